@@ -1,0 +1,58 @@
+# The 32-bit Windows build: the program and the renderer from the same sources
+# as the Linux build, against the real system libraries instead of platform/.
+# Both executables link the C and C++ run-times statically, so they need only
+# system DLLs, and carry dialog template 1 as their only resource.
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
+  message(FATAL_ERROR "The Windows build targets 32-bit Windows; configure it with "
+    "-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake")
+endif()
+enable_language(RC)
+
+set(QV_WARNINGS -Wall -Wextra)
+
+# gcc links default-manifest.o into every executable when its run-time has
+# one; an empty object of that name, found first, keeps the template the only
+# resource.
+set(QV_NO_MANIFEST_DIR ${CMAKE_BINARY_DIR}/no-default-manifest)
+file(MAKE_DIRECTORY ${QV_NO_MANIFEST_DIR})
+file(WRITE ${QV_NO_MANIFEST_DIR}/empty.c "")
+execute_process(
+  COMMAND ${CMAKE_C_COMPILER} -c -o ${QV_NO_MANIFEST_DIR}/default-manifest.o ${QV_NO_MANIFEST_DIR}/empty.c
+  RESULT_VARIABLE QV_RESULT)
+if(NOT QV_RESULT EQUAL 0)
+  message(FATAL_ERROR "Cannot compile the empty default-manifest.o")
+endif()
+
+set(QV_WIN32_LINK_OPTIONS -static -static-libgcc -static-libstdc++ -B${QV_NO_MANIFEST_DIR}/
+  $<$<CONFIG:Release,MinSizeRel>:-s>)
+
+# Every program source except the file with WinMain, shared by both executables.
+file(GLOB QV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
+list(REMOVE_ITEM QV_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
+add_library(quorvina5_core STATIC ${QV_CORE_SOURCES})
+target_include_directories(quorvina5_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(quorvina5_core PRIVATE ${QV_WARNINGS})
+target_link_libraries(quorvina5_core PUBLIC comctl32 gdi32 user32 kernel32)
+
+# WIN32 makes it a GUI-subsystem program (-mwindows): the CRT's
+# WinMainCRTStartup runs and calls the program's WinMain.
+add_executable(Quorvina5 WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
+target_compile_options(Quorvina5 PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QV_WARNINGS}>)
+target_link_options(Quorvina5 PRIVATE ${QV_WIN32_LINK_OPTIONS})
+target_link_libraries(Quorvina5 PRIVATE quorvina5_core)
+
+# The renderer: a console program that creates the dialog from the same
+# template and draws it with the real GDI.
+file(GLOB QV_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/render/*.cpp)
+if(QV_RENDER_SOURCES)
+  add_executable(quorvina5-render ${QV_RENDER_SOURCES} ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
+  target_include_directories(quorvina5-render PRIVATE ${CMAKE_SOURCE_DIR}/tools/render)
+  target_compile_options(quorvina5-render PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QV_WARNINGS}>)
+  target_link_options(quorvina5-render PRIVATE ${QV_WIN32_LINK_OPTIONS} -mconsole)
+  target_link_libraries(quorvina5-render PRIVATE quorvina5_core)
+else()
+  add_custom_target(quorvina5-render ALL
+    COMMAND ${CMAKE_COMMAND} -E echo "quorvina5-render: no sources in tools/render/, nothing to build"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endif()

@@ -1,0 +1,15 @@
+# Cross-compiles for 32-bit Windows with mingw-w64 in its win32 thread model,
+# against mingw's own SDK headers and import libraries.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(QV_MINGW_TRIPLE i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${QV_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${QV_MINGW_TRIPLE}-g++-win32)
+set(CMAKE_RC_COMPILER ${QV_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QV_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
