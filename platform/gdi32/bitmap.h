@@ -1,0 +1,37 @@
+// Bitmap objects: device-dependent bitmaps (CreateBitmap and
+// CreateCompatibleBitmap, rows WORD-aligned as GetObjectA reports them) and
+// 32-bit DIB sections (rows DWORD-aligned, bottom-up unless biHeight < 0).
+#ifndef QV_GDI32_BITMAP_H
+#define QV_GDI32_BITMAP_H
+
+#include "dc.h"
+
+struct BitmapObject : GdiObject {
+    static constexpr GdiType kType = GdiType::Bitmap;
+    BitmapObject() : GdiObject(GdiType::Bitmap) {}
+    ~BitmapObject() override;
+    int GetObjectData(int cb, void* pv) const override;
+
+    int cx = 0, cy = 0;
+    int cBitsPixel = 1;
+    long cbRow = 0;          // bytes per stored row
+    BYTE* pStore = nullptr;  // first stored row (the bottom one for a bottom-up DIB)
+    bool bDib = false;
+    bool bTopDown = true;
+    DcObject* pSelectedIn = nullptr;  // a bitmap is selected into at most one DC
+
+    // Top row and signed stride, as DcPixels.
+    BYTE* TopRow() const { return bTopDown ? pStore : pStore + (cy - 1) * cbRow; }
+    long Stride() const { return bTopDown ? cbRow : -cbRow; }
+};
+
+// A new (not yet allocated in the table) DDB with zeroed pixels, or NULL.
+BitmapObject* BitmapCreateDdb(int cx, int cy, int cBitsPixel);
+
+// Reads and writes one pixel of any format as a COLORREF (x, y in range).
+COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y);
+void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr);
+// The colour a format stores for cr (nearest palette entry / reduced depth).
+COLORREF BitmapNearestColor(int cBitsPixel, COLORREF cr);
+
+#endif
