@@ -1,10 +1,9 @@
-// The process entry: builds the command line Windows would hand to WinMain
-// (the arguments after the program name) and runs the program.
-#include <windows.h>
+// The process entry: records the command line and hands WinMain the part
+// after the program name, as Windows does.
+#include "internal.h"
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return WinMain(GetModuleHandleA(NULL), NULL, GetCommandLineA(), SW_SHOWDEFAULT);
+    LPSTR pszArgs = LayerSetCommandLine(argc, argv);
+    return WinMain(GetModuleHandleA(NULL), NULL, pszArgs, SW_SHOWDEFAULT);
 }

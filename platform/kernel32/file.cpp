@@ -1,0 +1,379 @@
+// Files: handles over host file descriptors, and the name-level operations.
+// Share modes are accepted and not enforced, since the host has no
+// mandatory locking.
+#include "internal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct FileEntry {
+    int fd;
+    bool fRead;
+    bool fWrite;
+};
+
+// Handle values are never reused, so a closed handle stays invalid.
+std::mutex s_mutex;
+std::map<ULONG_PTR, FileEntry> s_files;
+ULONG_PTR s_nextHandle = 0x1000;
+
+bool LookUp(HANDLE h, FileEntry* pEntry)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    auto it = s_files.find((ULONG_PTR)h);
+    if (it == s_files.end())
+        return false;
+    *pEntry = it->second;
+    return true;
+}
+
+// ENOENT means a missing file when its directory exists, else a missing path.
+DWORD ErrorForPath(int err, const std::string& strPath)
+{
+    if (err != ENOENT)
+        return LayerErrorFromErrno(err);
+    size_t iSep = strPath.find_last_of('/');
+    if (iSep == std::string::npos || iSep == 0)
+        return ERROR_FILE_NOT_FOUND;
+    struct stat st;
+    std::string strDir = strPath.substr(0, iSep);
+    if (stat(strDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return ERROR_FILE_NOT_FOUND;
+    return ERROR_PATH_NOT_FOUND;
+}
+
+bool CheckName(LPCSTR psz)
+{
+    if (!psz) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (!*psz) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    return true;
+}
+
+bool SyncDirectoryOf(const std::string& strPath)
+{
+    size_t iSep = strPath.find_last_of('/');
+    std::string strDir = iSep == std::string::npos ? "." : (iSep == 0 ? "/" : strPath.substr(0, iSep));
+    int fd = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool f = fsync(fd) == 0;
+    close(fd);
+    return f;
+}
+
+} // namespace
+
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    (void)dwShareMode;
+    (void)lpSecurityAttributes;
+    (void)hTemplateFile;
+    if (!CheckName(lpFileName))
+        return INVALID_HANDLE_VALUE;
+    bool fRead = (dwDesiredAccess & GENERIC_READ) != 0;
+    bool fWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
+    int flags = O_CLOEXEC | (fRead && fWrite ? O_RDWR : fWrite ? O_WRONLY : O_RDONLY);
+    switch (dwCreationDisposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+        if (!fWrite) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags |= O_TRUNC;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (dwFlagsAndAttributes & FILE_FLAG_WRITE_THROUGH)
+        flags |= O_DSYNC;
+    mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+
+    std::string strPath = LayerHostPath(lpFileName);
+    struct stat st;
+    bool fExisted = stat(strPath.c_str(), &st) == 0;
+    // Windows opens no directory without backup semantics.
+    if (fExisted && S_ISDIR(st.st_mode)) {
+        SetLastError(dwCreationDisposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = open(strPath.c_str(), flags, mode);
+    if (fd < 0) {
+        int err = errno;
+        SetLastError(err == EEXIST ? ERROR_FILE_EXISTS : ErrorForPath(err, strPath));
+        return INVALID_HANDLE_VALUE;
+    }
+    ULONG_PTR h;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        h = s_nextHandle;
+        s_nextHandle += 4;
+        s_files[h] = FileEntry{fd, fRead, fWrite};
+    }
+    // Success still reports whether an existing file was opened.
+    bool fReportExisting = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+    SetLastError(fReportExisting && fExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return (HANDLE)h;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = 0;
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (lpOverlapped) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!entry.fWrite) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!lpBuffer && nNumberOfBytesToWrite) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    // A failure after part of the data went out still reports that part.
+    const char* pb = (const char*)lpBuffer;
+    DWORD cbDone = 0;
+    while (cbDone < nNumberOfBytesToWrite) {
+        ssize_t cb = write(entry.fd, pb + cbDone, nNumberOfBytesToWrite - cbDone);
+        if (cb < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            if (lpNumberOfBytesWritten)
+                *lpNumberOfBytesWritten = cbDone;
+            LayerSetLastErrorFromErrno(err);
+            return FALSE;
+        }
+        if (cb == 0)
+            break;
+        cbDone += (DWORD)cb;
+    }
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = cbDone;
+    return TRUE;
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                     LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = 0;
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (lpOverlapped) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!entry.fRead) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!lpBuffer && nNumberOfBytesToRead) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    // Reading at the end of the file succeeds with a short (or zero) count.
+    char* pb = (char*)lpBuffer;
+    DWORD cbDone = 0;
+    while (cbDone < nNumberOfBytesToRead) {
+        ssize_t cb = read(entry.fd, pb + cbDone, nNumberOfBytesToRead - cbDone);
+        if (cb < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            if (lpNumberOfBytesRead)
+                *lpNumberOfBytesRead = cbDone;
+            LayerSetLastErrorFromErrno(err);
+            return FALSE;
+        }
+        if (cb == 0)
+            break;
+        cbDone += (DWORD)cb;
+    }
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = cbDone;
+    return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject)
+{
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        auto it = s_files.find((ULONG_PTR)hObject);
+        if (it == s_files.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        fd = it->second.fd;
+        s_files.erase(it);
+    }
+    // Data a delayed write could not store shows up here; report it.
+    if (close(fd) != 0 && errno != EINTR) {
+        LayerSetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
+{
+    if (!CheckName(lpFileName))
+        return FALSE;
+    std::string strPath = LayerHostPath(lpFileName);
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (unlink(strPath.c_str()) != 0) {
+        SetLastError(ErrorForPath(errno, strPath));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
+{
+    if (!CheckName(lpExistingFileName) || !CheckName(lpNewFileName))
+        return FALSE;
+    std::string strFrom = LayerHostPath(lpExistingFileName);
+    std::string strTo = LayerHostPath(lpNewFileName);
+    struct stat stFrom, stTo;
+    if (lstat(strFrom.c_str(), &stFrom) != 0) {
+        SetLastError(ErrorForPath(errno, strFrom));
+        return FALSE;
+    }
+    bool fTargetExists = lstat(strTo.c_str(), &stTo) == 0;
+    if (fTargetExists) {
+        bool fSameFile = stFrom.st_dev == stTo.st_dev && stFrom.st_ino == stTo.st_ino;
+        if (!fSameFile && !(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (!fSameFile && S_ISDIR(stTo.st_mode)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+    }
+    int rc = (dwFlags & MOVEFILE_REPLACE_EXISTING) || fTargetExists
+                 ? rename(strFrom.c_str(), strTo.c_str())
+                 : renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL && !(dwFlags & MOVEFILE_REPLACE_EXISTING))
+        rc = rename(strFrom.c_str(), strTo.c_str()); // a file system without no-replace renames
+    if (rc != 0) {
+        int err = errno;
+        SetLastError(err == EEXIST ? ERROR_ALREADY_EXISTS : ErrorForPath(err, strTo));
+        return FALSE;
+    }
+    // The rename itself lives in the directories; flush them for write-through.
+    if (dwFlags & MOVEFILE_WRITE_THROUGH) {
+        if (!SyncDirectoryOf(strTo) || !SyncDirectoryOf(strFrom)) {
+            LayerSetLastErrorFromErrno(errno);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
+{
+    if (!CheckName(lpFileName))
+        return INVALID_FILE_ATTRIBUTES;
+    std::string strPath = LayerHostPath(lpFileName);
+    struct stat st;
+    if (stat(strPath.c_str(), &st) != 0) {
+        SetLastError(ErrorForPath(errno, strPath));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    // A file written on Windows carries the archive bit.
+    DWORD dw = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(st.st_mode & S_IWUSR))
+        dw |= FILE_ATTRIBUTE_READONLY;
+    return dw;
+}
+
+// Names are <path>\<up to three prefix characters><hex number>.TMP. With
+// uUnique zero the number is chosen and the file created, empty, so no
+// other caller can take the name.
+UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
+{
+    if (!lpPathName || !lpTempFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    size_t cchPath = strlen(lpPathName);
+    if (cchPath > MAX_PATH - 14) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
+    char szBase[MAX_PATH];
+    memcpy(szBase, lpPathName, cchPath + 1);
+    if (cchPath && szBase[cchPath - 1] != '\\' && szBase[cchPath - 1] != '/')
+        strcat(szBase, "\\");
+    size_t cchBase = strlen(szBase);
+    char* pch = szBase + cchBase;
+    for (int i = 0; i < 3 && lpPrefixString && lpPrefixString[i]; i++)
+        *pch++ = lpPrefixString[i];
+    *pch = '\0';
+
+    // The base is at most MAX_PATH - 10 long, so a name always fits.
+    auto BuildName = [&](UINT u) {
+        char szNumber[16];
+        snprintf(szNumber, sizeof(szNumber), "%X.TMP", u & 0xFFFF);
+        strcpy(lpTempFileName, szBase);
+        strcat(lpTempFileName, szNumber);
+    };
+    if (uUnique != 0) {
+        BuildName(uUnique);
+        return uUnique & 0xFFFF;
+    }
+    UINT uStart = (GetTickCount() & 0xFFFF) | 1;
+    for (UINT i = 0; i < 0x10000; i++) {
+        UINT u = (uStart + i) & 0xFFFF;
+        if (u == 0)
+            continue;
+        BuildName(u);
+        HANDLE h = CreateFileA(lpTempFileName, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            SetLastError(ERROR_SUCCESS);
+            return u;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return 0;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
+}

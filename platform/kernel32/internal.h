@@ -1,0 +1,19 @@
+// Helpers shared by the kernel's files; not part of the Win32 surface.
+#ifndef QV_KERNEL32_INTERNAL_H
+#define QV_KERNEL32_INTERNAL_H
+
+#include <windows.h>
+
+#include <string>
+
+DWORD LayerErrorFromErrno(int err);
+void LayerSetLastErrorFromErrno(int err);
+
+// A Windows path as the host sees it: both separators are accepted.
+std::string LayerHostPath(LPCSTR pszPath);
+
+// Records the process's arguments for GetCommandLineA; returns the part of
+// the command line after the program name, as WinMain receives it.
+LPSTR LayerSetCommandLine(int argc, char** argv);
+
+#endif
