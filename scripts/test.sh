@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. The Windows cross-build
+# comes first, since the Linux tests check its executables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
+
+# A failed cross-build still lets the Linux tests run, and fails the whole
+# command at the end.
+windows_status=0
+scripts/build-windows.sh || windows_status=$?
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -12,3 +18,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 scripts/build.sh build-asan -DQV_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+if [ "$windows_status" -ne 0 ]; then
+  echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2
+  exit "$windows_status"
+fi
