@@ -127,8 +127,14 @@ typedef struct tagXFORM {
 #define FW_THIN 100
 #define FW_NORMAL 400
 #define FW_BOLD 700
+#define FW_LIGHT 300
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
+#define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
+#define SYMBOL_CHARSET 2
+#define OEM_CHARSET 255
 #define OUT_DEFAULT_PRECIS 0
 #define CLIP_DEFAULT_PRECIS 0
 #define DEFAULT_QUALITY 0
@@ -138,10 +144,15 @@ typedef struct tagXFORM {
 #define FIXED_PITCH 1
 #define VARIABLE_PITCH 2
 #define FF_DONTCARE 0
+#define FF_ROMAN 0x10
 #define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define FF_SCRIPT 0x40
+#define FF_DECORATIVE 0x50
 #define TMPF_FIXED_PITCH 0x01
 #define TMPF_VECTOR 0x02
 #define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
 
 typedef struct tagLOGFONTA {
     LONG lfHeight;

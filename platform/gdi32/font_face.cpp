@@ -1,0 +1,278 @@
+#include "font_face.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <ctype.h>
+#include <string.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+struct FontFaceData {
+    FT_Face ft = nullptr;
+    std::mutex mu;  // FreeType faces are not thread-safe
+};
+
+namespace {
+
+// The cache bounds: names a program asks for are few, but any string is accepted.
+constexpr size_t kMaxResolvedNames = 64;
+
+std::mutex& cacheMutex() {
+    static std::mutex mu;
+    return mu;
+}
+
+FT_Library library() {
+    // Kept for the life of the process, so faces may be released at any time.
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+// Code page 1252 in 0x80..0x9F; the rest of the code page equals Latin-1.
+const unsigned short kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+unsigned long ansiToUnicode(BYTE ch) {
+    return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
+}
+
+// Windows face names fontconfig's aliases do not cover.
+const char* windowsAlias(const std::string& lower) {
+    static const struct {
+        const char* from;
+        const char* to;
+    } kAliases[] = {
+        {"ms shell dlg", "Tahoma"},      {"ms shell dlg 2", "Tahoma"},
+        {"system", "Tahoma"},            {"ms sans serif", "Tahoma"},
+        {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
+        {"courier", "Courier New"},      {"ms serif", "Times New Roman"},
+    };
+    for (const auto& a : kAliases)
+        if (lower == a.from) return a.to;
+    return nullptr;
+}
+
+BYTE familyOf(const TT_OS2* os2, bool bFixed) {
+    if (bFixed) return FF_MODERN;
+    if (!os2) return FF_DONTCARE;
+    switch (os2->panose[0]) {
+    case 2:  // Latin text: the serif style tells sans from serif
+        if (os2->panose[1] >= 11 && os2->panose[1] <= 13) return FF_SWISS;
+        if (os2->panose[1] >= 2) return FF_ROMAN;
+        break;
+    case 3: return FF_SCRIPT;
+    case 4: return FF_DECORATIVE;
+    default: break;
+    }
+    switch (os2->sFamilyClass >> 8) {
+    case 1: case 2: case 3: case 4: case 5: case 7: return FF_ROMAN;
+    case 8: return FF_SWISS;
+    case 9: return FF_DECORATIVE;
+    case 10: return FF_SCRIPT;
+    default: return FF_DONTCARE;
+    }
+}
+
+struct OutlineBuilder {
+    GlyphOutline* g;
+    void pt(const FT_Vector* v) { g->pts.push_back({float(v->x), float(v->y)}); }
+    static OutlineBuilder* self(void* u) { return static_cast<OutlineBuilder*>(u); }
+    static int moveTo(const FT_Vector* to, void* u) {
+        self(u)->g->ops.push_back(GlyphOutline::Move);
+        self(u)->pt(to);
+        return 0;
+    }
+    static int lineTo(const FT_Vector* to, void* u) {
+        self(u)->g->ops.push_back(GlyphOutline::Line);
+        self(u)->pt(to);
+        return 0;
+    }
+    static int conicTo(const FT_Vector* c, const FT_Vector* to, void* u) {
+        self(u)->g->ops.push_back(GlyphOutline::Quad);
+        self(u)->pt(c);
+        self(u)->pt(to);
+        return 0;
+    }
+    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+        self(u)->g->ops.push_back(GlyphOutline::Cubic);
+        self(u)->pt(c1);
+        self(u)->pt(c2);
+        self(u)->pt(to);
+        return 0;
+    }
+};
+
+void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g) {
+    const FT_Int32 flags =
+        FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
+    if (FT_Load_Glyph(ft, gi, flags) != 0) return;
+    FT_GlyphSlot slot = ft->glyph;
+    g->advance = int(slot->metrics.horiAdvance);
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return;
+    FT_Outline_Funcs funcs = {};
+    funcs.move_to = OutlineBuilder::moveTo;
+    funcs.line_to = OutlineBuilder::lineTo;
+    funcs.conic_to = OutlineBuilder::conicTo;
+    funcs.cubic_to = OutlineBuilder::cubicTo;
+    OutlineBuilder b{g};
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &b) != 0) {
+        g->ops.clear();
+        g->pts.clear();
+        return;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    g->xMin = int(box.xMin);
+    g->yMin = int(box.yMin);
+    g->xMax = int(box.xMax);
+    g->yMax = int(box.yMax);
+}
+
+}  // namespace
+
+FontFace::~FontFace() {
+    if (data_) {
+        if (data_->ft) FT_Done_Face(data_->ft);
+        delete data_;
+    }
+}
+
+std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index) {
+    FT_Library lib = library();
+    if (!lib || !pszFile) return nullptr;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(lib, pszFile, index, &ft) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    std::shared_ptr<FontFace> face(new FontFace);
+    face->data_ = new FontFaceData;
+    face->data_->ft = ft;
+    face->family_ = ft->family_name ? ft->family_name : "";
+    face->unitsPerEm = ft->units_per_EM;
+
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    if (hhea) {
+        face->hheaAscender = hhea->Ascender;
+        face->hheaDescender = hhea->Descender;
+        face->hheaLineGap = hhea->Line_Gap;
+        face->maxAdvance = hhea->advance_Width_Max;
+    } else {
+        face->hheaAscender = ft->ascender;
+        face->hheaDescender = ft->descender;
+        face->hheaLineGap = ft->height - (ft->ascender - ft->descender);
+        face->maxAdvance = ft->max_advance_width;
+    }
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        face->winAscent = os2->usWinAscent;
+        face->winDescent = os2->usWinDescent;
+    } else {
+        face->winAscent = face->hheaAscender;
+        face->winDescent = -face->hheaDescender;
+    }
+    if (face->winAscent + face->winDescent <= 0) {
+        face->winAscent = face->unitsPerEm * 4 / 5;
+        face->winDescent = face->unitsPerEm / 5;
+    }
+    face->bFixedPitch = FT_IS_FIXED_WIDTH(ft);
+    if (os2 && os2->version != 0xFFFF) {
+        face->avgCharWidth = os2->xAvgCharWidth;
+        face->weightClass = os2->usWeightClass ? os2->usWeightClass : FW_NORMAL;
+    } else {
+        face->avgCharWidth = face->maxAdvance / 2;
+        face->weightClass = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
+    }
+    face->bItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    face->bFamily = familyOf(os2, face->bFixedPitch);
+    return face;
+}
+
+const GlyphOutline& FontFace::Glyph(BYTE ch) {
+    std::lock_guard<std::mutex> lock(data_->mu);
+    std::unique_ptr<GlyphOutline>& slot = glyphs_[ch];
+    if (!slot) {
+        auto g = std::make_unique<GlyphOutline>();
+        FT_UInt gi = FT_Get_Char_Index(data_->ft, ansiToUnicode(ch));
+        loadOutline(data_->ft, gi, g.get());
+        slot = std::move(g);
+    }
+    return *slot;
+}
+
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic) {
+    std::string name = pszName ? std::string(pszName, strnlen(pszName, LF_FACESIZE)) : std::string();
+    std::string lower = name;
+    for (char& c : lower) c = char(tolower((unsigned char)c));
+    int weight = lWeight <= 0 ? FW_NORMAL : lWeight > 1000 ? 1000 : int(lWeight);
+
+    std::string key = lower;
+    key += '\0';
+    key += std::to_string(weight);
+    key += bItalic ? "i" : "r";
+
+    static std::unordered_map<std::string, std::shared_ptr<FontFace>> s_byName;
+    static std::deque<std::string> s_order;  // insertion order, for eviction
+    static std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>> s_byFile;
+
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    auto it = s_byName.find(key);
+    if (it != s_byName.end()) return it->second;
+
+    if (!FcInit()) return nullptr;
+    const char* family = windowsAlias(lower);
+    if (!family) family = name.empty() ? "Arial" : name.c_str();
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return nullptr;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match) return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    std::shared_ptr<FontFace> face;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        std::pair<std::string, int> fileKey(reinterpret_cast<const char*>(file), index);
+        auto f = s_byFile.find(fileKey);
+        if (f != s_byFile.end()) face = f->second.lock();
+        if (!face) {
+            face = FontFace::Open(fileKey.first.c_str(), index);
+            if (face) {
+                for (auto e = s_byFile.begin(); e != s_byFile.end();)
+                    e = e->second.expired() ? s_byFile.erase(e) : std::next(e);
+                s_byFile[fileKey] = face;
+            }
+        }
+    }
+    FcPatternDestroy(match);
+    if (!face) return nullptr;
+
+    if (s_byName.size() >= kMaxResolvedNames) {
+        s_byName.erase(s_order.front());
+        s_order.pop_front();
+    }
+    s_byName.emplace(key, face);
+    s_order.push_back(key);
+    return face;
+}

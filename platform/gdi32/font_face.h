@@ -1,0 +1,69 @@
+// Font faces: a LOGFONT's face name, weight and slant resolved through
+// fontconfig to a FreeType face, with the face's Windows metrics and its glyph
+// outlines in font units. Faces are cached per (name, weight, italic) and
+// shared by every font object that resolves to them, so creating the same
+// font on every paint costs a hash lookup, not a fontconfig search.
+#ifndef QV_GDI32_FONT_FACE_H
+#define QV_GDI32_FONT_FACE_H
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One glyph outline in font units, y up. Each op consumes points: Move 1,
+// Line 1, Quad 2 (control, end), Cubic 3. Every contour starts with Move and
+// is implicitly closed.
+struct GlyphOutline {
+    enum Op : unsigned char { Move, Line, Quad, Cubic };
+    struct Pt {
+        float x, y;
+    };
+    std::vector<Op> ops;
+    std::vector<Pt> pts;
+    int advance = 0;                           // font units
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // control box; all 0 when empty
+};
+
+struct FontFaceData;
+
+class FontFace {
+public:
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // The family fontconfig chose ("Liberation Sans" for "Arial").
+    const std::string& Family() const { return family_; }
+
+    int unitsPerEm = 2048;
+    int winAscent = 0, winDescent = 0;             // OS/2 (hhea when there is no OS/2)
+    int hheaAscender = 0, hheaDescender = 0, hheaLineGap = 0;
+    int avgCharWidth = 0;                          // OS/2 xAvgCharWidth
+    int maxAdvance = 0;                            // hhea advanceWidthMax
+    int weightClass = FW_NORMAL;
+    bool bItalic = false;
+    bool bFixedPitch = false;
+    BYTE bFamily = FF_DONTCARE;                    // FF_SWISS, FF_ROMAN, FF_MODERN...
+
+    // The outline of an ANSI (code page 1252) character; characters the face
+    // lacks get its missing-glyph outline. Built once, then cached.
+    const GlyphOutline& Glyph(BYTE ch);
+
+    // Opens face `index` of a font file; NULL if FreeType cannot read it.
+    static std::shared_ptr<FontFace> Open(const char* pszFile, int index);
+
+private:
+    FontFace() = default;
+    std::string family_;
+    FontFaceData* data_ = nullptr;
+    std::unique_ptr<GlyphOutline> glyphs_[256];
+};
+
+// The face for a face name ("" or NULL picks the default sans face), a weight
+// (0 is FW_NORMAL) and italic flag. NULL only when fontconfig finds no usable
+// font at all. Thread-safe.
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic);
+
+#endif

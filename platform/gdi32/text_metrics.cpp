@@ -1,0 +1,37 @@
+#include "text_metrics.h"
+
+#include <math.h>
+
+namespace {
+
+int roundPx(double v) { return int(floor(v + 0.5)); }
+
+}  // namespace
+
+FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx) {
+    FontMetricsPx m;
+    const double upem = face.unitsPerEm;
+    const int winHeight = face.winAscent + face.winDescent;
+    if (cellPx > 0) {
+        m.em = cellPx * upem / winHeight;
+        m.ascent = roundPx(m.em * face.winAscent / upem);
+        m.descent = cellPx - m.ascent;  // the cell asked for, exactly
+    } else {
+        m.em = emPx;
+        m.ascent = roundPx(m.em * face.winAscent / upem);
+        m.descent = roundPx(m.em * face.winDescent / upem);
+    }
+    m.height = m.ascent + m.descent;
+    m.intLeading = m.height - roundPx(m.em);
+    if (m.intLeading < 0) m.intLeading = 0;
+    // Line gap beyond what the win metrics already hold over the hhea ones.
+    int gap = face.hheaLineGap - (winHeight - (face.hheaAscender - face.hheaDescender));
+    m.extLeading = gap > 0 ? roundPx(m.em * gap / upem) : 0;
+    m.aveWidth = roundPx(m.em * face.avgCharWidth / upem);
+    m.maxWidth = roundPx(m.em * face.maxAdvance / upem);
+    return m;
+}
+
+int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch) {
+    return roundPx(face.Glyph(ch).advance * m.em / face.unitsPerEm);
+}

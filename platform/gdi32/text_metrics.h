@@ -1,0 +1,25 @@
+// A face's Windows metrics at one device size, in whole device pixels, the
+// way GDI rounds them for TrueType fonts.
+#ifndef QV_GDI32_TEXT_METRICS_H
+#define QV_GDI32_TEXT_METRICS_H
+
+#include "font_face.h"
+
+// The largest em (and cell) a font is realised at, in device pixels.
+constexpr double kMaxFontPixels = 16384;
+
+struct FontMetricsPx {
+    double em = 0;  // pixels per em
+    int ascent = 0, descent = 0, height = 0;
+    int intLeading = 0, extLeading = 0;
+    int aveWidth = 0, maxWidth = 0;
+};
+
+// Metrics for a character (em) height of emPx, or -- when cellPx > 0 -- for
+// the em that fills a cell of exactly cellPx pixels.
+FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx);
+
+// The advance of ch in whole pixels at the metrics' em.
+int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch);
+
+#endif

@@ -1,0 +1,130 @@
+// TextOutA: lays the string out in text space (see text_space.h), fills the
+// character cells in OPAQUE mode and then the glyph outlines.
+#include <math.h>
+
+#include <vector>
+
+#include "glyph_path.h"
+#include "text_space.h"
+
+namespace {
+
+void setColor(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// Device pixels are whole: the reference point snaps to the pixel grid
+// unless it lies far outside any surface.
+double snap(double v) { return fabs(v) < 1e15 ? floor(v + 0.5) : v; }
+
+// Moves the current position by a surface-pixel displacement.
+void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy) {
+    const GdiMatrix& m = DcLogicalToSurface(dc);
+    double det = m.m11 * m.m22 - m.m12 * m.m21;
+    if (det == 0 || !isfinite(det)) return;
+    double lx = (dx * m.m22 - dy * m.m21) / det;
+    double ly = (dy * m.m11 - dx * m.m12) / det;
+    dc->ptCurrent.x = TextRoundLong(ref.x + lx);
+    dc->ptCurrent.y = TextRoundLong(ref.y + ly);
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+    DcObject* dc = DcLookup(hdc);
+    if (!dc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!lpString || c <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TextSpace ts;
+    if (!TextSpaceRealize(dc, &ts)) return FALSE;
+    FontFace& face = ts.Face();
+    const FontMetricsPx& px = ts.px;
+
+    const UINT align = dc->uTextAlign;
+    const bool bUpdateCp = (align & TA_UPDATECP) != 0;
+    const POINT ref = bUpdateCp ? dc->ptCurrent : POINT{x, y};
+    const GdiMatrix& ms = DcLogicalToSurface(dc);
+    const double ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
+    const double oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
+    if (!isfinite(ox) || !isfinite(oy)) return FALSE;
+
+    int small[64];
+    std::vector<int> large;
+    int* advances = small;
+    if (c > 64) {
+        large.resize(static_cast<size_t>(c));
+        advances = large.data();
+    }
+    double width = 0;
+    for (int i = 0; i < c; i++) {
+        advances[i] = FontAdvancePx(face, px, BYTE(lpString[i]));
+        width += advances[i];
+    }
+
+    double s0 = 0, t0 = 0;
+    switch (align & TA_CENTER) {
+    case TA_RIGHT: s0 = -width; break;
+    case TA_CENTER: s0 = -floor(width / 2); break;
+    default: break;
+    }
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        t0 = 0;
+    else if (align & TA_BOTTOM)
+        t0 = px.descent;
+    else
+        t0 = -px.ascent;
+    auto at = [&](double s, double t, double* out) {
+        out[0] = ox + s * ts.ex + t * ts.fx;
+        out[1] = oy + s * ts.ey + t * ts.fy;
+    };
+
+    cairo_t* cr = DcGetCairo(dc);
+    const RECT& clip = DcClipSurfaceRect(dc);
+    if (cr && clip.right > clip.left && clip.bottom > clip.top) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        GlyphPath path(cr, clip);
+        if (dc->iBkMode == OPAQUE) {
+            double box[4][2];
+            at(s0, t0 + px.ascent, box[0]);
+            at(s0 + width, t0 + px.ascent, box[1]);
+            at(s0 + width, t0 - px.descent, box[2]);
+            at(s0, t0 - px.descent, box[3]);
+            path.AddPolygon(box, 4);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            setColor(cr, dc->crBk);
+            cairo_fill(cr);
+        }
+        const double g = px.em / face.unitsPerEm;
+        GdiMatrix m;
+        m.m11 = g * (ts.cosRel * ts.ex + ts.sinRel * ts.fx);
+        m.m12 = g * (ts.cosRel * ts.ey + ts.sinRel * ts.fy);
+        m.m21 = g * (ts.cosRel * ts.fx - ts.sinRel * ts.ex);
+        m.m22 = g * (ts.cosRel * ts.fy - ts.sinRel * ts.ey);
+        double pen = s0;
+        for (int i = 0; i < c; i++) {
+            double o[2];
+            at(pen, t0, o);
+            m.dx = o[0];
+            m.dy = o[1];
+            path.AddGlyph(face.Glyph(BYTE(lpString[i])), m);
+            pen += advances[i];
+        }
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+        setColor(cr, dc->crText);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    if (bUpdateCp) {
+        double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
+        advanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
+    }
+    return TRUE;
+}
