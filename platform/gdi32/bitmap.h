@@ -28,6 +28,10 @@ struct BitmapObject : GdiObject {
 // A new (not yet allocated in the table) DDB with zeroed pixels, or NULL.
 BitmapObject* BitmapCreateDdb(int cx, int cy, int cBitsPixel);
 
+// The shared, permanent 1x1 monochrome bitmap: what a memory DC starts with and
+// what a zero-sized bitmap request returns.
+BitmapObject* BitmapDefault();
+
 // Reads and writes one pixel of any format as a COLORREF (x, y in range).
 COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y);
 void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr);

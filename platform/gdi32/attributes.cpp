@@ -1,0 +1,178 @@
+// Plain DC attributes (colours, modes, alignment) and SaveDC/RestoreDC.
+#include "dc.h"
+
+#include "bitmap.h"
+
+#include <new>
+
+namespace {
+
+DcObject* dcOrFail(HDC hdc) {
+    DcObject* dc = DcLookup(hdc);
+    if (!dc) SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
+}  // namespace
+
+// Everything SaveDC keeps. The selected bitmap is not part of it: a memory
+// DC's bitmap stays as the program left it.
+struct Saved {
+    Saved* prev;
+    HPEN hPen;
+    HBRUSH hBrush;
+    HFONT hFont;
+    COLORREF crText, crBk, crDcBrush, crDcPen;
+    int iBkMode, iRop2, iMapMode, iGraphicsMode;
+    UINT uTextAlign;
+    POINT ptCurrent, ptWndOrg, ptVpOrg;
+    SIZE szWndExt, szVpExt;
+    XFORM xfWorld;
+    bool bHasClipRgn;
+    RECT rcClipRgn;
+};
+
+void DcFreeSaved(DcObject* dc) {
+    while (Saved* s = dc->pSaved) {
+        dc->pSaved = s->prev;
+        GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
+        GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
+        GdiRelease(GdiLookup(s->hFont, GdiType::Font));
+        delete s;
+    }
+    dc->cSaved = 0;
+}
+
+extern "C" {
+
+int WINAPI SaveDC(HDC hdc) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return 0;
+    Saved* s = new (std::nothrow) Saved{dc->pSaved, dc->hPen, dc->hBrush, dc->hFont, dc->crText, dc->crBk,
+                                        dc->crDcBrush, dc->crDcPen, dc->iBkMode, dc->iRop2, dc->iMapMode,
+                                        dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent, dc->ptWndOrg,
+                                        dc->ptVpOrg, dc->szWndExt, dc->szVpExt, dc->xfWorld, dc->bHasClipRgn,
+                                        dc->rcClipRgn};
+    if (!s) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    // Saved objects stay alive while a saved state refers to them.
+    GdiRetain(GdiLookup(s->hPen, GdiType::None));
+    GdiRetain(GdiLookup(s->hBrush, GdiType::None));
+    GdiRetain(GdiLookup(s->hFont, GdiType::None));
+    dc->pSaved = s;
+    return ++dc->cSaved;
+}
+
+BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return FALSE;
+    int target = nSavedDC < 0 ? dc->cSaved + 1 + nSavedDC : nSavedDC;
+    if (nSavedDC == 0 || target < 1 || target > dc->cSaved) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    while (dc->cSaved > target) {
+        Saved* s = dc->pSaved;
+        dc->pSaved = s->prev;
+        dc->cSaved--;
+        GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
+        GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
+        GdiRelease(GdiLookup(s->hFont, GdiType::Font));
+        delete s;
+    }
+    Saved* s = dc->pSaved;
+    dc->pSaved = s->prev;
+    dc->cSaved--;
+    // The saved references move into the DC; the DC's current ones are let go.
+    GdiObject* oldPen = GdiLookup(dc->hPen, GdiType::Pen);
+    GdiObject* oldBrush = GdiLookup(dc->hBrush, GdiType::Brush);
+    GdiObject* oldFont = GdiLookup(dc->hFont, GdiType::Font);
+    dc->hPen = s->hPen;
+    dc->hBrush = s->hBrush;
+    dc->hFont = s->hFont;
+    dc->crText = s->crText, dc->crBk = s->crBk, dc->crDcBrush = s->crDcBrush, dc->crDcPen = s->crDcPen;
+    dc->iBkMode = s->iBkMode, dc->iRop2 = s->iRop2, dc->iMapMode = s->iMapMode;
+    dc->iGraphicsMode = s->iGraphicsMode, dc->uTextAlign = s->uTextAlign;
+    dc->ptCurrent = s->ptCurrent, dc->ptWndOrg = s->ptWndOrg, dc->ptVpOrg = s->ptVpOrg;
+    dc->szWndExt = s->szWndExt, dc->szVpExt = s->szVpExt, dc->xfWorld = s->xfWorld;
+    dc->bHasClipRgn = s->bHasClipRgn, dc->rcClipRgn = s->rcClipRgn;
+    delete s;
+    GdiRelease(oldPen);
+    GdiRelease(oldBrush);
+    GdiRelease(oldFont);
+    DcUpdateMatrices(dc);
+    DcUpdateClip(dc);
+    return TRUE;
+}
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return GDI_ERROR;
+    UINT old = dc->uTextAlign;
+    dc->uTextAlign = align;
+    return old;
+}
+
+UINT WINAPI GetTextAlign(HDC hdc) {
+    DcObject* dc = dcOrFail(hdc);
+    return dc ? dc->uTextAlign : GDI_ERROR;
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    int old = dc->iBkMode;
+    dc->iBkMode = mode;
+    return old;
+}
+
+int WINAPI GetBkMode(HDC hdc) {
+    DcObject* dc = dcOrFail(hdc);
+    return dc ? dc->iBkMode : 0;
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->crBk;
+    dc->crBk = color;
+    return old;
+}
+
+COLORREF WINAPI GetBkColor(HDC hdc) {
+    DcObject* dc = dcOrFail(hdc);
+    return dc ? dc->crBk : CLR_INVALID;
+}
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->crText;
+    dc->crText = color;
+    return old;
+}
+
+COLORREF WINAPI GetTextColor(HDC hdc) {
+    DcObject* dc = dcOrFail(hdc);
+    return dc ? dc->crText : CLR_INVALID;
+}
+
+int WINAPI SetROP2(HDC hdc, int rop2) {
+    DcObject* dc = dcOrFail(hdc);
+    if (!dc) return 0;
+    if (rop2 < 1 || rop2 > 16) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    int old = dc->iRop2;
+    dc->iRop2 = rop2;
+    return old;
+}
+
+}  // extern "C"

@@ -1,0 +1,315 @@
+// Device contexts: creation, deletion, current objects and the target pixels.
+#include "dc.h"
+
+#include "bitmap.h"
+#include "pen_brush.h"
+#include "region.h"
+#include "stock.h"
+
+#include <layer/gdi_surface.h>
+
+#include <new>
+
+namespace {
+
+void setBitmap(DcObject* dc, BitmapObject* bm) {
+    dc->hBitmap = static_cast<HBITMAP>(bm->handle);
+    dc->rcSurfaceClip = {0, 0, bm->cx, bm->cy};
+    if (dc->pCairo) {
+        cairo_destroy(dc->pCairo);
+        cairo_surface_destroy(dc->pCairoSurface);
+        dc->pCairo = nullptr;
+        dc->pCairoSurface = nullptr;
+    }
+    DcUpdateClip(dc);
+}
+
+DcObject* newDc(bool bMemory) {
+    DcObject* dc = new (std::nothrow) DcObject;
+    if (!dc) return nullptr;
+    dc->bMemory = bMemory;
+    dc->hPen = static_cast<HPEN>(GdiStockObject(BLACK_PEN));
+    dc->hBrush = static_cast<HBRUSH>(GdiStockObject(WHITE_BRUSH));
+    dc->hFont = static_cast<HFONT>(GdiStockObject(SYSTEM_FONT));
+    DcUpdateMatrices(dc);
+    return dc;
+}
+
+HDC allocDc(DcObject* dc) {
+    HDC h = static_cast<HDC>(GdiAlloc(dc));
+    if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return h;
+}
+
+}  // namespace
+
+DcObject::~DcObject() {
+    if (pCairo) {
+        cairo_destroy(pCairo);
+        cairo_surface_destroy(pCairoSurface);
+    }
+    DcFreeSaved(this);
+    if (BitmapObject* bm = GdiGet<BitmapObject>(hBitmap)) {
+        if (bm->pSelectedIn == this) bm->pSelectedIn = nullptr;
+        GdiRelease(bm);
+    }
+    GdiRelease(GdiLookup(hPen, GdiType::Pen));
+    GdiRelease(GdiLookup(hBrush, GdiType::Brush));
+    GdiRelease(GdiLookup(hFont, GdiType::Font));
+}
+
+DcObject* DcLookup(HDC hdc) { return GdiGet<DcObject>(hdc); }
+
+void DcUpdateClip(DcObject* dc) {
+    RECT rc = dc->rcSurfaceClip;
+    if (dc->bHasClipRgn) {
+        RECT r = dc->rcClipRgn;
+        // Region coordinates are device units; offsets stay within 64 bits.
+        long long l = (long long)r.left + dc->ptOrigin.x, t = (long long)r.top + dc->ptOrigin.y;
+        long long rr = (long long)r.right + dc->ptOrigin.x, b = (long long)r.bottom + dc->ptOrigin.y;
+        if (l > rc.left) rc.left = LONG(l < rc.right ? l : rc.right);
+        if (t > rc.top) rc.top = LONG(t < rc.bottom ? t : rc.bottom);
+        if (rr < rc.right) rc.right = LONG(rr > rc.left ? rr : rc.left);
+        if (b < rc.bottom) rc.bottom = LONG(b > rc.top ? b : rc.top);
+    }
+    if (rc.right < rc.left) rc.right = rc.left;
+    if (rc.bottom < rc.top) rc.bottom = rc.top;
+    dc->rcClip = rc;
+    dc->bCairoClipDirty = true;
+}
+
+DcPixels DcGetPixels(DcObject* dc) {
+    DcPixels px;
+    BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
+    if (!bm || !bm->pStore) return px;
+    px.pBits = bm->TopRow();
+    px.lStride = bm->Stride();
+    px.cx = bm->cx;
+    px.cy = bm->cy;
+    px.cBitsPixel = bm->cBitsPixel;
+    return px;
+}
+
+cairo_t* DcGetCairo(DcObject* dc) {
+    if (!dc->pCairo) {
+        BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
+        if (!bm || bm->cBitsPixel != 32 || !bm->pStore) return nullptr;
+        cairo_surface_t* s =
+            cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        cairo_t* cr = cairo_create(s);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        dc->pCairoSurface = s;
+        dc->pCairo = cr;
+        dc->bCairoClipDirty = true;
+    }
+    if (dc->bCairoClipDirty) {
+        cairo_t* cr = dc->pCairo;
+        cairo_reset_clip(cr);
+        cairo_identity_matrix(cr);
+        BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
+        if (bm && !bm->bTopDown) {
+            // Stored rows run bottom-up: flip so callers work in y-down pixels.
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, 1, 0, 0, -1, 0, bm->cy);
+            cairo_set_matrix(cr, &m);
+        }
+        const RECT& rc = dc->rcClip;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        cairo_clip(cr);
+        dc->bCairoClipDirty = false;
+    }
+    return dc->pCairo;
+}
+
+extern "C" {
+
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+    if (hdc && !DcLookup(hdc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    DcObject* dc = newDc(true);
+    if (!dc) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    BitmapObject* bm = BitmapDefault();
+    GdiRetain(bm);
+    setBitmap(dc, bm);
+    return allocDc(dc);
+}
+
+HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const RECT* prcClip) {
+    BitmapObject* bm = GdiGet<BitmapObject>(hbmSurface);
+    if (!bm || bm->cBitsPixel != 32) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    DcObject* dc = newDc(false);
+    if (!dc) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // Several window DCs may share one surface, so it is retained, not owned.
+    GdiRetain(bm);
+    dc->ptOrigin = {xOrigin, yOrigin};
+    dc->hBitmap = hbmSurface;
+    RECT rc = {0, 0, bm->cx, bm->cy};
+    if (prcClip) {
+        if (prcClip->left > rc.left) rc.left = prcClip->left;
+        if (prcClip->top > rc.top) rc.top = prcClip->top;
+        if (prcClip->right < rc.right) rc.right = prcClip->right;
+        if (prcClip->bottom < rc.bottom) rc.bottom = prcClip->bottom;
+        if (rc.right < rc.left) rc.right = rc.left;
+        if (rc.bottom < rc.top) rc.bottom = rc.top;
+    }
+    dc->rcSurfaceClip = rc;
+    DcUpdateMatrices(dc);
+    DcUpdateClip(dc);
+    return allocDc(dc);
+}
+
+BOOL WINAPI DeleteDC(HDC hdc) {
+    if (!DcLookup(hdc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    GdiFree(hdc);
+    return TRUE;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+    DcObject* dc = DcLookup(hdc);
+    GdiObject* obj = GdiLookup(h, GdiType::None);
+    if (!dc || !obj) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    HGDIOBJ* slot = nullptr;
+    switch (obj->type) {
+    case GdiType::Pen: slot = reinterpret_cast<HGDIOBJ*>(&dc->hPen); break;
+    case GdiType::Brush: slot = reinterpret_cast<HGDIOBJ*>(&dc->hBrush); break;
+    case GdiType::Font: slot = reinterpret_cast<HGDIOBJ*>(&dc->hFont); break;
+    case GdiType::Region: {
+        int r = SelectClipRgn(hdc, static_cast<HRGN>(h));
+        return r == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
+    }
+    case GdiType::Bitmap: {
+        BitmapObject* bm = static_cast<BitmapObject*>(obj);
+        HGDIOBJ old = dc->hBitmap;
+        if (old == h) return old;
+        // Only memory DCs take bitmaps, each bitmap in one DC at a time.
+        if (!dc->bMemory || bm->pSelectedIn) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        BitmapObject* prev = GdiGet<BitmapObject>(old);
+        if (!bm->bStock) bm->pSelectedIn = dc;
+        GdiRetain(bm);
+        setBitmap(dc, bm);
+        if (prev) {
+            if (prev->pSelectedIn == dc) prev->pSelectedIn = nullptr;
+            GdiRelease(prev);
+        }
+        return old;
+    }
+    default: SetLastError(ERROR_INVALID_HANDLE); return nullptr;
+    }
+    HGDIOBJ old = *slot;
+    if (old == h) return old;
+    GdiRetain(obj);
+    *slot = h;
+    GdiRelease(GdiLookup(old, GdiType::None));
+    return old;
+}
+
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+    DcObject* dc = DcLookup(hdc);
+    if (!dc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    switch (type) {
+    case OBJ_PEN: return dc->hPen;
+    case OBJ_BRUSH: return dc->hBrush;
+    case OBJ_FONT: return dc->hFont;
+    case OBJ_BITMAP: return dc->hBitmap;
+    case OBJ_PAL: return GdiStockObject(DEFAULT_PALETTE);
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
+}
+
+DWORD WINAPI GetObjectType(HGDIOBJ h) {
+    GdiObject* obj = GdiLookup(h, GdiType::None);
+    if (!obj) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    switch (obj->type) {
+    case GdiType::Pen: return OBJ_PEN;
+    case GdiType::Brush: return OBJ_BRUSH;
+    case GdiType::Font: return OBJ_FONT;
+    case GdiType::Bitmap: return OBJ_BITMAP;
+    case GdiType::Region: return OBJ_REGION;
+    case GdiType::Palette: return OBJ_PAL;
+    case GdiType::Dc: return static_cast<DcObject*>(obj)->bMemory ? OBJ_MEMDC : OBJ_DC;
+    default: return 0;
+    }
+}
+
+int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
+    GdiObject* obj = GdiLookup(h, GdiType::None);
+    if (!obj || obj->type == GdiType::Dc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (pv && c <= 0) return 0;
+    return obj->GetObjectData(c, pv);
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ h) {
+    GdiObject* obj = GdiLookup(h, GdiType::None);
+    if (!obj || obj->type == GdiType::Dc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (obj->bStock) return TRUE;
+    // Still selected somewhere: it lives until the last DC lets go of it.
+    if (obj->cSelected > 0) {
+        obj->bDeletePending = true;
+        return TRUE;
+    }
+    GdiFree(h);
+    return TRUE;
+}
+
+int WINAPI GetDeviceCaps(HDC hdc, int index) {
+    if (!DcLookup(hdc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    switch (index) {
+    case HORZRES: return 1920;
+    case VERTRES: return 1080;
+    case HORZSIZE: return 508;  // 1920 px at 96 dpi, in mm
+    case VERTSIZE: return 286;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+    }
+}
+
+BOOL WINAPI GdiFlush(void) { return TRUE; }
+
+}  // extern "C"
