@@ -1,0 +1,77 @@
+// The scene through the dialog's own WM_PAINT: what BeginPaint and OnPaint
+// drew into the dialog's surface, read back with PrintWindow.
+#include <algorithm>
+
+#include "SceneFixture.h"
+
+namespace {
+
+// The rows above the controls, which PrintWindow shows as well.
+const int c_cySceneRows = 460;
+
+class PaintPathTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        ShowWindow(hDlg, SW_SHOWNA);
+    }
+
+    Image PaintAndPrint()
+    {
+        InvalidateRect(hDlg, NULL, TRUE);
+        UpdateWindow(hDlg);
+        EXPECT_FALSE(GetUpdateRect(hDlg, NULL, FALSE)) << "the paint validated the client area";
+        SIZE size = ClientSize();
+        SURFACE surface;
+        if (!CreateSurface(&surface, size.cx, size.cy)) {
+            ADD_FAILURE() << "no surface";
+            return Image();
+        }
+        HDC hDC = CreateCompatibleDC(NULL);
+        HGDIOBJ hbmOld = SelectObject(hDC, surface.hbm);
+        EXPECT_TRUE(PrintWindow(hDlg, hDC, PW_CLIENTONLY));
+        SelectObject(hDC, hbmOld);
+        DeleteDC(hDC);
+        Image img = ImageFromBits(surface.pBits, size.cx, size.cy);
+        DestroySurface(&surface);
+        return img;
+    }
+};
+
+Image TopRows(const Image& img, int cy)
+{
+    Image top;
+    top.cx = img.cx;
+    top.cy = std::min(cy, img.cy);
+    top.rgPixels.assign(img.rgPixels.begin(), img.rgPixels.begin() + (size_t)top.cx * top.cy);
+    return top;
+}
+
+} // namespace
+
+TEST_F(PaintPathTest, WmPaintDrawsWhatTheRendererDraws)
+{
+    Image img = TopRows(PaintAndPrint(), c_cySceneRows);
+    ASSERT_EQ(img.cy, c_cySceneRows);
+    Axes axes = FindAxes(img);
+    EXPECT_EQ(axes.yHorizontal, 250) << axes;
+    EXPECT_EQ(axes.xVertical, 250) << axes;
+    Box cell = YellowBox(img);
+    EXPECT_EQ(cell.left, 250) << cell;
+    EXPECT_EQ(cell.top, 250) << cell;
+    EXPECT_NEAR(cell.Height(), 56, 1) << cell;
+    EXPECT_EQ(img, TopRows(Render(), c_cySceneRows));
+}
+
+TEST_F(PaintPathTest, ChoosingAScaleRepaintsTheScene)
+{
+    PaintAndPrint();
+    ChooseScale(1);
+    EXPECT_TRUE(GetUpdateRect(hDlg, NULL, FALSE));
+    Image img = TopRows(PaintAndPrint(), c_cySceneRows);
+    Axes axes = FindAxes(img);
+    EXPECT_EQ(axes.yHorizontal, 375) << axes;
+    EXPECT_EQ(axes.xVertical, 375) << axes;
+    EXPECT_EQ(img, TopRows(Render(), c_cySceneRows));
+}

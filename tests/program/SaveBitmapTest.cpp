@@ -1,0 +1,205 @@
+// SaveBitmapToFile: the BMP layout for each bit count, read back from the
+// written file, and what is left on disk when it fails.
+#include <string.h>
+
+#include "FileTestUtil.h"
+#include "util/FileUtil.h"
+
+namespace {
+
+struct BmpFile {
+    BITMAPFILEHEADER bf;
+    BITMAPINFOHEADER bih;
+    std::vector<BYTE> rgb; // the whole file
+};
+
+bool ParseBmp(const std::vector<BYTE>& rgb, BmpFile* pFile)
+{
+    if (rgb.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
+        return false;
+    memcpy(&pFile->bf, rgb.data(), sizeof(BITMAPFILEHEADER));
+    memcpy(&pFile->bih, rgb.data() + sizeof(BITMAPFILEHEADER), sizeof(BITMAPINFOHEADER));
+    pFile->rgb = rgb;
+    return true;
+}
+
+struct SizeCase {
+    int cBits;
+    int cx;
+    int cy;
+    DWORD cbRow;
+    DWORD cColors;
+    DWORD bfOffBits;
+    DWORD bfSize;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* pos)
+{
+    *pos << c.cBits << " bits, " << c.cx << "x" << c.cy;
+}
+
+// A DIB section with a recognisable colour table and pixels.
+HBITMAP CreatePatternDib(const SizeCase& c, BITMAPINFODX* pbi, BYTE** ppBits)
+{
+    ZeroMemory(pbi, sizeof(*pbi));
+    pbi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    pbi->bmiHeader.biWidth = c.cx;
+    pbi->bmiHeader.biHeight = c.cy;
+    pbi->bmiHeader.biPlanes = 1;
+    pbi->bmiHeader.biBitCount = (WORD)c.cBits;
+    pbi->bmiHeader.biCompression = BI_RGB;
+    for (DWORD i = 0; i < c.cColors; i++)
+        pbi->bmiColors[i] = RGBQUAD{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 0};
+    VOID* pv = NULL;
+    HBITMAP hbm = CreateDIBSection(NULL, (BITMAPINFO*)pbi, DIB_RGB_COLORS, &pv, NULL, 0);
+    if (hbm == NULL)
+        return NULL;
+    BYTE* pBits = (BYTE*)pv;
+    for (DWORD i = 0; i < c.cbRow * c.cy; i++) {
+        pBits[i] = (BYTE)(i * 7 + 1);
+        // Only the bits that carry colour: 5-5-5 and the unused fourth byte.
+        if (c.cBits == 16 && i % 2 == 1)
+            pBits[i] &= 0x7F;
+        if (c.cBits == 32 && i % 4 == 3)
+            pBits[i] = 0;
+    }
+    *ppBits = pBits;
+    return hbm;
+}
+
+class SaveBitmapTest : public ScratchDirTest {};
+
+class BitmapSizeTest : public SaveBitmapTest, public ::testing::WithParamInterface<SizeCase> {};
+
+} // namespace
+
+TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
+{
+    const SizeCase& c = GetParam();
+    BITMAPINFODX bi;
+    BYTE* pBits = NULL;
+    HBITMAP hbm = CreatePatternDib(c, &bi, &pBits);
+    ASSERT_NE(hbm, (HBITMAP)NULL);
+    std::string strPath = PathOf("out.bmp");
+    ASSERT_TRUE(SaveBitmapToFile(strPath.c_str(), hbm));
+
+    BmpFile file;
+    ASSERT_TRUE(ParseBmp(ReadBytes(strPath), &file));
+    DWORD cbImage = c.cbRow * c.cy;
+    EXPECT_EQ(file.rgb.size(), c.bfSize);
+    EXPECT_EQ(file.bf.bfType, 0x4D42);
+    EXPECT_EQ(file.bf.bfSize, c.bfSize);
+    EXPECT_EQ(file.bf.bfReserved1, 0);
+    EXPECT_EQ(file.bf.bfReserved2, 0);
+    EXPECT_EQ(file.bf.bfOffBits, c.bfOffBits);
+    EXPECT_EQ(file.bf.bfOffBits, 14 + 40 + 4 * c.cColors);
+    EXPECT_EQ(file.bih.biSize, 40u);
+    EXPECT_EQ(file.bih.biWidth, c.cx);
+    EXPECT_EQ(file.bih.biHeight, c.cy);
+    EXPECT_EQ(file.bih.biPlanes, 1);
+    EXPECT_EQ(file.bih.biBitCount, c.cBits);
+    EXPECT_EQ(file.bih.biCompression, (DWORD)BI_RGB);
+    EXPECT_EQ(file.bih.biSizeImage, cbImage);
+    ASSERT_EQ(file.rgb.size(), (size_t)file.bf.bfOffBits + cbImage);
+
+    const BYTE* pColors = file.rgb.data() + 54;
+    for (DWORD i = 0; i < c.cColors; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pColors[4 * i + 0], bi.bmiColors[i].rgbBlue);
+        EXPECT_EQ(pColors[4 * i + 1], bi.bmiColors[i].rgbGreen);
+        EXPECT_EQ(pColors[4 * i + 2], bi.bmiColors[i].rgbRed);
+    }
+    // Whole bytes of each row, bottom row first as in the DIB; padding is free.
+    DWORD cbPixels = (DWORD)c.cx * c.cBits / 8;
+    const BYTE* pFileBits = file.rgb.data() + file.bf.bfOffBits;
+    for (int y = 0; y < c.cy; y++)
+        EXPECT_EQ(0, memcmp(pFileBits + y * c.cbRow, pBits + y * c.cbRow, cbPixels)) << "row " << y;
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.bmp"});
+    DeleteObject(hbm);
+}
+
+INSTANTIATE_TEST_SUITE_P(BitCounts, BitmapSizeTest,
+                         ::testing::Values(SizeCase{1, 10, 1, 4, 2, 62, 66}, SizeCase{1, 33, 2, 8, 2, 62, 78},
+                                           SizeCase{4, 5, 3, 4, 16, 118, 130},
+                                           SizeCase{8, 3, 2, 4, 256, 1078, 1086},
+                                           SizeCase{16, 3, 2, 8, 0, 54, 70}, SizeCase{24, 3, 2, 12, 0, 54, 78},
+                                           SizeCase{24, 2, 2, 8, 0, 54, 70}, SizeCase{32, 3, 2, 12, 0, 54, 78},
+                                           SizeCase{32, 1, 1, 4, 0, 54, 58}));
+
+TEST_F(SaveBitmapTest, MonochromeDeviceBitmapGetsATwoColourTable)
+{
+    HBITMAP hbm = CreateBitmap(10, 1, 1, 1, NULL);
+    ASSERT_NE(hbm, (HBITMAP)NULL);
+    std::string strPath = PathOf("mono.bmp");
+    ASSERT_TRUE(SaveBitmapToFile(strPath.c_str(), hbm));
+    BmpFile file;
+    ASSERT_TRUE(ParseBmp(ReadBytes(strPath), &file));
+    EXPECT_EQ(file.rgb.size(), 66u);
+    EXPECT_EQ(file.bf.bfOffBits, 62u);
+    EXPECT_EQ(file.bih.biBitCount, 1);
+    const BYTE rgbBlackWhite[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    EXPECT_EQ(0, memcmp(file.rgb.data() + 54, rgbBlackWhite, 8));
+    DeleteObject(hbm);
+}
+
+TEST_F(SaveBitmapTest, InvalidHandleWritesNothing)
+{
+    std::string strPath = PathOf("none.bmp");
+    EXPECT_FALSE(SaveBitmapToFile(strPath.c_str(), NULL));
+    EXPECT_FALSE(SaveBitmapToFile(strPath.c_str(), (HBITMAP)(UINT_PTR)0xDEAD0));
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, NULL);
+    DeleteObject(hbm);
+    EXPECT_FALSE(SaveBitmapToFile(strPath.c_str(), hbm)) << "a deleted bitmap";
+    EXPECT_EQ(GetFileAttributesA(strPath.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DirEntries().empty());
+}
+
+TEST_F(SaveBitmapTest, UnwritablePathFailsAndLeavesNothing)
+{
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, NULL);
+    ASSERT_NE(hbm, (HBITMAP)NULL);
+    std::string strMissing = PathOf("no-such-dir/out.bmp");
+    EXPECT_FALSE(SaveBitmapToFile(strMissing.c_str(), hbm));
+    EXPECT_EQ(GetFileAttributesA(strMissing.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A directory where the file should go is not replaced.
+    std::filesystem::create_directory(dir / "taken");
+    std::string strTaken = PathOf("taken");
+    EXPECT_FALSE(SaveBitmapToFile(strTaken.c_str(), hbm));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"taken"});
+    DeleteObject(hbm);
+}
+
+TEST_F(SaveBitmapTest, ReplacesAnExistingFileWhole)
+{
+    std::string strPath = PathOf("old.bmp");
+    WriteBytes(strPath, std::string(5000, 'x'));
+    HBITMAP hbm = CreateBitmap(10, 1, 1, 1, NULL);
+    ASSERT_TRUE(SaveBitmapToFile(strPath.c_str(), hbm));
+    EXPECT_EQ(ReadBytes(strPath).size(), 66u);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.bmp"});
+    DeleteObject(hbm);
+}
+
+// Such bit counts need more colour entries than the writer has room for.
+TEST_F(SaveBitmapTest, BitCountsNineToFifteenAreRefused)
+{
+    int cTried = 0;
+    for (UINT cBits = 9; cBits <= 15; cBits++) {
+        HBITMAP hbm = CreateBitmap(4, 4, 1, cBits, NULL);
+        BITMAP bm;
+        if (hbm == NULL || GetObjectA(hbm, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != cBits) {
+            if (hbm != NULL)
+                DeleteObject(hbm);
+            continue;
+        }
+        cTried++;
+        std::string strPath = PathOf("odd.bmp");
+        EXPECT_FALSE(SaveBitmapToFile(strPath.c_str(), hbm)) << cBits;
+        EXPECT_TRUE(DirEntries().empty()) << cBits;
+        DeleteObject(hbm);
+    }
+    if (cTried == 0)
+        GTEST_SKIP() << "no bitmap of 9 to 15 bits per pixel can be made here";
+}
