@@ -1,0 +1,165 @@
+// TextOutA under MM_TEXT: where the opaque cell box and the glyphs land for
+// each alignment, the background mode, clipping and bad arguments.
+#include <gtest/gtest.h>
+
+#include "test_text_canvas.h"
+
+namespace {
+
+// "ABCabc," in Arial at -50: 197 x 56 pixels, ascent 45, descent 11.
+constexpr LONG kWidth = 197, kAscent = 45, kDescent = 11;
+
+struct AlignCase {
+    const char* name;
+    UINT align;
+    RECT box;  // expected yellow cell box for the reference point (kX, kY)
+};
+
+constexpr LONG kX = 250, kY = 100;
+
+const AlignCase kAligns[] = {
+    {"top_left", TA_TOP | TA_LEFT, {kX, kY, kX + kWidth, kY + kAscent + kDescent}},
+    {"baseline_left", TA_BASELINE | TA_LEFT, {kX, kY - kAscent, kX + kWidth, kY + kDescent}},
+    {"bottom_left", TA_BOTTOM | TA_LEFT, {kX, kY - kAscent - kDescent, kX + kWidth, kY}},
+    {"top_right", TA_TOP | TA_RIGHT, {kX - kWidth, kY, kX, kY + kAscent + kDescent}},
+    {"baseline_center", TA_BASELINE | TA_CENTER,
+     {kX - kWidth / 2, kY - kAscent, kX - kWidth / 2 + kWidth, kY + kDescent}},
+};
+
+class Alignment : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(Alignment, PutsTheCellAtTheReferencePoint) {
+    const AlignCase& a = GetParam();
+    TextCanvas c(500, 300);
+    SetTextAlign(c.hdc, a.align);
+    ASSERT_TRUE(c.Draw(kX, kY, "ABCabc,"));
+    RECT y = c.YellowBox();
+    EXPECT_EQ(y.left, a.box.left);
+    EXPECT_EQ(y.top, a.box.top);
+    EXPECT_EQ(y.right, a.box.right);
+    EXPECT_EQ(y.bottom, a.box.bottom);
+    // Ink stays inside the cells: the capitals reach near the ascent, the
+    // comma below the baseline.
+    RECT ink = c.InkBox();
+    EXPECT_GE(ink.left, y.left);
+    EXPECT_LE(ink.right, y.right);
+    EXPECT_GE(ink.top, y.top);
+    EXPECT_LE(ink.bottom, y.bottom);
+    LONG baseline = y.top + kAscent;
+    EXPECT_NEAR(ink.top, baseline - 36, 2);  // cap height 1409/2048 em
+    EXPECT_GT(ink.bottom, baseline + 3);     // the comma's tail
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Alignment, testing::ValuesIn(kAligns),
+                         [](const testing::TestParamInfo<AlignCase>& i) { return std::string(i.param.name); });
+
+TEST(TextOut, OpaqueFillsTheCellsWithTheBackgroundColour) {
+    TextCanvas c(400, 200);
+    ASSERT_TRUE(c.Draw(20, 30, "ABCabc,"));
+    RECT y = c.YellowBox();
+    // Every pixel of the box is background, ink or a blend of the two: none white.
+    for (int py = y.top; py < y.bottom; py++)
+        for (int px = y.left; px < y.right; px++) ASSERT_FALSE(c.IsWhite(px, py)) << px << "," << py;
+    // Outside the box the surface is untouched.
+    int outside = 0;
+    for (int py = 0; py < c.cy; py++)
+        for (int px = 0; px < c.cx; px++)
+            if (px < y.left || px >= y.right || py < y.top || py >= y.bottom) outside += !c.IsWhite(px, py);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(c.Count(&TextCanvas::IsInk), 500);
+}
+
+TEST(TextOut, TransparentDrawsOnlyTheGlyphs) {
+    TextCanvas c(400, 200);
+    SetBkMode(c.hdc, TRANSPARENT);
+    ScopedFont f(c.hdc, -50);
+    SetTextColor(c.hdc, RGB(0, 0, 0));
+    ASSERT_TRUE(TextOutA(c.hdc, 20, 30, "ABCabc,", 7));
+    EXPECT_EQ(c.Count(&TextCanvas::IsYellow), 0);
+    RECT ink = c.InkBox();
+    EXPECT_GE(ink.left, 20);
+    EXPECT_GE(ink.top, 30);
+    EXPECT_LE(ink.right, 20 + kWidth);
+    EXPECT_LE(ink.bottom, 30 + kAscent + kDescent);
+}
+
+TEST(TextOut, UsesTheTextColour) {
+    TextCanvas c(200, 100);
+    SetBkMode(c.hdc, TRANSPARENT);
+    SetTextColor(c.hdc, RGB(255, 0, 0));
+    ScopedFont f(c.hdc, -50);
+    ASSERT_TRUE(TextOutA(c.hdc, 10, 10, "H", 1));
+    GdiFlush();
+    int red = 0, other = 0;
+    for (int py = 0; py < c.cy; py++)
+        for (int px = 0; px < c.cx; px++) {
+            if (c.IsWhite(px, py)) continue;
+            // Anti-aliased edges blend red into white: green equals blue.
+            if (c.R(px, py) == 255 && c.G(px, py) == c.B(px, py))
+                red += c.G(px, py) == 0;
+            else
+                other++;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(TextOut, StaysInsideTheClipRectangle) {
+    TextCanvas c(400, 200);
+    IntersectClipRect(c.hdc, 50, 40, 120, 70);
+    ASSERT_TRUE(c.Draw(20, 30, "ABCabc,"));
+    RECT y = c.YellowBox();
+    EXPECT_EQ(y.left, 50);
+    EXPECT_EQ(y.top, 40);
+    EXPECT_EQ(y.right, 120);
+    EXPECT_EQ(y.bottom, 70);
+    RECT any = c.Bounds(&TextCanvas::IsInk);
+    EXPECT_GE(any.left, 50);
+    EXPECT_LE(any.right, 120);
+}
+
+TEST(TextOut, RejectsBadArgumentsWithoutDrawing) {
+    TextCanvas c(200, 100);
+    ScopedFont f(c.hdc, -50);
+    EXPECT_FALSE(TextOutA(c.hdc, 10, 10, NULL, 3));
+    EXPECT_FALSE(TextOutA(c.hdc, 10, 10, "abc", 0));
+    EXPECT_FALSE(TextOutA(c.hdc, 10, 10, "abc", -5));
+    EXPECT_FALSE(TextOutA(NULL, 10, 10, "abc", 3));
+    EXPECT_FALSE(TextOutA((HDC)(uintptr_t)0x7FFF1234, 10, 10, "abc", 3));
+    EXPECT_EQ(c.Count(&TextCanvas::IsWhite), c.cx * c.cy);
+}
+
+TEST(TextOut, UpdateCurrentPositionContinuesTheLine) {
+    TextCanvas c(500, 120);
+    ScopedFont f(c.hdc, -50);
+    SIZE ab;
+    GetTextExtentPoint32A(c.hdc, "AB", 2, &ab);
+    SetTextAlign(c.hdc, TA_UPDATECP | TA_TOP);
+    MoveToEx(c.hdc, 10, 20, NULL);
+    ASSERT_TRUE(TextOutA(c.hdc, 300, 300, "AB", 2));  // x, y ignored
+    POINT pt;
+    GetCurrentPositionEx(c.hdc, &pt);
+    EXPECT_EQ(pt.x, 10 + ab.cx);
+    EXPECT_EQ(pt.y, 20);
+    ASSERT_TRUE(TextOutA(c.hdc, 0, 0, "AB", 2));
+    GetCurrentPositionEx(c.hdc, &pt);
+    EXPECT_EQ(pt.x, 10 + 2 * ab.cx);
+    RECT ink = c.InkBox();
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 10 + 2 * ab.cx);
+    EXPECT_GT(ink.right, 10 + 2 * ab.cx - 10);
+    EXPECT_GE(ink.top, 20);
+}
+
+TEST(TextOut, EveryByteValueDraws) {
+    TextCanvas c(300, 80);
+    ScopedFont f(c.hdc, -12);
+    char all[256];
+    for (int i = 0; i < 256; i++) all[i] = char(i);
+    SIZE sz;
+    EXPECT_TRUE(GetTextExtentPoint32A(c.hdc, all, 256, &sz));
+    EXPECT_GT(sz.cx, 256);
+    EXPECT_TRUE(TextOutA(c.hdc, 0, 0, all, 256));
+}
+
+}  // namespace
