@@ -1,0 +1,278 @@
+// The headless display driver: windows are frames in memory, input is what
+// tests inject. Everything is single-threaded except wake.
+#include "null_display.h"
+#include "../display/drivers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct LayerDisplayWindow {
+    int cx = 0, cy = 0;
+    POINT pos = {0, 0};
+    bool visible = false;
+    UINT flags = 0;
+    std::string caption;
+    LayerDisplayWindow* owner = nullptr;
+    void* pvUser = nullptr;
+    std::vector<DWORD> frame;
+    std::vector<RECT> presents;
+};
+
+namespace {
+
+bool s_open = false;
+std::vector<std::unique_ptr<LayerDisplayWindow>> s_windows;
+std::deque<LayerDisplayEvent> s_queue;
+LayerDisplayWindow* s_capture = nullptr;
+std::string s_clipboard;
+bool s_hasClipboard = false;
+std::mutex s_wakeLock;
+bool s_wakePending = false;
+
+bool IsLive(const LayerDisplayWindow* w)
+{
+    return w && std::any_of(s_windows.begin(), s_windows.end(),
+                            [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; });
+}
+
+LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
+{
+    if (!s_open || !d || d->cx < 0 || d->cy < 0)
+        return nullptr;
+    auto w = std::make_unique<LayerDisplayWindow>();
+    w->cx = d->cx;
+    w->cy = d->cy;
+    w->pos.x = d->x == LAYER_WINDOW_DEFAULT_POS ? (LAYER_NULL_SCREEN_CX - d->cx) / 2 : d->x;
+    w->pos.y = d->y == LAYER_WINDOW_DEFAULT_POS ? (LAYER_NULL_SCREEN_CY - d->cy) / 2 : d->y;
+    w->flags = d->flags;
+    w->caption = d->pszCaption ? d->pszCaption : "";
+    w->owner = IsLive(d->owner) ? d->owner : nullptr;
+    w->pvUser = d->pvUser;
+    w->frame.assign(size_t(d->cx) * size_t(d->cy), 0);
+    s_windows.push_back(std::move(w));
+    return s_windows.back().get();
+}
+
+void NullDestroy(LayerDisplayWindow* w)
+{
+    if (!IsLive(w))
+        return;
+    if (s_capture == w)
+        s_capture = nullptr;
+    for (auto& other : s_windows)
+        if (other->owner == w)
+            other->owner = nullptr;
+    // Events still queued for it would reach a dangling window.
+    s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(),
+                                 [w](const LayerDisplayEvent& e) { return e.window == w; }),
+                  s_queue.end());
+    s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
+                                 [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; }));
+}
+
+void NullShow(LayerDisplayWindow* w, BOOL fShow)
+{
+    if (IsLive(w))
+        w->visible = fShow != FALSE;
+}
+
+void NullSetCaption(LayerDisplayWindow* w, const char* psz)
+{
+    if (IsLive(w))
+        w->caption = psz ? psz : "";
+}
+
+void NullSetPosition(LayerDisplayWindow* w, int x, int y)
+{
+    if (IsLive(w))
+        w->pos = POINT{x, y};
+}
+
+BOOL NullGetPosition(LayerDisplayWindow* w, POINT* ppt)
+{
+    if (!IsLive(w) || !ppt)
+        return FALSE;
+    *ppt = w->pos;
+    return TRUE;
+}
+
+BOOL NullPresent(LayerDisplayWindow* w, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
+{
+    if (!IsLive(w) || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
+        return FALSE;
+    RECT r = prc ? *prc : RECT{0, 0, cx, cy};
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, std::min(cx, w->cx));
+    r.bottom = std::min<LONG>(r.bottom, std::min(cy, w->cy));
+    if (r.right <= r.left || r.bottom <= r.top)
+        r = RECT{0, 0, 0, 0};
+    const BYTE* src = static_cast<const BYTE*>(pvBits);
+    for (LONG y = r.top; y < r.bottom; ++y)
+        std::memcpy(&w->frame[size_t(y) * size_t(w->cx) + size_t(r.left)],
+                    src + size_t(y) * size_t(cbStride) + size_t(r.left) * 4, size_t(r.right - r.left) * 4);
+    w->presents.push_back(r);
+    return TRUE;
+}
+
+BOOL NullWaitEvent(LayerDisplayEvent* pEvent, int)
+{
+    if (!pEvent)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(s_wakeLock);
+        if (s_wakePending) {
+            s_wakePending = false;
+            *pEvent = LayerDisplayEvent{};
+            pEvent->type = LAYER_EVENT_WAKE;
+            return TRUE;
+        }
+    }
+    if (s_queue.empty())
+        return FALSE;
+    *pEvent = s_queue.front();
+    s_queue.pop_front();
+    return TRUE;
+}
+
+void NullWake()
+{
+    std::lock_guard<std::mutex> lock(s_wakeLock);
+    s_wakePending = true;
+}
+
+void NullSetCapture(LayerDisplayWindow* w)
+{
+    s_capture = IsLive(w) ? w : nullptr;
+}
+
+int NullGetClipboard(char* psz, int cch)
+{
+    if (psz && cch > 0) {
+        size_t n = std::min(s_clipboard.size(), size_t(cch - 1));
+        std::memcpy(psz, s_clipboard.data(), n);
+        psz[n] = '\0';
+    }
+    return s_hasClipboard ? int(s_clipboard.size()) : 0;
+}
+
+BOOL NullSetClipboard(const char* psz)
+{
+    s_clipboard = psz ? psz : "";
+    s_hasClipboard = psz != nullptr;
+    return TRUE;
+}
+
+void NullGetScreenSize(SIZE* psz)
+{
+    if (psz)
+        *psz = SIZE{LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY};
+}
+
+const LayerDisplayDriver s_driver = {
+    "null", NullCreate, NullDestroy, NullShow, NullSetCaption, NullSetPosition, NullGetPosition, NullPresent,
+    NullWaitEvent, NullWake, NullSetCapture, NullGetClipboard, NullSetClipboard, NullGetScreenSize,
+};
+
+const LayerDisplayDriver* NullOpen(std::string*)
+{
+    s_open = true;
+    return &s_driver;
+}
+
+void NullClose()
+{
+    s_windows.clear();
+    s_queue.clear();
+    s_capture = nullptr;
+    s_clipboard.clear();
+    s_hasClipboard = false;
+    std::lock_guard<std::mutex> lock(s_wakeLock);
+    s_wakePending = false;
+    s_open = false;
+}
+
+} // namespace
+
+const LayerDriverEntry g_layerNullDriver = {"null", NullOpen, NullClose};
+
+BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent)
+{
+    if (!s_open || !pEvent)
+        return FALSE;
+    if (pEvent->type == LAYER_EVENT_WAKE) {
+        NullWake();
+        return TRUE;
+    }
+    if (!IsLive(pEvent->window))
+        return FALSE;
+    LayerDisplayEvent e = *pEvent;
+    e.pvUser = e.window->pvUser;
+    e.text[sizeof e.text - 1] = '\0';
+    e.cchText = int(std::strlen(e.text));
+    s_queue.push_back(e);
+    return TRUE;
+}
+
+int LayerNullPendingEvents(void)
+{
+    return int(s_queue.size());
+}
+
+int LayerNullWindowCount(void)
+{
+    return int(s_windows.size());
+}
+
+LayerDisplayWindow* LayerNullWindowAt(int i)
+{
+    return i >= 0 && size_t(i) < s_windows.size() ? s_windows[size_t(i)].get() : nullptr;
+}
+
+BOOL LayerNullGetWindowInfo(LayerDisplayWindow* w, LayerNullWindowInfo* pInfo)
+{
+    if (!IsLive(w) || !pInfo)
+        return FALSE;
+    pInfo->cx = w->cx;
+    pInfo->cy = w->cy;
+    pInfo->pos = w->pos;
+    pInfo->fVisible = w->visible;
+    pInfo->flags = w->flags;
+    pInfo->pszCaption = w->caption.c_str();
+    pInfo->owner = w->owner;
+    pInfo->pvUser = w->pvUser;
+    return TRUE;
+}
+
+const DWORD* LayerNullFrame(LayerDisplayWindow* w)
+{
+    return IsLive(w) ? w->frame.data() : nullptr;
+}
+
+int LayerNullPresentCount(LayerDisplayWindow* w)
+{
+    return IsLive(w) ? int(w->presents.size()) : 0;
+}
+
+BOOL LayerNullPresentedRect(LayerDisplayWindow* w, int i, RECT* prc)
+{
+    if (!IsLive(w) || !prc || i < 0 || size_t(i) >= w->presents.size())
+        return FALSE;
+    *prc = w->presents[size_t(i)];
+    return TRUE;
+}
+
+void LayerNullForgetPresents(LayerDisplayWindow* w)
+{
+    if (IsLive(w))
+        w->presents.clear();
+}
+
+LayerDisplayWindow* LayerNullCapture(void)
+{
+    return s_capture;
+}

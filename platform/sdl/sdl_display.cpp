@@ -1,0 +1,437 @@
+// The desktop display driver over SDL2: one SDL window per top-level window,
+// the surface copied into SDL's software window surface (no GPU needed, the
+// cheapest path on X11 and under Xvfb), and SDL's events turned into Win32
+// terms. The only code in the project that includes SDL.
+#include "../display/drivers.h"
+#include "cp1252.h"
+#include "keymap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+struct LayerDisplayWindow {
+    SDL_Window* sdl = nullptr;
+    Uint32 id = 0;
+    void* pvUser = nullptr;
+    int cx = 0, cy = 0;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<LayerDisplayWindow>> s_windows;
+std::atomic<Uint32> s_wakeType{0}; // 0 while closed
+UINT s_buttons = 0;                // MK_ buttons held, as the events told them
+Uint16 s_mod = 0;                  // modifiers as of the last key event
+LayerDisplayWindow* s_focus = nullptr;
+
+bool IsLive(const LayerDisplayWindow* w)
+{
+    return w && std::any_of(s_windows.begin(), s_windows.end(),
+                            [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; });
+}
+
+LayerDisplayWindow* FindWindow(Uint32 id)
+{
+    for (auto& w : s_windows)
+        if (w->id == id)
+            return w.get();
+    return nullptr;
+}
+
+const char* EnvValue(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
+{
+    if (!s_wakeType || !d || d->cx <= 0 || d->cy <= 0)
+        return nullptr;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (d->flags & LAYER_WINDOW_POPUP)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    int x = d->x == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->x;
+    int y = d->y == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->y;
+    std::string title = LayerCp1252ToUtf8(d->pszCaption ? d->pszCaption : "");
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, d->cx, d->cy, flags);
+    if (!sdl)
+        return nullptr;
+    auto w = std::make_unique<LayerDisplayWindow>();
+    w->sdl = sdl;
+    w->id = SDL_GetWindowID(sdl);
+    w->pvUser = d->pvUser;
+    w->cx = d->cx;
+    w->cy = d->cy;
+    s_windows.push_back(std::move(w));
+    return s_windows.back().get();
+}
+
+void SdlDestroy(LayerDisplayWindow* w)
+{
+    if (!IsLive(w))
+        return;
+    if (s_focus == w)
+        s_focus = nullptr;
+    SDL_DestroyWindow(w->sdl);
+    s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
+                                 [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; }));
+}
+
+void SdlShow(LayerDisplayWindow* w, BOOL fShow)
+{
+    if (!IsLive(w))
+        return;
+    if (fShow)
+        SDL_ShowWindow(w->sdl);
+    else
+        SDL_HideWindow(w->sdl);
+}
+
+void SdlSetCaption(LayerDisplayWindow* w, const char* psz)
+{
+    if (IsLive(w))
+        SDL_SetWindowTitle(w->sdl, LayerCp1252ToUtf8(psz ? psz : "").c_str());
+}
+
+void SdlSetPosition(LayerDisplayWindow* w, int x, int y)
+{
+    if (IsLive(w))
+        SDL_SetWindowPosition(w->sdl, x, y);
+}
+
+BOOL SdlGetPosition(LayerDisplayWindow* w, POINT* ppt)
+{
+    if (!IsLive(w) || !ppt)
+        return FALSE;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    *ppt = POINT{x, y};
+    return TRUE;
+}
+
+BOOL SdlPresent(LayerDisplayWindow* w, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
+{
+    if (!IsLive(w) || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
+        return FALSE;
+    SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
+    if (!s)
+        return FALSE;
+    RECT r = prc ? *prc : RECT{0, 0, cx, cy};
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, std::min(cx, s->w));
+    r.bottom = std::min<LONG>(r.bottom, std::min(cy, s->h));
+    if (r.right <= r.left || r.bottom <= r.top)
+        return TRUE;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+        return FALSE;
+    const BYTE* src = static_cast<const BYTE*>(pvBits) + size_t(r.top) * size_t(cbStride) + size_t(r.left) * 4;
+    BYTE* dst = static_cast<BYTE*>(s->pixels) + size_t(r.top) * size_t(s->pitch) + size_t(r.left) * 4;
+    int width = int(r.right - r.left), height = int(r.bottom - r.top);
+    bool ok = true;
+    Uint32 fmt = s->format->format;
+    if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+        // B, G, R, X in memory: the DIB's own layout, so rows copy as they are.
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dst + size_t(y) * size_t(s->pitch), src + size_t(y) * size_t(cbStride), size_t(width) * 4);
+    } else {
+        ok = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, src, cbStride, fmt,
+                               static_cast<BYTE*>(s->pixels) + size_t(r.top) * size_t(s->pitch) +
+                                   size_t(r.left) * s->format->BytesPerPixel,
+                               s->pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    SDL_Rect rect = {int(r.left), int(r.top), width, height};
+    return ok && SDL_UpdateWindowSurfaceRects(w->sdl, &rect, 1) == 0;
+}
+
+UINT MouseKeyState()
+{
+    UINT state = s_buttons;
+    if (s_mod & KMOD_SHIFT)
+        state |= MK_SHIFT;
+    if (s_mod & KMOD_CTRL)
+        state |= MK_CONTROL;
+    return state;
+}
+
+UINT ButtonOf(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MK_LBUTTON;
+    case SDL_BUTTON_RIGHT: return MK_RBUTTON;
+    case SDL_BUTTON_MIDDLE: return MK_MBUTTON;
+    default: return 0;
+    }
+}
+
+UINT ModifiersOf(Uint16 mod)
+{
+    UINT m = 0;
+    if (mod & KMOD_SHIFT)
+        m |= LAYER_MOD_SHIFT;
+    if (mod & KMOD_CTRL)
+        m |= LAYER_MOD_CONTROL;
+    if (mod & KMOD_ALT)
+        m |= LAYER_MOD_ALT;
+    return m;
+}
+
+// Fills *pev from an SDL event; false for events that mean nothing here.
+bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
+{
+    *pev = LayerDisplayEvent{};
+    LayerDisplayWindow* w = nullptr;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        w = FindWindow(e.motion.windowID);
+        if (!w)
+            return false;
+        pev->type = LAYER_EVENT_MOUSEMOVE;
+        pev->x = e.motion.x;
+        pev->y = e.motion.y;
+        pev->keyState = MouseKeyState();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        w = FindWindow(e.button.windowID);
+        UINT button = ButtonOf(e.button.button);
+        if (!w || !button)
+            return false;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        s_buttons = down ? (s_buttons | button) : (s_buttons & ~button);
+        pev->type = down ? LAYER_EVENT_BUTTONDOWN : LAYER_EVENT_BUTTONUP;
+        pev->x = e.button.x;
+        pev->y = e.button.y;
+        pev->button = button;
+        pev->clicks = e.button.clicks;
+        pev->keyState = MouseKeyState();
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        w = FindWindow(e.wheel.windowID);
+        if (!w || e.wheel.y == 0)
+            return false;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        pev->type = LAYER_EVENT_WHEEL;
+        pev->x = x;
+        pev->y = y;
+        pev->wheelDelta = delta * WHEEL_DELTA;
+        pev->keyState = MouseKeyState();
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        w = FindWindow(e.key.windowID);
+        s_mod = e.key.keysym.mod;
+        LayerWinKey key;
+        if (!w || !LayerMapSdlKey(e.key.keysym.scancode, e.key.keysym.sym, (s_mod & KMOD_NUM) != 0, &key))
+            return false;
+        pev->type = e.type == SDL_KEYDOWN ? LAYER_EVENT_KEYDOWN : LAYER_EVENT_KEYUP;
+        pev->vk = key.vk;
+        pev->scanCode = key.scanCode;
+        pev->extended = key.extended;
+        pev->repeat = e.key.repeat != 0;
+        pev->modifiers = ModifiersOf(s_mod);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        w = FindWindow(e.text.windowID);
+        if (!w)
+            return false;
+        // Ctrl+key and Alt+key make no text on Windows (TranslateMessage gives
+        // control characters and WM_SYSCHAR); Ctrl+Alt is AltGr and does.
+        bool ctrl = (s_mod & KMOD_CTRL) != 0, alt = (s_mod & KMOD_ALT) != 0;
+        if ((ctrl != alt) && !(s_mod & KMOD_MODE))
+            return false;
+        std::string text = LayerUtf8ToCp1252(e.text.text, 0);
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }),
+                   text.end());
+        if (text.empty())
+            return false;
+        text.resize(std::min(text.size(), sizeof pev->text - 1));
+        pev->type = LAYER_EVENT_TEXT;
+        std::memcpy(pev->text, text.data(), text.size());
+        pev->cchText = int(text.size());
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        w = FindWindow(e.window.windowID);
+        if (!w)
+            return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: pev->type = LAYER_EVENT_EXPOSE; break;
+        case SDL_WINDOWEVENT_CLOSE: pev->type = LAYER_EVENT_CLOSE; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            s_focus = w;
+            s_mod = Uint16(SDL_GetModState());
+            pev->type = LAYER_EVENT_FOCUSIN;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (s_focus == w)
+                s_focus = nullptr;
+            pev->type = LAYER_EVENT_FOCUSOUT;
+            break;
+        default: return false;
+        }
+        break;
+    case SDL_QUIT:
+        // The session asks the program to quit: close what the user works in.
+        w = s_focus ? s_focus : (s_windows.empty() ? nullptr : s_windows.front().get());
+        if (!w)
+            return false;
+        pev->type = LAYER_EVENT_CLOSE;
+        break;
+    default:
+        if (e.type == s_wakeType.load() && e.type != 0) {
+            pev->type = LAYER_EVENT_WAKE;
+            return true;
+        }
+        return false;
+    }
+    pev->window = w;
+    pev->pvUser = w->pvUser;
+    return true;
+}
+
+BOOL SdlWaitEvent(LayerDisplayEvent* pev, int msTimeout)
+{
+    if (!pev || !s_wakeType)
+        return FALSE;
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_Event e;
+        int got;
+        if (msTimeout < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            int left = msTimeout - int(SDL_GetTicks() - start);
+            got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
+        }
+        if (!got)
+            return FALSE;
+        if (Translate(e, pev))
+            return TRUE;
+    }
+}
+
+void SdlWake()
+{
+    Uint32 type = s_wakeType.load();
+    if (!type)
+        return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+void SdlSetCapture(LayerDisplayWindow* w)
+{
+    SDL_CaptureMouse(IsLive(w) ? SDL_TRUE : SDL_FALSE);
+}
+
+int SdlGetClipboard(char* psz, int cch)
+{
+    if (psz && cch > 0)
+        psz[0] = '\0';
+    if (!SDL_HasClipboardText())
+        return 0;
+    char* utf8 = SDL_GetClipboardText();
+    std::string text = LayerUtf8ToCp1252(utf8, '?');
+    SDL_free(utf8);
+    if (psz && cch > 0) {
+        size_t n = std::min(text.size(), size_t(cch - 1));
+        std::memcpy(psz, text.data(), n);
+        psz[n] = '\0';
+    }
+    return int(text.size());
+}
+
+BOOL SdlSetClipboard(const char* psz)
+{
+    return SDL_SetClipboardText(LayerCp1252ToUtf8(psz ? psz : "").c_str()) == 0;
+}
+
+void SdlGetScreenSize(SIZE* psz)
+{
+    if (!psz)
+        return;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        *psz = SIZE{mode.w, mode.h};
+    else
+        *psz = SIZE{0, 0};
+}
+
+const LayerDisplayDriver s_driver = {
+    "sdl", SdlCreate, SdlDestroy, SdlShow, SdlSetCaption, SdlSetPosition, SdlGetPosition, SdlPresent,
+    SdlWaitEvent, SdlWake, SdlSetCapture, SdlGetClipboard, SdlSetClipboard, SdlGetScreenSize,
+};
+
+const LayerDisplayDriver* SdlOpen(std::string* pError)
+{
+    const char* x11 = EnvValue("DISPLAY");
+    const char* wayland = EnvValue("WAYLAND_DISPLAY");
+    // SDL would otherwise try the console's KMS device with no desktop at all.
+    if (!EnvValue("SDL_VIDEODRIVER")) {
+        if (!x11 && !wayland) {
+            *pError = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string named = x11 ? std::string("DISPLAY=") + x11
+                                : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                          : std::string("SDL_VIDEODRIVER=") + EnvValue("SDL_VIDEODRIVER");
+        *pError = "cannot open a window on the display " + named + ": " + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 wake = SDL_RegisterEvents(1);
+    if (wake == Uint32(-1)) {
+        *pError = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
+    SDL_StartTextInput();
+    s_buttons = 0;
+    s_mod = 0;
+    s_focus = nullptr;
+    s_wakeType = wake;
+    return &s_driver;
+}
+
+void SdlClose()
+{
+    s_wakeType = 0;
+    for (auto& w : s_windows)
+        SDL_DestroyWindow(w->sdl);
+    s_windows.clear();
+    s_focus = nullptr;
+    SDL_Quit();
+}
+
+} // namespace
+
+const LayerDriverEntry g_layerSdlDriver = {"sdl", SdlOpen, SdlClose};

@@ -1,0 +1,262 @@
+// The desktop driver on a real X server (run under xvfb-run): window
+// geometry, input typed and clicked through the X test extension, timeouts,
+// wake-ups, the clipboard and presented pixels.
+#include <layer/display.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+class SdlX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X server";
+        m_driver = LayerDisplayOpen("sdl");
+        ASSERT_NE(m_driver, nullptr) << LayerDisplayError();
+    }
+    void TearDown() override { LayerDisplayClose(); }
+
+    // A shown, focused window; its X id comes from its unique caption.
+    LayerDisplayWindow* Open(const char* caption, int cx, int cy)
+    {
+        LayerDisplayWindowDesc desc = {};
+        desc.cx = cx;
+        desc.cy = cy;
+        desc.x = 40;
+        desc.y = 30;
+        desc.pszCaption = caption;
+        desc.pvUser = &m_user;
+        LayerDisplayWindow* w = m_driver->createWindow(&desc);
+        if (!w)
+            return nullptr;
+        m_driver->showWindow(w, TRUE);
+        m_xid = Shell(std::string("xdotool search --sync --name '^") + caption + "$' | head -1");
+        while (!m_xid.empty() && (m_xid.back() == '\n' || m_xid.back() == '\r'))
+            m_xid.pop_back();
+        Shell("xdotool windowfocus --sync " + m_xid);
+        Drain(300);
+        return w;
+    }
+
+    // Discards what the window system sends while a window settles.
+    void Drain(int ms)
+    {
+        LayerDisplayEvent e;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until)
+            m_driver->waitEvent(&e, 20);
+    }
+
+    // The next event of one of the given types, within a generous time.
+    bool Next(std::initializer_list<LayerDisplayEventType> types, LayerDisplayEvent* pe)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!m_driver->waitEvent(pe, 100))
+                continue;
+            for (LayerDisplayEventType t : types)
+                if (pe->type == t)
+                    return true;
+        }
+        return false;
+    }
+
+    const LayerDisplayDriver* m_driver = nullptr;
+    std::string m_xid;
+    int m_user = 0;
+};
+
+TEST_F(SdlX11, WindowHasTheExactClientSize)
+{
+    ASSERT_NE(Open("qv size test", 574, 539), nullptr);
+    std::string info = Shell("xwininfo -id " + m_xid);
+    EXPECT_NE(info.find("Width: 574"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 539"), std::string::npos) << info;
+}
+
+TEST_F(SdlX11, KeysComeAsVirtualKeysAndText)
+{
+    LayerDisplayWindow* w = Open("qv key test", 200, 100);
+    ASSERT_NE(w, nullptr);
+    Shell("xdotool key --clearmodifiers a");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e));
+    EXPECT_EQ(e.vk, UINT('A'));
+    EXPECT_EQ(e.scanCode, 0x1Eu);
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.pvUser, &m_user);
+    ASSERT_TRUE(Next({LAYER_EVENT_TEXT}, &e));
+    EXPECT_STREQ(e.text, "a");
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYUP}, &e));
+    EXPECT_EQ(e.vk, UINT('A'));
+
+    struct Case {
+        const char* keysym;
+        UINT vk;
+    } keys[] = {{"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}, {"BackSpace", VK_BACK},
+                {"Delete", VK_DELETE}, {"Home", VK_HOME},     {"End", VK_END}, {"Left", VK_LEFT},
+                {"Right", VK_RIGHT},   {"Down", VK_DOWN},     {"F4", VK_F4},   {"space", VK_SPACE}};
+    for (const Case& k : keys) {
+        Shell(std::string("xdotool key --clearmodifiers ") + k.keysym);
+        ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e)) << k.keysym;
+        EXPECT_EQ(e.vk, k.vk) << k.keysym;
+        ASSERT_TRUE(Next({LAYER_EVENT_KEYUP}, &e)) << k.keysym;
+        EXPECT_EQ(e.vk, k.vk) << k.keysym;
+    }
+}
+
+TEST_F(SdlX11, ShiftAndAltChordsCarryModifiersAndAltMakesNoText)
+{
+    ASSERT_NE(Open("qv chord test", 200, 100), nullptr);
+    Shell("xdotool key --clearmodifiers shift+b");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e));
+    EXPECT_EQ(e.vk, UINT(VK_SHIFT));
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e));
+    EXPECT_EQ(e.vk, UINT('B'));
+    EXPECT_TRUE(e.modifiers & LAYER_MOD_SHIFT);
+    ASSERT_TRUE(Next({LAYER_EVENT_TEXT}, &e));
+    EXPECT_STREQ(e.text, "B");
+    Drain(200);
+
+    Shell("xdotool key --clearmodifiers alt+x");
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e));
+    EXPECT_EQ(e.vk, UINT(VK_MENU));
+    ASSERT_TRUE(Next({LAYER_EVENT_KEYDOWN}, &e));
+    EXPECT_EQ(e.vk, UINT('X'));
+    EXPECT_TRUE(e.modifiers & LAYER_MOD_ALT);
+    // Nothing typed until the keys are up again.
+    for (;;) {
+        ASSERT_TRUE(Next({LAYER_EVENT_TEXT, LAYER_EVENT_KEYUP}, &e));
+        ASSERT_NE(e.type, LAYER_EVENT_TEXT) << e.text;
+        if (e.vk == VK_MENU)
+            break;
+    }
+}
+
+TEST_F(SdlX11, TextOutsideAsciiArrivesInCodePage1252)
+{
+    ASSERT_NE(Open("qv text test", 200, 100), nullptr);
+    // In the background: xdotool maps a spare key to 'é' only while typing it,
+    // so the events must be read while it runs.
+    Shell("xdotool type --delay 50 'caf\xC3\xA9' >/dev/null 2>&1 &");
+    std::string typed;
+    LayerDisplayEvent e;
+    while (typed.size() < 4 && Next({LAYER_EVENT_TEXT}, &e))
+        typed += e.text;
+    EXPECT_EQ(typed, "caf\xE9");
+}
+
+TEST_F(SdlX11, MouseButtonsInClientCoordinatesWithKeyState)
+{
+    LayerDisplayWindow* w = Open("qv mouse test", 200, 100);
+    ASSERT_NE(w, nullptr);
+    Shell("xdotool mousemove --window " + m_xid + " 30 40 click 1");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONDOWN}, &e));
+    EXPECT_EQ(e.x, 30);
+    EXPECT_EQ(e.y, 40);
+    EXPECT_EQ(e.button, UINT(MK_LBUTTON));
+    EXPECT_EQ(e.keyState, UINT(MK_LBUTTON));
+    EXPECT_EQ(e.window, w);
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONUP}, &e));
+    EXPECT_EQ(e.button, UINT(MK_LBUTTON));
+    EXPECT_EQ(e.keyState, 0u);
+    Shell("xdotool mousemove --window " + m_xid + " 60 70");
+    ASSERT_TRUE(Next({LAYER_EVENT_MOUSEMOVE}, &e));
+    for (;;) {
+        if (e.x == 60 && e.y == 70)
+            break;
+        ASSERT_TRUE(Next({LAYER_EVENT_MOUSEMOVE}, &e));
+    }
+}
+
+TEST_F(SdlX11, TimeoutAndWake)
+{
+    ASSERT_NE(Open("qv wait test", 50, 50), nullptr);
+    LayerDisplayEvent e;
+    EXPECT_FALSE(m_driver->waitEvent(&e, 50));
+    EXPECT_FALSE(m_driver->waitEvent(&e, 0));
+    std::thread waker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_driver->wake();
+    });
+    bool woke = false;
+    while (m_driver->waitEvent(&e, -1))
+        if (e.type == LAYER_EVENT_WAKE) {
+            woke = true;
+            break;
+        }
+    waker.join();
+    EXPECT_TRUE(woke);
+}
+
+TEST_F(SdlX11, ClipboardRoundTripInCodePage1252)
+{
+    ASSERT_NE(Open("qv clipboard test", 50, 50), nullptr);
+    ASSERT_TRUE(m_driver->setClipboardText("0.5 caf\xE9 \x80"));
+    char buf[64];
+    EXPECT_EQ(m_driver->getClipboardText(buf, sizeof buf), 10);
+    EXPECT_STREQ(buf, "0.5 caf\xE9 \x80");
+}
+
+TEST_F(SdlX11, PresentedPixelsReachTheScreen)
+{
+    if (Shell("command -v import").empty())
+        GTEST_SKIP() << "no screen grabber";
+    const int cx = 64, cy = 32;
+    LayerDisplayWindow* w = Open("qv present test", cx, cy);
+    ASSERT_NE(w, nullptr);
+    std::vector<DWORD> px(size_t(cx) * cy, 0x00F0F0F0);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 10; x < 20; ++x)
+            px[size_t(y) * cx + size_t(x)] = 0x000078D7; // B=D7 G=78 R=00
+    ASSERT_TRUE(m_driver->present(w, px.data(), cx * 4, cx, cy, nullptr));
+    Drain(200);
+    std::string rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * cx + size_t(x)) * 3;
+        return (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
+    };
+    EXPECT_EQ(at(0, 0), 0xF0F0F0u);
+    EXPECT_EQ(at(10, 8), 0x0078D7u);
+    EXPECT_EQ(at(19, 15), 0x0078D7u);
+    EXPECT_EQ(at(20, 15), 0xF0F0F0u);
+
+    // Only the changed rectangle is copied: the rest keeps the first frame.
+    std::vector<DWORD> black(size_t(cx) * cy, 0);
+    RECT rc = {0, 0, 4, 4};
+    ASSERT_TRUE(m_driver->present(w, black.data(), cx * 4, cx, cy, &rc));
+    Drain(200);
+    rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
+    EXPECT_EQ(at(0, 0), 0u);
+    EXPECT_EQ(at(3, 3), 0u);
+    EXPECT_EQ(at(4, 4), 0xF0F0F0u);
+    EXPECT_EQ(at(10, 8), 0x0078D7u);
+}
+
+} // namespace
