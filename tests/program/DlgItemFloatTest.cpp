@@ -27,10 +27,7 @@ TEST_P(DlgItemFloatTest, ParsesFieldText)
     const FloatCase& c = GetParam();
     ASSERT_TRUE(SetDlgItemTextA(hDlg, edt1, c.strText.c_str()));
     FLOAT r = GetDlgItemFloat(hDlg, edt1);
-    if (isnan(c.rExpected))
-        EXPECT_TRUE(isnan(r)) << r;
-    else
-        EXPECT_EQ(r, c.rExpected);
+    EXPECT_EQ(r, c.rExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{".5", 0.5f}, FloatCase{"+4", 4.0f}, FloatCase{"  3", 3.0f}, FloatCase{"2abc", 2.0f},
         FloatCase{"abc", 0.0f}, FloatCase{"", 0.0f}, FloatCase{"1,5", 1.0f}, FloatCase{"0.1", 0.1f},
         FloatCase{"1e38", 1e38f}, FloatCase{"3.4028235e38", FLT_MAX}, FloatCase{"1e39", INFINITY},
-        FloatCase{"-1e39", -INFINITY}, FloatCase{"1e-50", 0.0f}, FloatCase{"inf", INFINITY},
-        FloatCase{"nan", NAN},
+        FloatCase{"-1e39", -INFINITY}, FloatCase{"1e-50", 0.0f},
         // 63 characters are read whole; of 64, the last is cut.
         FloatCase{std::string(61, '0') + "75", 75.0f}, FloatCase{std::string(62, '0') + "25", 2.0f},
         FloatCase{"0." + std::string(70, '0') + "1", 0.0f}));
@@ -49,4 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneTest, DlgItemFloatOfAMissingControlIsZero)
 {
     EXPECT_EQ(GetDlgItemFloat(hDlg, 4242), 0.0f);
+}
+
+// C99 run-times read "inf" and "nan"; older Windows ones read no number.
+TEST_F(SceneTest, DlgItemFloatReadsInfinityAndNanAsTheRunTimeDoes)
+{
+    SetDlgItemTextA(hDlg, edt1, "inf");
+    FLOAT r = GetDlgItemFloat(hDlg, edt1);
+    EXPECT_TRUE(r == 0.0f || (isinf(r) && r > 0)) << r;
+    SetDlgItemTextA(hDlg, edt1, "-INF");
+    r = GetDlgItemFloat(hDlg, edt1);
+    EXPECT_TRUE(r == 0.0f || (isinf(r) && r < 0)) << r;
+    SetDlgItemTextA(hDlg, edt1, "nan");
+    r = GetDlgItemFloat(hDlg, edt1);
+    EXPECT_TRUE(r == 0.0f || isnan(r)) << r;
 }
