@@ -9,6 +9,8 @@ endif()
 enable_language(RC)
 
 set(QV_WARNINGS -Wall -Wextra)
+# Both executables side by side at the top of the build directory.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # gcc links default-manifest.o into every executable when its run-time has
 # one; an empty object of that name, found first, keeps the template the only
@@ -23,36 +25,37 @@ if(NOT QV_RESULT EQUAL 0)
   message(FATAL_ERROR "Cannot compile the empty default-manifest.o")
 endif()
 
-set(QV_WIN32_LINK_OPTIONS -static -static-libgcc -static-libstdc++ -B${QV_NO_MANIFEST_DIR}/
+add_link_options(-static -static-libgcc -static-libstdc++ -B${QV_NO_MANIFEST_DIR}/
   $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# Every program source except the file with WinMain, shared by both executables.
+# The same target names as the Linux build, so tools/render builds unchanged:
+# qv_platform is the system's own libraries here, and quorvina5_res links the
+# template, compiled by windres, into each executable.
+add_library(qv_platform INTERFACE)
+target_link_libraries(qv_platform INTERFACE comctl32 gdi32 user32 kernel32)
+
+add_library(quorvina5_res OBJECT ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
+
+# Every program source except the file with WinMain.
 file(GLOB QV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
 list(REMOVE_ITEM QV_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
 add_library(quorvina5_core STATIC ${QV_CORE_SOURCES})
 target_include_directories(quorvina5_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(quorvina5_core PRIVATE ${QV_WARNINGS})
-target_link_libraries(quorvina5_core PUBLIC comctl32 gdi32 user32 kernel32)
+target_link_libraries(quorvina5_core PUBLIC qv_platform)
 
 # WIN32 makes it a GUI-subsystem program (-mwindows): the CRT's
 # WinMainCRTStartup runs and calls the program's WinMain.
-add_executable(Quorvina5 WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
-target_compile_options(Quorvina5 PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QV_WARNINGS}>)
-target_link_options(Quorvina5 PRIVATE ${QV_WIN32_LINK_OPTIONS})
-target_link_libraries(Quorvina5 PRIVATE quorvina5_core)
+add_executable(Quorvina5 WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
+target_compile_options(Quorvina5 PRIVATE ${QV_WARNINGS})
+target_link_libraries(Quorvina5 PRIVATE quorvina5_core quorvina5_res)
 
-# The renderer: a console program that creates the dialog from the same
-# template and draws it with the real GDI.
-file(GLOB QV_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/render/*.cpp)
-if(QV_RENDER_SOURCES)
-  add_executable(quorvina5-render ${QV_RENDER_SOURCES} ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
-  target_include_directories(quorvina5-render PRIVATE ${CMAKE_SOURCE_DIR}/tools/render)
-  target_compile_options(quorvina5-render PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QV_WARNINGS}>)
-  target_link_options(quorvina5-render PRIVATE ${QV_WIN32_LINK_OPTIONS} -mconsole)
-  target_link_libraries(quorvina5-render PRIVATE quorvina5_core)
+# The renderer, a console program, as its own folder defines it.
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMakeLists.txt)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tools/render ${CMAKE_BINARY_DIR}/render)
 else()
   add_custom_target(quorvina5-render ALL
-    COMMAND ${CMAKE_COMMAND} -E echo "quorvina5-render: no sources in tools/render/, nothing to build"
+    COMMAND ${CMAKE_COMMAND} -E echo "quorvina5-render: tools/render/ does not exist yet, nothing to build"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 endif()
