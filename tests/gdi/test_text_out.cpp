@@ -46,7 +46,7 @@ TEST_P(Alignment, PutsTheCellAtTheReferencePoint) {
     EXPECT_GE(ink.top, y.top);
     EXPECT_LE(ink.bottom, y.bottom);
     LONG baseline = y.top + kAscent;
-    EXPECT_NEAR(ink.top, baseline - 36, 2);  // cap height 1409/2048 em
+    EXPECT_NEAR(ink.top, baseline - 36, 2);  // the ascender of 'b', 1484/2048 em
     EXPECT_GT(ink.bottom, baseline + 3);     // the comma's tail
 }
 
