@@ -47,7 +47,7 @@ struct Reader {
 };
 
 struct Section {
-    std::uint32_t va, vsize, rawSize, rawOff;
+    std::uint32_t va = 0, vsize = 0, rawSize = 0, rawOff = 0;
 };
 
 class ImageParser {
@@ -56,14 +56,14 @@ public:
 
     bool Parse(Image& image)
     {
-        std::uint16_t mz;
+        std::uint16_t mz = 0;
         if (!m_file.U16(0, mz) || mz != 0x5a4d)
             return Fail("no MZ header");
-        std::uint32_t pe, sig;
+        std::uint32_t pe = 0, sig = 0;
         if (!m_file.U32(kDosLfanew, pe) || !m_file.U32(pe, sig) || sig != 0x00004550)
             return Fail("no PE signature");
         std::uint32_t coff = pe + 4;
-        std::uint16_t nSections, cbOpt, magic;
+        std::uint16_t nSections = 0, cbOpt = 0, magic = 0;
         if (!m_file.U16(coff, image.machine) || !m_file.U16(coff + 2, nSections) || !m_file.U16(coff + 16, cbOpt))
             return Fail("truncated COFF header");
         std::uint64_t opt = std::uint64_t(coff) + kCoffSize;
@@ -71,7 +71,7 @@ public:
             return Fail("truncated optional header");
         if (magic != kMagicPe32)
             return Fail("not a PE32 image");
-        std::uint32_t nDirs;
+        std::uint32_t nDirs = 0;
         m_file.U16(opt + kOptSubsystem, image.subsystem);
         m_file.U32(opt + kOptImageBase, m_imageBase);
         m_file.U32(opt + kOptDirCount, nDirs);
@@ -153,7 +153,7 @@ private:
                 fZero = fZero && r.p[off + i] == 0;
             if (fZero)
                 return true;
-            std::uint32_t nameRva, attributes;
+            std::uint32_t nameRva = 0, attributes = 0;
             r.U32(off, attributes);
             r.U32(off + nameOff, nameRva);
             // Old-style delay descriptors hold addresses, not RVAs.
@@ -175,12 +175,12 @@ private:
             return true;
         }
         std::uint32_t off = field & ~kHighBit;
-        std::uint16_t cch;
+        std::uint16_t cch = 0;
         if (!rsrc.U16(off, cch) || !rsrc.Has(off + 2ull, 2ull * cch))
             return Fail("resource name beyond the resource section");
         std::u16string name;
         for (std::uint16_t i = 0; i < cch; i++) {
-            std::uint16_t ch;
+            std::uint16_t ch = 0;
             rsrc.U16(off + 2ull + 2ull * i, ch);
             name.push_back(char16_t(ch));
         }
@@ -192,14 +192,14 @@ private:
     // also keeps a directory that points at itself from looping.
     bool ResDir(const Reader& rsrc, std::uint32_t off, int level, Resource& path, std::vector<Resource>& out)
     {
-        std::uint16_t nNamed, nIds;
+        std::uint16_t nNamed = 0, nIds = 0;
         if (!rsrc.U16(off + 12ull, nNamed) || !rsrc.U16(off + 14ull, nIds))
             return Fail("resource directory beyond the resource section");
         std::uint32_t n = std::uint32_t(nNamed) + nIds;
         if (!rsrc.Has(off + 16ull, 8ull * n))
             return Fail("resource entries beyond the resource section");
         for (std::uint32_t i = 0; i < n; i++) {
-            std::uint32_t nameField, dataField;
+            std::uint32_t nameField = 0, dataField = 0;
             rsrc.U32(off + 16ull + 8ull * i, nameField);
             rsrc.U32(off + 20ull + 8ull * i, dataField);
             ResId id;
@@ -221,7 +221,7 @@ private:
                     return false;
                 continue;
             }
-            std::uint32_t dataRva, cb;
+            std::uint32_t dataRva = 0, cb = 0;
             if (!rsrc.U32(dataField, dataRva) || !rsrc.U32(dataField + 4ull, cb))
                 return Fail("resource data entry beyond the resource section");
             Reader data;
@@ -259,11 +259,11 @@ std::uint64_t Align4(std::uint64_t n)
 // UTF-16 string.
 bool ResField(const Reader& r, std::uint64_t& off, std::uint64_t end, ResId& id)
 {
-    std::uint16_t ch;
+    std::uint16_t ch = 0;
     if (off + 2 > end || !r.U16(off, ch))
         return false;
     if (ch == 0xffff) {
-        std::uint16_t ord;
+        std::uint16_t ord = 0;
         if (off + 4 > end || !r.U16(off + 2, ord))
             return false;
         id = ResId::Id(ord);
@@ -315,7 +315,7 @@ bool ParseRes(const Bytes& file, std::vector<Resource>& resources, std::string& 
     resources.clear();
     Reader r{file.data(), file.size()};
     for (std::uint64_t off = 0; off < r.size; ) {
-        std::uint32_t cbData, cbHeader;
+        std::uint32_t cbData = 0, cbHeader = 0;
         if (!r.U32(off, cbData) || !r.U32(off + 4, cbHeader)) {
             error = "truncated resource header";
             return false;
