@@ -21,29 +21,25 @@ int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
-// Liang-Barsky against [x0,x1]x[y0,y1]; false when nothing is left.
+// Cuts the segment to [x0,x1]x[y0,y1] one edge at a time; false when nothing
+// is left. Each cut interpolates from the far side's ratio rather than a
+// parameter along the whole segment, which would lose the box entirely when
+// the segment is ~1e30 long.
 bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1, dx = bx - ax, dy = by - ay;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-    for (int i = 0; i < 4; i++) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
+    auto cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool keepAbove) {
+        bool aOut = keepAbove ? pa < lim : pa > lim, bOut = keepAbove ? pb < lim : pb > lim;
+        if (aOut && bOut) return false;
+        if (aOut) {
+            qa = qa + (lim - pa) * ((qb - qa) / (pb - pa));
+            pa = lim;
+        } else if (bOut) {
+            qb = qb + (lim - pb) * ((qa - qb) / (pa - pb));
+            pb = lim;
         }
-        double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t;
-        } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t;
-        }
-    }
-    double nax = ax + t0 * dx, nay = ay + t0 * dy;
-    bx = ax + t1 * dx, by = ay + t1 * dy;
-    ax = nax, ay = nay;
-    return true;
+        return true;
+    };
+    return cut(ax, ay, bx, by, x0, true) && cut(ax, ay, bx, by, x1, false) && cut(ay, ax, by, bx, y0, true) &&
+           cut(ay, ax, by, bx, y1, false);
 }
 
 // Pen styles as on/off runs of pixels.

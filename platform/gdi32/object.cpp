@@ -22,9 +22,11 @@ struct Table {
     DWORD cLive = 0;                      // non-stock objects
 };
 
+// Never destroyed: stock objects live as long as the process, and other
+// statics may still release handles while the process exits.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 inline HGDIOBJ encode(uint32_t index, uint16_t gen) {
