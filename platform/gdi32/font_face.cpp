@@ -9,6 +9,7 @@
 #include <ctype.h>
 #include <string.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -142,6 +143,11 @@ void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g) {
 }
 
 }  // namespace
+
+FontFace::FontFace() {
+    static std::atomic<uint64_t> s_next{1};
+    id_ = s_next++;
+}
 
 FontFace::~FontFace() {
     if (data_) {

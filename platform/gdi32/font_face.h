@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,9 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    // Unique for the life of the process (addresses may be reused).
+    uint64_t Id() const { return id_; }
+
     // The family fontconfig chose ("Liberation Sans" for "Arial").
     const std::string& Family() const { return family_; }
 
@@ -55,7 +60,8 @@ public:
     static std::shared_ptr<FontFace> Open(const char* pszFile, int index);
 
 private:
-    FontFace() = default;
+    FontFace();
+    uint64_t id_;
     std::string family_;
     FontFaceData* data_ = nullptr;
     std::unique_ptr<GlyphOutline> glyphs_[256];

@@ -95,6 +95,15 @@ void GlyphPath::AddPolygon(const double (*pts)[2], int n) {
     emitClipped();
 }
 
+bool GlyphPath::Touches(const GlyphOutline& g, const GdiMatrix& m) const {
+    if (g.ops.empty()) return false;
+    const Pt box[4] = {apply(m, g.xMin, g.yMin), apply(m, g.xMax, g.yMin), apply(m, g.xMin, g.yMax),
+                       apply(m, g.xMax, g.yMax)};
+    for (const Pt& p : box)
+        if (!isfinite(p.x) || !isfinite(p.y)) return false;
+    return !outside(box, 4);
+}
+
 void GlyphPath::AddGlyph(const GlyphOutline& g, const GdiMatrix& m) {
     if (g.ops.empty()) return;
     const Pt box[4] = {apply(m, g.xMin, g.yMin), apply(m, g.xMax, g.yMin), apply(m, g.xMin, g.yMax),

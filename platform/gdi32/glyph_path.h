@@ -18,6 +18,8 @@ public:
     // that keeps anti-aliased edges of clipped shapes out of sight.
     GlyphPath(cairo_t* cr, const RECT& clip);
 
+    // Whether the outline mapped by m can touch the clip.
+    bool Touches(const GlyphOutline& g, const GdiMatrix& m) const;
     // Appends the outline mapped by m (font units -> surface pixels).
     void AddGlyph(const GlyphOutline& g, const GdiMatrix& m);
     // Appends a closed polygon given in surface pixels.

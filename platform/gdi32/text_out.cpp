@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "glyph_cache.h"
 #include "glyph_path.h"
 #include "text_space.h"
 
@@ -107,17 +108,33 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         m.m12 = g * (ts.cosRel * ts.ey + ts.sinRel * ts.fy);
         m.m21 = g * (ts.cosRel * ts.fx - ts.sinRel * ts.ex);
         m.m22 = g * (ts.cosRel * ts.fy - ts.sinRel * ts.ey);
+        setColor(cr, dc->crText);
         double pen = s0;
         for (int i = 0; i < c; i++) {
             double o[2];
             at(pen, t0, o);
+            pen += advances[i];
             m.dx = o[0];
             m.dy = o[1];
-            path.AddGlyph(face.Glyph(BYTE(lpString[i])), m);
-            pen += advances[i];
+            const BYTE ch = BYTE(lpString[i]);
+            const GlyphOutline& g = face.Glyph(ch);
+            if (!path.Touches(g, m)) continue;
+            if (fabs(o[0]) < 1e9 && fabs(o[1]) < 1e9) {
+                double wx = floor(o[0]), wy = floor(o[1]);
+                int phx = int(floor((o[0] - wx) * kGlyphPhases + 0.5));
+                int phy = int(floor((o[1] - wy) * kGlyphPhases + 0.5));
+                if (phx == kGlyphPhases) wx += 1, phx = 0;
+                if (phy == kGlyphPhases) wy += 1, phy = 0;
+                const double mm[4] = {m.m11, m.m12, m.m21, m.m22};
+                GlyphMask mask;
+                if (GlyphCacheLookup(face, ch, mm, phx, phy, &mask)) {
+                    cairo_mask_surface(cr, mask.surface, wx + mask.left, wy + mask.top);
+                    continue;
+                }
+            }
+            path.AddGlyph(g, m);  // too large to cache: fill it clipped
         }
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-        setColor(cr, dc->crText);
         cairo_fill(cr);
         cairo_restore(cr);
     }

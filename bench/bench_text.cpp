@@ -1,0 +1,147 @@
+// One paint of the program's client area (574 x 539) into a 32-bit DIB
+// section: the erase, the two axes and the scene's text, with the font
+// created, selected and deleted as every paint does.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <math.h>
+#include <string.h>
+
+namespace {
+
+constexpr int kClientWidth = 574, kClientHeight = 539;
+
+struct Scene {
+    int wndExt, vpExt, wndOrg;
+    XFORM xf;
+    LONG escapement;
+    UINT align;
+};
+
+class Surface {
+public:
+    Surface() {
+        BITMAPINFO bmi;
+        memset(&bmi, 0, sizeof(bmi));
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = kClientWidth;
+        bmi.bmiHeader.biHeight = -kClientHeight;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pv = NULL;
+        hdc = CreateCompatibleDC(NULL);
+        hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
+        hbmOld = SelectObject(hdc, hbm);
+    }
+    ~Surface() {
+        SelectObject(hdc, hbmOld);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+    }
+    HDC hdc;
+    HBITMAP hbm;
+    HGDIOBJ hbmOld;
+};
+
+// bFull adds the erase and the axes; without them only the text's share is measured.
+void Paint(HDC hDC, const Scene& s, bool bFull) {
+    if (bFull) PatBlt(hDC, 0, 0, kClientWidth, kClientHeight, WHITENESS);
+    SetMapMode(hDC, MM_ANISOTROPIC);
+    SetWindowExtEx(hDC, s.wndExt, s.wndExt, NULL);
+    SetViewportExtEx(hDC, s.vpExt, s.vpExt, NULL);
+    SetWindowOrgEx(hDC, s.wndOrg, s.wndOrg, NULL);
+    SetViewportOrgEx(hDC, 0, 0, NULL);
+    if (bFull) {
+        MoveToEx(hDC, -300, 0, NULL);
+        LineTo(hDC, 300, 0);
+        MoveToEx(hDC, 0, -300, NULL);
+        LineTo(hDC, 0, 300);
+    }
+    SetGraphicsMode(hDC, GM_ADVANCED);
+    SetWorldTransform(hDC, &s.xf);
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    lf.lfEscapement = lf.lfOrientation = s.escapement;
+    SetTextAlign(hDC, s.align);
+    HFONT hFont = CreateFontIndirectA(&lf);
+    HGDIOBJ hOld = SelectObject(hDC, hFont);
+    SetBkMode(hDC, OPAQUE);
+    SetBkColor(hDC, RGB(255, 255, 0));
+    SetTextColor(hDC, RGB(0, 0, 0));
+    TextOutA(hDC, 0, 0, "ABCabc,", 7);
+    SelectObject(hDC, hOld);
+    DeleteObject(hFont);
+    SetWindowOrgEx(hDC, 0, 0, NULL);
+    ModifyWorldTransform(hDC, NULL, MWT_IDENTITY);
+    GdiFlush();
+}
+
+// Argument 1: the whole paint; 0: the scene's text alone.
+void RunScene(benchmark::State& state, const Scene& s) {
+    const bool bFull = state.range(0) != 0;
+    Surface surface;
+    Paint(surface.hdc, s, bFull);  // faces and glyphs are cached from here on
+    for (auto _ : state) Paint(surface.hdc, s, bFull);
+}
+
+const double kCos30 = cos(3.14159265358979 / 6), kSin30 = sin(3.14159265358979 / 6);
+
+void BM_TextPaintDefault(benchmark::State& state) {
+    RunScene(state, {100, 100, -250, {1, 0, 0, 1, 0, 0}, 0, TA_TOP});
+}
+
+void BM_TextPaintEscapement450Rotated30Scale2to3(benchmark::State& state) {
+    RunScene(state, {200, 300, -170, {FLOAT(kCos30), FLOAT(kSin30), FLOAT(-kSin30), FLOAT(kCos30), 0, 0}, 450,
+                     TA_BASELINE});
+}
+
+void BM_TextPaintWorldScale1e6(benchmark::State& state) {
+    RunScene(state, {100, 100, -250, {1e6f, 0, 0, 1e6f, 0, 0}, 0, TA_TOP});
+}
+
+void BM_TextPaintEscapementHuge(benchmark::State& state) {
+    RunScene(state, {300, 200, -330, {1, 0, 0, 1, 0, 0}, 2147483647, TA_BOTTOM});
+}
+
+// The text alone, without the erase and the axes.
+void BM_TextOutOnly(benchmark::State& state) {
+    Surface surface;
+    SetViewportOrgEx(surface.hdc, 250, 250, NULL);
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    HFONT hFont = CreateFontIndirectA(&lf);
+    HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
+    SetBkColor(surface.hdc, RGB(255, 255, 0));
+    for (auto _ : state) TextOutA(surface.hdc, 0, 0, "ABCabc,", 7);
+    SelectObject(surface.hdc, hOld);
+    DeleteObject(hFont);
+}
+
+void BM_CreateSelectDeleteFont(benchmark::State& state) {
+    Surface surface;
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    for (auto _ : state) {
+        HFONT hFont = CreateFontIndirectA(&lf);
+        HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
+        SelectObject(surface.hdc, hOld);
+        DeleteObject(hFont);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_TextPaintDefault)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextPaintEscapement450Rotated30Scale2to3)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextPaintWorldScale1e6)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextPaintEscapementHuge)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextOutOnly);
+BENCHMARK(BM_CreateSelectDeleteFont);

@@ -1,0 +1,28 @@
+// Rasterised glyphs, cached. Filling outlines through cairo's anti-aliasing
+// rasteriser costs tens of microseconds a glyph; the program draws the same
+// seven glyphs at the same size and angle on every paint, so each glyph is
+// rendered once into an A8 mask per (face, character, transform, sub-pixel
+// phase) and then only composited.
+#ifndef QV_GDI32_GLYPH_CACHE_H
+#define QV_GDI32_GLYPH_CACHE_H
+
+#include <cairo.h>
+
+#include "font_face.h"
+
+// Origins are placed to a quarter pixel.
+constexpr int kGlyphPhases = 4;
+
+struct GlyphMask {
+    cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_A8
+    int left = 0, top = 0;               // mask position against the whole-pixel origin
+};
+
+// The mask of ch under the font-units -> pixels matrix m (m11, m12, m21, m22
+// in the XFORM convention), with the origin phaseX/kGlyphPhases and
+// phaseY/kGlyphPhases of a pixel right of and below a whole pixel. False when
+// the glyph has no outline or is too large to cache: draw it as a path then.
+// The mask stays valid until the next call.
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, GlyphMask* out);
+
+#endif
