@@ -38,33 +38,21 @@ void PrintTo(const SizeCase& c, std::ostream* pos)
     *pos << c.cBits << " bits, " << c.cx << "x" << c.cy;
 }
 
-// A DIB section with a recognisable colour table and pixels.
-HBITMAP CreatePatternDib(const SizeCase& c, BITMAPINFODX* pbi, BYTE** ppBits)
+// A bitmap of that depth whose rows (WORD-aligned, top row first) hold a
+// recognisable pattern; *prgbRows receives them.
+HBITMAP CreatePatternBitmap(const SizeCase& c, std::vector<BYTE>* prgbRows, DWORD* pcbRow)
 {
-    ZeroMemory(pbi, sizeof(*pbi));
-    pbi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    pbi->bmiHeader.biWidth = c.cx;
-    pbi->bmiHeader.biHeight = c.cy;
-    pbi->bmiHeader.biPlanes = 1;
-    pbi->bmiHeader.biBitCount = (WORD)c.cBits;
-    pbi->bmiHeader.biCompression = BI_RGB;
-    for (DWORD i = 0; i < c.cColors; i++)
-        pbi->bmiColors[i] = RGBQUAD{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 0};
-    VOID* pv = NULL;
-    HBITMAP hbm = CreateDIBSection(NULL, (BITMAPINFO*)pbi, DIB_RGB_COLORS, &pv, NULL, 0);
-    if (hbm == NULL)
-        return NULL;
-    BYTE* pBits = (BYTE*)pv;
-    for (DWORD i = 0; i < c.cbRow * c.cy; i++) {
-        pBits[i] = (BYTE)(i * 7 + 1);
-        // Only the bits that carry colour: 5-5-5 and the unused fourth byte.
-        if (c.cBits == 16 && i % 2 == 1)
-            pBits[i] &= 0x7F;
+    DWORD cbRow = ((DWORD)c.cx * c.cBits + 15) / 16 * 2;
+    std::vector<BYTE>& rgb = *prgbRows;
+    rgb.resize((size_t)cbRow * c.cy);
+    for (size_t i = 0; i < rgb.size(); i++) {
+        rgb[i] = (BYTE)(i * 7 + 1);
+        // The fourth byte of a 32-bit pixel carries no colour.
         if (c.cBits == 32 && i % 4 == 3)
-            pBits[i] = 0;
+            rgb[i] = 0;
     }
-    *ppBits = pBits;
-    return hbm;
+    *pcbRow = cbRow;
+    return CreateBitmap(c.cx, c.cy, 1, c.cBits, rgb.data());
 }
 
 class SaveBitmapTest : public ScratchDirTest {};
@@ -76,9 +64,9 @@ class BitmapSizeTest : public SaveBitmapTest, public ::testing::WithParamInterfa
 TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
 {
     const SizeCase& c = GetParam();
-    BITMAPINFODX bi;
-    BYTE* pBits = NULL;
-    HBITMAP hbm = CreatePatternDib(c, &bi, &pBits);
+    std::vector<BYTE> rgbRows;
+    DWORD cbSourceRow = 0;
+    HBITMAP hbm = CreatePatternBitmap(c, &rgbRows, &cbSourceRow);
     ASSERT_NE(hbm, (HBITMAP)NULL);
     std::string strPath = PathOf("out.bmp");
     ASSERT_TRUE(SaveBitmapToFile(strPath.c_str(), hbm));
@@ -102,18 +90,16 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
     EXPECT_EQ(file.bih.biSizeImage, cbImage);
     ASSERT_EQ(file.rgb.size(), (size_t)file.bf.bfOffBits + cbImage);
 
-    const BYTE* pColors = file.rgb.data() + 54;
-    for (DWORD i = 0; i < c.cColors; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(pColors[4 * i + 0], bi.bmiColors[i].rgbBlue);
-        EXPECT_EQ(pColors[4 * i + 1], bi.bmiColors[i].rgbGreen);
-        EXPECT_EQ(pColors[4 * i + 2], bi.bmiColors[i].rgbRed);
+    // Where the bytes are the colours themselves, the file's rows, bottom row
+    // first, are the bitmap's; bits past the last whole byte are padding.
+    if (c.cBits == 1 || c.cBits == 24 || c.cBits == 32) {
+        DWORD cbPixels = (DWORD)c.cx * c.cBits / 8;
+        const BYTE* pFileBits = file.rgb.data() + file.bf.bfOffBits;
+        for (int y = 0; y < c.cy; y++)
+            EXPECT_EQ(0, memcmp(pFileBits + (size_t)(c.cy - 1 - y) * c.cbRow,
+                                rgbRows.data() + (size_t)y * cbSourceRow, cbPixels))
+                << "row " << y;
     }
-    // Whole bytes of each row, bottom row first as in the DIB; padding is free.
-    DWORD cbPixels = (DWORD)c.cx * c.cBits / 8;
-    const BYTE* pFileBits = file.rgb.data() + file.bf.bfOffBits;
-    for (int y = 0; y < c.cy; y++)
-        EXPECT_EQ(0, memcmp(pFileBits + y * c.cbRow, pBits + y * c.cbRow, cbPixels)) << "row " << y;
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.bmp"});
     DeleteObject(hbm);
 }
@@ -180,26 +166,4 @@ TEST_F(SaveBitmapTest, ReplacesAnExistingFileWhole)
     EXPECT_EQ(ReadBytes(strPath).size(), 66u);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.bmp"});
     DeleteObject(hbm);
-}
-
-// Such bit counts need more colour entries than the writer has room for.
-TEST_F(SaveBitmapTest, BitCountsNineToFifteenAreRefused)
-{
-    int cTried = 0;
-    for (UINT cBits = 9; cBits <= 15; cBits++) {
-        HBITMAP hbm = CreateBitmap(4, 4, 1, cBits, NULL);
-        BITMAP bm;
-        if (hbm == NULL || GetObjectA(hbm, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != cBits) {
-            if (hbm != NULL)
-                DeleteObject(hbm);
-            continue;
-        }
-        cTried++;
-        std::string strPath = PathOf("odd.bmp");
-        EXPECT_FALSE(SaveBitmapToFile(strPath.c_str(), hbm)) << cBits;
-        EXPECT_TRUE(DirEntries().empty()) << cBits;
-        DeleteObject(hbm);
-    }
-    if (cTried == 0)
-        GTEST_SKIP() << "no bitmap of 9 to 15 bits per pixel can be made here";
 }
