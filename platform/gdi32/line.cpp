@@ -112,6 +112,26 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
     int64_t num = 2 * ia * adv + adu, den = 2 * adu;
     int64_t q = floorDiv(num, den), rem = num - q * den;
     int64_t u = u0 + su * ia;
+
+    if (!st.on && rop2 == R2_COPYPEN && r.cBitsPixel == 32) {
+        // The common case: walk a pixel pointer, no per-pixel calls.
+        uint32_t px = RasterPixelOf(cr);
+        int64_t v = v0 + sv * q;
+        int64_t x = xMajor ? u : v, y = xMajor ? v : u;
+        BYTE* p = r.pTop + r.lStride * y + x * 4;
+        long majorStep = xMajor ? su * 4 : su * r.lStride, minorStep = xMajor ? sv * r.lStride : sv * 4;
+        int64_t inc = 2 * adv;
+        for (int64_t i = ia; i < ib; i++) {
+            *reinterpret_cast<uint32_t*>(p) = px;
+            p += majorStep;
+            rem += inc;
+            if (rem >= den) {
+                rem -= den;
+                p += minorStep;
+            }
+        }
+        return;
+    }
     for (int64_t i = ia; i < ib; i++) {
         int64_t v = v0 + sv * q;
         COLORREF col = cr;
