@@ -30,6 +30,18 @@ std::mutex& cacheMutex() {
     return mu;
 }
 
+// The fontconfig configuration, loaded once and held for the life of the process.
+FcConfig* fontConfig() {
+    // Made the current one too, so the calls that take no configuration use
+    // it rather than loading their own.
+    static FcConfig* cfg = [] {
+        FcConfig* c = FcInitLoadConfigAndFonts();
+        if (c) FcConfigSetCurrent(c);
+        return c;
+    }();
+    return cfg;
+}
+
 FT_Library library() {
     // Kept for the life of the process, so faces may be released at any time.
     static FT_Library lib = [] {
@@ -239,7 +251,8 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     auto it = s_byName.find(key);
     if (it != s_byName.end()) return it->second;
 
-    if (!FcInit()) return nullptr;
+    FcConfig* cfg = fontConfig();
+    if (!cfg) return nullptr;
     const char* family = windowsAlias(lower);
     if (!family) family = name.empty() ? "Arial" : name.c_str();
     FcPattern* pat = FcPatternCreate();
@@ -248,10 +261,10 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPattern* match = FcFontMatch(cfg, pat, &res);
     FcPatternDestroy(pat);
     if (!match) return nullptr;
     FcChar8* file = nullptr;
@@ -281,4 +294,11 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     s_byName.emplace(key, face);
     s_order.push_back(key);
     return face;
+}
+
+// fontconfig's rule parser keeps a couple of blocks that LeakSanitizer cannot
+// trace back to the configuration (once per process, inside the library).
+// Harmless in builds without the sanitizer: nothing calls it.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
 }
