@@ -38,7 +38,7 @@ void fillRect(Raster& r, double x0, double y0, double x1, double y1, COLORREF cr
     const RECT& c = r.rcClip;
     int l = clampToInt(x0 < x1 ? x0 : x1, c.left, c.right), rt = clampToInt(x0 < x1 ? x1 : x0, c.left, c.right);
     int t = clampToInt(y0 < y1 ? y0 : y1, c.top, c.bottom), b = clampToInt(y0 < y1 ? y1 : y0, c.top, c.bottom);
-    for (int y = t; y < b; y++) RasterSpan(r, y, l, rt, cr, rop2);
+    RasterFillRect(r, l, t, rt, b, cr, rop2);
 }
 
 // A convex quadrilateral q[0..3] in order.

@@ -38,5 +38,7 @@ inline uint32_t RasterRop2(int rop2, uint32_t p, uint32_t d) {
 void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2);
 // Pixels [x0, x1) of row y, inside rcClip.
 void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2);
+// Rows [y0, y1) of columns [x0, x1), inside rcClip.
+void RasterFillRect(Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2);
 
 #endif
