@@ -41,7 +41,7 @@ TEST(Strings, LengthCopyAndConcatenateToleratesNull)
     EXPECT_EQ(0, lstrlenA(""));
     EXPECT_EQ(7, lstrlenA("ABCabc,"));
 
-    char sz[16] = "";
+    char sz[32] = "";
     EXPECT_EQ(sz, lstrcpyA(sz, "C:\\Windows"));
     EXPECT_EQ(sz, lstrcatA(sz, "\\Fonts"));
     EXPECT_STREQ("C:\\Windows\\Fonts", sz);
