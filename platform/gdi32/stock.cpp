@@ -74,12 +74,3 @@ HGDIOBJ GdiStockObject(int i) {
 }
 
 extern "C" HGDIOBJ WINAPI GetStockObject(int i) { return GdiStockObject(i); }
-
-// Placeholder until the font files provide theirs: a font object with no
-// payload. The font files must define FontCreateStock.
-namespace {
-struct PlaceholderFont : GdiObject {
-    PlaceholderFont() : GdiObject(GdiType::Font) {}
-};
-}  // namespace
-__attribute__((weak)) GdiObject* FontCreateStock(int) { return new PlaceholderFont; }
