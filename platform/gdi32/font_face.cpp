@@ -215,6 +215,18 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index) {
         face->avgCharWidth = face->maxAdvance / 2;
         face->weightClass = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
     }
+    const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
+    const int upem = face->unitsPerEm;
+    face->underlineTop = post ? post->underlinePosition : ft->underline_position;
+    face->underlineSize = post ? post->underlineThickness : ft->underline_thickness;
+    if (face->underlineSize <= 0) face->underlineSize = upem / 20;
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        face->strikeoutTop = os2->yStrikeoutPosition;
+        face->strikeoutSize = os2->yStrikeoutSize;
+    } else {
+        face->strikeoutTop = upem / 4 + upem / 40;
+        face->strikeoutSize = face->underlineSize;
+    }
     face->bItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     face->bFamily = familyOf(os2, face->bFixedPitch);
     return face;

@@ -47,6 +47,8 @@ public:
     int hheaAscender = 0, hheaDescender = 0, hheaLineGap = 0;
     int avgCharWidth = 0;                          // OS/2 xAvgCharWidth
     int maxAdvance = 0;                            // hhea advanceWidthMax
+    int underlineTop = 0, underlineSize = 0;       // post; the top, negative below the baseline
+    int strikeoutTop = 0, strikeoutSize = 0;       // OS/2; the top, above the baseline
     int weightClass = FW_NORMAL;
     bool bItalic = false;
     bool bFixedPitch = false;

@@ -32,6 +32,14 @@ FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx) {
     return m;
 }
 
+void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx) {
+    double natural = m->em * face.avgCharWidth / face.unitsPerEm;
+    if (!(natural > 0) || !(widthPx > 0)) return;
+    m->stretch = widthPx / natural;
+    m->aveWidth = roundPx(widthPx);
+    m->maxWidth = roundPx(m->em * m->stretch * face.maxAdvance / face.unitsPerEm);
+}
+
 int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch) {
-    return roundPx(face.Glyph(ch).advance * m.em / face.unitsPerEm);
+    return roundPx(face.Glyph(ch).advance * m.em * m.stretch / face.unitsPerEm);
 }

@@ -9,7 +9,8 @@
 constexpr double kMaxFontPixels = 16384;
 
 struct FontMetricsPx {
-    double em = 0;  // pixels per em
+    double em = 0;       // pixels per em
+    double stretch = 1;  // horizontal scale a non-zero lfWidth asks for
     int ascent = 0, descent = 0, height = 0;
     int intLeading = 0, extLeading = 0;
     int aveWidth = 0, maxWidth = 0;
@@ -19,7 +20,10 @@ struct FontMetricsPx {
 // the em that fills a cell of exactly cellPx pixels.
 FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx);
 
-// The advance of ch in whole pixels at the metrics' em.
+// Stretches the font horizontally to an average character width of widthPx.
+void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx);
+
+// The advance of ch in whole pixels at the metrics' em and stretch.
 int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch);
 
 #endif

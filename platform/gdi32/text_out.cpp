@@ -102,10 +102,10 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
             setColor(cr, dc->crBk);
             cairo_fill(cr);
         }
-        const double g = px.em / face.unitsPerEm;
+        const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
         GdiMatrix m;
-        m.m11 = g * (ts.cosRel * ts.ex + ts.sinRel * ts.fx);
-        m.m12 = g * (ts.cosRel * ts.ey + ts.sinRel * ts.fy);
+        m.m11 = gs * (ts.cosRel * ts.ex + ts.sinRel * ts.fx);
+        m.m12 = gs * (ts.cosRel * ts.ey + ts.sinRel * ts.fy);
         m.m21 = g * (ts.cosRel * ts.fx - ts.sinRel * ts.ex);
         m.m22 = g * (ts.cosRel * ts.fy - ts.sinRel * ts.ey);
         setColor(cr, dc->crText);
@@ -136,6 +136,25 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         }
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
         cairo_fill(cr);
+
+        // Underline and strike-out run the full advance width in the text colour.
+        const LOGFONTA& lf = ts.font->lf;
+        auto bar = [&](int top, int size) {
+            double tTop = floor(g * top + 0.5);
+            double tSize = fmax(1, floor(g * size + 0.5));
+            double box[4][2];
+            at(s0, t0 + tTop, box[0]);
+            at(s0 + width, t0 + tTop, box[1]);
+            at(s0 + width, t0 + tTop - tSize, box[2]);
+            at(s0, t0 + tTop - tSize, box[3]);
+            path.AddPolygon(box, 4);
+        };
+        if (lf.lfUnderline) bar(face.underlineTop, face.underlineSize);
+        if (lf.lfStrikeOut) bar(face.strikeoutTop, face.strikeoutSize);
+        if (lf.lfUnderline || lf.lfStrikeOut) {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_fill(cr);
+        }
         cairo_restore(cr);
     }
 

@@ -77,5 +77,7 @@ bool TextSpaceRealize(const DcObject* dc, TextSpace* ts) {
         ts->px = FontMetricsAt(*font->face, 0, int(clampPx(floor(h * scale + 0.5))));
     else
         ts->px = FontMetricsAt(*font->face, 0, kDefaultCellPx);
+    if (lf.lfWidth != 0)
+        FontMetricsStretch(*font->face, &ts->px, clampPx(floor(fabs(double(lf.lfWidth)) / ts->logPerS + 0.5)));
     return true;
 }

@@ -151,6 +151,79 @@ TEST(TextOut, UpdateCurrentPositionContinuesTheLine) {
     EXPECT_GE(ink.top, 20);
 }
 
+// A row of ink running the whole advance width, gaps between words included.
+int FullInkRow(const TextCanvas& c, const RECT& span, int yFrom, int yTo) {
+    for (int y = yFrom; y < yTo; y++) {
+        bool full = true;
+        for (int x = span.left + 1; x < span.right - 1 && full; x++) full = c.IsInk(x, y);
+        if (full) return y;
+    }
+    return -1;
+}
+
+TEST(TextOut, UnderlineAndStrikeOutSpanTheText) {
+    for (int which = 0; which < 3; which++) {
+        SCOPED_TRACE(which);
+        TextCanvas c(400, 120);
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = -50;
+        lf.lfUnderline = which == 1;
+        lf.lfStrikeOut = which == 2;
+        lstrcpyA(lf.lfFaceName, "Arial");
+        HFONT hf = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(c.hdc, hf);
+        SIZE sz;
+        GetTextExtentPoint32A(c.hdc, "A  B", 4, &sz);
+        SetBkMode(c.hdc, TRANSPARENT);
+        SetTextAlign(c.hdc, TA_BASELINE);
+        ASSERT_TRUE(TextOutA(c.hdc, 20, 70, "A  B", 4));
+        SelectObject(c.hdc, old);
+        DeleteObject(hf);
+        RECT span = {20, 0, 20 + sz.cx, 0};
+        int below = FullInkRow(c, span, 70, 70 + 11);
+        int above = FullInkRow(c, span, 70 - 45, 70);
+        EXPECT_EQ(below >= 0, which == 1);
+        EXPECT_EQ(above >= 0, which == 2);
+        if (which == 2) {
+            EXPECT_GT(above, 70 - 25);  // about the height of the lower-case letters' middle
+            EXPECT_LT(above, 70 - 5);
+        }
+        // The lines end with the advance width.
+        EXPECT_LE(c.InkBox().right, span.right);
+    }
+}
+
+TEST(TextOut, WidthStretchesTheFont) {
+    TextCanvas c(700, 120);
+    SIZE natural, wide;
+    TEXTMETRICA tm, tmWide;
+    {
+        ScopedFont f(c.hdc, -50);
+        GetTextMetricsA(c.hdc, &tm);
+        GetTextExtentPoint32A(c.hdc, "ABCabc,", 7, &natural);
+    }
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lf.lfWidth = 2 * tm.tmAveCharWidth;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    HFONT hf = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(c.hdc, hf);
+    GetTextMetricsA(c.hdc, &tmWide);
+    GetTextExtentPoint32A(c.hdc, "ABCabc,", 7, &wide);
+    SetBkMode(c.hdc, TRANSPARENT);
+    ASSERT_TRUE(TextOutA(c.hdc, 10, 10, "ABCabc,", 7));
+    SelectObject(c.hdc, old);
+    DeleteObject(hf);
+    EXPECT_EQ(tmWide.tmAveCharWidth, lf.lfWidth);
+    EXPECT_EQ(tmWide.tmHeight, tm.tmHeight);
+    EXPECT_NEAR(wide.cx, 2 * natural.cx, 7);
+    RECT ink = c.InkBox();
+    EXPECT_NEAR(ink.right - ink.left, 2 * natural.cx, 12);
+    EXPECT_NEAR(ink.bottom - ink.top, 36 + 9, 3);  // ascender of 'b' to the comma's tail
+}
+
 TEST(TextOut, EveryByteValueDraws) {
     TextCanvas c(300, 80);
     ScopedFont f(c.hdc, -12);

@@ -101,6 +101,35 @@ TEST(TextTransform, AdvancedWithIdentityMatchesCompatible) {
     }
 }
 
+// Advanced mode turns each glyph by the orientation while the baseline follows
+// the escapement; compatible mode takes the escapement for both.
+TEST(TextTransform, OrientationTurnsGlyphsOnlyInAdvancedMode) {
+    TextCanvas upright(600, 300), compat(600, 300), advanced(600, 300);
+    for (TextCanvas* c : {&upright, &compat, &advanced}) {
+        if (c == &advanced) SetGraphicsMode(c->hdc, GM_ADVANCED);
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = -50;
+        lf.lfOrientation = c == &upright ? 0 : 900;
+        lstrcpyA(lf.lfFaceName, "Arial");
+        HFONT hf = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(c->hdc, hf);
+        SetBkMode(c->hdc, TRANSPARENT);
+        SetTextAlign(c->hdc, TA_BASELINE);
+        ASSERT_TRUE(TextOutA(c->hdc, 200, 150, "HHHH", 4));
+        SelectObject(c->hdc, old);
+        DeleteObject(hf);
+    }
+    EXPECT_TRUE(compat.SameAs(upright));
+    // Each H lies on its side, its top towards the left of its origin, all
+    // of it above the baseline.
+    RECT up = upright.InkBox(), turned = advanced.InkBox();
+    EXPECT_LE(turned.bottom, 151);
+    EXPECT_NEAR(turned.top, 150 - (up.right - up.left) / 4, 6);
+    EXPECT_LT(turned.left, 200 - 30);
+    EXPECT_LT(turned.right, up.right);
+}
+
 // The program's page mapping: MM_ANISOTROPIC with equal extents on both axes.
 void MapScene(HDC hdc, int wndExt, int vpExt, int wndOrg) {
     SetMapMode(hdc, MM_ANISOTROPIC);
