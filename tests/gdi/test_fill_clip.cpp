@@ -125,6 +125,37 @@ TEST(Fill, RectangleWithoutAPenFillsOnePixelShort) {
     EXPECT_EQ(d.At(6, 4), kWhite);
 }
 
+TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges) {
+    DibDc compat(10, 8), adv(10, 8);
+    SetGraphicsMode(adv.hdc, GM_ADVANCED);
+    for (HDC hdc : {compat.hdc, adv.hdc}) {
+        SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+        Rectangle(hdc, 2, 2, 7, 6);
+    }
+    EXPECT_EQ(countOf(compat, kBlack), 5 * 4);
+    EXPECT_EQ(countOf(adv, kBlack), 6 * 5) << adv.Picture();
+    EXPECT_EQ(adv.At(7, 6), kBlack);
+}
+
+TEST(Fill, PatBltOnAMonochromeBitmap) {
+    HBITMAP mono = CreateBitmap(16, 2, 1, 1, nullptr);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, mono);
+    PatBlt(hdc, 0, 0, 16, 2, WHITENESS);
+    PatBlt(hdc, 3, 1, 9, 1, BLACKNESS);
+    EXPECT_EQ(GetPixel(hdc, 2, 1), kWhite);
+    EXPECT_EQ(GetPixel(hdc, 3, 1), kBlack);
+    EXPECT_EQ(GetPixel(hdc, 11, 1), kBlack);
+    EXPECT_EQ(GetPixel(hdc, 12, 1), kWhite);
+    EXPECT_EQ(GetPixel(hdc, 5, 0), kWhite);
+    PatBlt(hdc, 0, 0, 16, 2, DSTINVERT);
+    EXPECT_EQ(GetPixel(hdc, 5, 0), kBlack);
+    EXPECT_EQ(GetPixel(hdc, 5, 1), kWhite);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    DeleteObject(mono);
+}
+
 TEST(Fill, RotatedFillsStayInsideTheirOutline) {
     DibDc d(40, 40);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
