@@ -39,13 +39,15 @@ protected:
     void TearDown() override { LayerDisplayClose(); }
 
     // A shown, focused window; its X id comes from its unique caption.
-    LayerDisplayWindow* Open(const char* caption, int cx, int cy)
+    LayerDisplayWindow* Open(const char* caption, int cx, int cy, UINT flags = 0, int x = 40, int y = 30,
+                             bool drain = true)
     {
         LayerDisplayWindowDesc desc = {};
         desc.cx = cx;
         desc.cy = cy;
-        desc.x = 40;
-        desc.y = 30;
+        desc.x = x;
+        desc.y = y;
+        desc.flags = flags;
         desc.pszCaption = caption;
         desc.pvUser = &m_user;
         LayerDisplayWindow* w = m_driver->createWindow(&desc);
@@ -55,8 +57,10 @@ protected:
         m_xid = Shell(std::string("xdotool search --sync --name '^") + caption + "$' | head -1");
         while (!m_xid.empty() && (m_xid.back() == '\n' || m_xid.back() == '\r'))
             m_xid.pop_back();
-        Shell("xdotool windowfocus --sync " + m_xid);
-        Drain(300);
+        if (!(flags & LAYER_WINDOW_POPUP))
+            Shell("xdotool windowfocus --sync " + m_xid);
+        if (drain)
+            Drain(300);
         return w;
     }
 
@@ -94,6 +98,38 @@ TEST_F(SdlX11, WindowHasTheExactClientSize)
     std::string info = Shell("xwininfo -id " + m_xid);
     EXPECT_NE(info.find("Width: 574"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 539"), std::string::npos) << info;
+}
+
+TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
+{
+    LayerDisplayWindow* w = Open("qv expose test", 120, 80, 0, 40, 30, false);
+    ASSERT_NE(w, nullptr);
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_EXPOSE}, &e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.pvUser, &m_user);
+    POINT pt;
+    ASSERT_TRUE(m_driver->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 40);
+    EXPECT_EQ(pt.y, 30);
+    SIZE screen;
+    m_driver->getScreenSize(&screen);
+    EXPECT_EQ(screen.cx, 1024);
+    EXPECT_EQ(screen.cy, 768);
+}
+
+TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
+{
+    LayerDisplayWindow* w = Open("qv popup test", 80, 60, LAYER_WINDOW_POPUP, 100, 200);
+    ASSERT_NE(w, nullptr);
+    std::string info = Shell("xwininfo -id " + m_xid);
+    EXPECT_NE(info.find("Absolute upper-left X:  100"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  200"), std::string::npos) << info;
+    EXPECT_NE(info.find("Width: 80"), std::string::npos) << info;
+    m_driver->setPosition(w, 120, 220);
+    Drain(200);
+    info = Shell("xwininfo -id " + m_xid);
+    EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
 }
 
 TEST_F(SdlX11, KeysComeAsVirtualKeysAndText)
