@@ -15,10 +15,10 @@ DcObject* dcOrFail(HDC hdc) {
 
 }  // namespace
 
-// Everything SaveDC keeps. The selected bitmap is not part of it: a memory
-// DC's bitmap stays as the program left it.
+// Everything SaveDC keeps.
 struct Saved {
     Saved* prev;
+    HBITMAP hBitmap;
     HPEN hPen;
     HBRUSH hBrush;
     HFONT hFont;
@@ -32,13 +32,18 @@ struct Saved {
     RECT rcClipRgn;
 };
 
+static void releaseSaved(Saved* s) {
+    GdiRelease(GdiLookup(s->hBitmap, GdiType::Bitmap));
+    GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
+    GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
+    GdiRelease(GdiLookup(s->hFont, GdiType::Font));
+    delete s;
+}
+
 void DcFreeSaved(DcObject* dc) {
     while (Saved* s = dc->pSaved) {
         dc->pSaved = s->prev;
-        GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
-        GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
-        GdiRelease(GdiLookup(s->hFont, GdiType::Font));
-        delete s;
+        releaseSaved(s);
     }
     dc->cSaved = 0;
 }
@@ -48,7 +53,7 @@ extern "C" {
 int WINAPI SaveDC(HDC hdc) {
     DcObject* dc = dcOrFail(hdc);
     if (!dc) return 0;
-    Saved* s = new (std::nothrow) Saved{dc->pSaved, dc->hPen, dc->hBrush, dc->hFont, dc->crText, dc->crBk,
+    Saved* s = new (std::nothrow) Saved{dc->pSaved, dc->hBitmap, dc->hPen, dc->hBrush, dc->hFont, dc->crText, dc->crBk,
                                         dc->crDcBrush, dc->crDcPen, dc->iBkMode, dc->iRop2, dc->iMapMode,
                                         dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent, dc->ptWndOrg,
                                         dc->ptVpOrg, dc->szWndExt, dc->szVpExt, dc->xfWorld, dc->bHasClipRgn,
@@ -58,6 +63,7 @@ int WINAPI SaveDC(HDC hdc) {
         return 0;
     }
     // Saved objects stay alive while a saved state refers to them.
+    GdiRetain(GdiLookup(s->hBitmap, GdiType::None));
     GdiRetain(GdiLookup(s->hPen, GdiType::None));
     GdiRetain(GdiLookup(s->hBrush, GdiType::None));
     GdiRetain(GdiLookup(s->hFont, GdiType::None));
@@ -77,10 +83,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
         Saved* s = dc->pSaved;
         dc->pSaved = s->prev;
         dc->cSaved--;
-        GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
-        GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
-        GdiRelease(GdiLookup(s->hFont, GdiType::Font));
-        delete s;
+        releaseSaved(s);
     }
     Saved* s = dc->pSaved;
     dc->pSaved = s->prev;
@@ -98,6 +101,12 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
     dc->ptCurrent = s->ptCurrent, dc->ptWndOrg = s->ptWndOrg, dc->ptVpOrg = s->ptVpOrg;
     dc->szWndExt = s->szWndExt, dc->szVpExt = s->szVpExt, dc->xfWorld = s->xfWorld;
     dc->bHasClipRgn = s->bHasClipRgn, dc->rcClipRgn = s->rcClipRgn;
+    // The saved bitmap comes back unless it went into another DC meanwhile.
+    BitmapObject* bm = GdiGet<BitmapObject>(s->hBitmap);
+    if (bm) {
+        DcSelectBitmap(dc, bm);
+        GdiRelease(bm);
+    }
     delete s;
     GdiRelease(oldPen);
     GdiRelease(oldBrush);

@@ -60,6 +60,21 @@ DcObject::~DcObject() {
 
 DcObject* DcLookup(HDC hdc) { return GdiGet<DcObject>(hdc); }
 
+bool DcSelectBitmap(DcObject* dc, BitmapObject* bm) {
+    if (dc->hBitmap == bm->handle) return true;
+    // Only memory DCs take bitmaps, each bitmap in one DC at a time.
+    if (!dc->bMemory || bm->pSelectedIn) return false;
+    BitmapObject* prev = GdiGet<BitmapObject>(dc->hBitmap);
+    if (!bm->bStock) bm->pSelectedIn = dc;
+    GdiRetain(bm);
+    setBitmap(dc, bm);
+    if (prev) {
+        if (prev->pSelectedIn == dc) prev->pSelectedIn = nullptr;
+        GdiRelease(prev);
+    }
+    return true;
+}
+
 void DcUpdateClip(DcObject* dc) {
     RECT rc = dc->rcSurfaceClip;
     if (dc->bHasClipRgn) {
@@ -204,21 +219,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return r == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
     }
     case GdiType::Bitmap: {
-        BitmapObject* bm = static_cast<BitmapObject*>(obj);
         HGDIOBJ old = dc->hBitmap;
-        if (old == h) return old;
-        // Only memory DCs take bitmaps, each bitmap in one DC at a time.
-        if (!dc->bMemory || bm->pSelectedIn) {
+        if (!DcSelectBitmap(dc, static_cast<BitmapObject*>(obj))) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
-        }
-        BitmapObject* prev = GdiGet<BitmapObject>(old);
-        if (!bm->bStock) bm->pSelectedIn = dc;
-        GdiRetain(bm);
-        setBitmap(dc, bm);
-        if (prev) {
-            if (prev->pSelectedIn == dc) prev->pSelectedIn = nullptr;
-            GdiRelease(prev);
         }
         return old;
     }

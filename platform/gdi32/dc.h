@@ -109,6 +109,10 @@ DcPixels DcGetPixels(DcObject* dc);
 // cairo_transform, and never destroy it.
 cairo_t* DcGetCairo(DcObject* dc);
 
+// Makes bm the memory DC's bitmap (false if dc is not a memory DC or bm is
+// selected elsewhere).
+bool DcSelectBitmap(DcObject* dc, BitmapObject* bm);
+
 // Recomputes the derived matrices after a mapping change.
 void DcUpdateMatrices(DcObject* dc);
 // Recomputes rcClip after the surface clip, origin or clip region changed.

@@ -138,6 +138,32 @@ TEST(DcState, RestoreDcRelativeLevelsAndOutOfRange) {
     EXPECT_EQ(GetTextColor(d.hdc), RGB(0, 0, 0));
 }
 
+TEST(DcState, RestoreDcBringsBackTheBitmapAndTheClip) {
+    HBITMAP a = CreateBitmap(4, 4, 1, 32, nullptr), b = CreateBitmap(6, 6, 1, 32, nullptr);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, a);
+    IntersectClipRect(hdc, 1, 1, 3, 3);
+    int level = SaveDC(hdc);
+    SelectObject(hdc, b);
+    SelectClipRgn(hdc, nullptr);
+    RECT rc;
+    GetClipBox(hdc, &rc);
+    EXPECT_EQ(rc.right, 6);
+    ASSERT_TRUE(RestoreDC(hdc, level));
+    EXPECT_EQ(GetCurrentObject(hdc, OBJ_BITMAP), a);
+    GetClipBox(hdc, &rc);
+    EXPECT_EQ(rc.left, 1);
+    EXPECT_EQ(rc.right, 3);
+    // b is free again.
+    HDC other = CreateCompatibleDC(nullptr);
+    EXPECT_NE(SelectObject(other, b), nullptr);
+    DeleteDC(other);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    EXPECT_TRUE(DeleteObject(a));
+    EXPECT_TRUE(DeleteObject(b));
+}
+
 TEST(DcState, CurrentObjectsFollowSelection) {
     DibDc d(4, 4);
     HBRUSH hbr = CreateSolidBrush(RGB(1, 2, 3));
