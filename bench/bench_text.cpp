@@ -47,7 +47,12 @@ public:
 
 // bFull adds the erase and the axes; without them only the text's share is measured.
 void Paint(HDC hDC, const Scene& s, bool bFull) {
-    if (bFull) PatBlt(hDC, 0, 0, kClientWidth, kClientHeight, WHITENESS);
+    if (bFull) {
+        // The erase as the dialog does it: a solid brush over the client area.
+        HGDIOBJ hOldBrush = SelectObject(hDC, GetStockObject(LTGRAY_BRUSH));
+        PatBlt(hDC, 0, 0, kClientWidth, kClientHeight, PATCOPY);
+        SelectObject(hDC, hOldBrush);
+    }
     SetMapMode(hDC, MM_ANISOTROPIC);
     SetWindowExtEx(hDC, s.wndExt, s.wndExt, NULL);
     SetViewportExtEx(hDC, s.vpExt, s.vpExt, NULL);
@@ -103,6 +108,11 @@ void BM_TextPaintWorldScale1e6(benchmark::State& state) {
     RunScene(state, {100, 100, -250, {1e6f, 0, 0, 1e6f, 0, 0}, 0, TA_TOP});
 }
 
+// Glyphs several times the surface's size, filled as clipped outlines.
+void BM_TextPaintWorldScale60(benchmark::State& state) {
+    RunScene(state, {100, 100, -250, {60, 0, 0, 60, -1500, -2000}, 0, TA_TOP});
+}
+
 void BM_TextPaintEscapementHuge(benchmark::State& state) {
     RunScene(state, {300, 200, -330, {1, 0, 0, 1, 0, 0}, 2147483647, TA_BOTTOM});
 }
@@ -142,6 +152,7 @@ void BM_CreateSelectDeleteFont(benchmark::State& state) {
 BENCHMARK(BM_TextPaintDefault)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintEscapement450Rotated30Scale2to3)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintWorldScale1e6)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextPaintWorldScale60)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintEscapementHuge)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextOutOnly);
 BENCHMARK(BM_CreateSelectDeleteFont);

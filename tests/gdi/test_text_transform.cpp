@@ -242,6 +242,16 @@ TEST(TextTransform, WorldRotationTurnsTheText) {
     EXPECT_NEAR(w.bottom, e.bottom, 1);
 }
 
+// Painting at a thousand other angles in between (more glyph renderings than
+// are kept) leaves the first angle's text exactly as it was.
+TEST(TextTransform, RepaintAfterManyAnglesIsIdentical) {
+    TextCanvas first(400, 400), again(400, 400), scratch(400, 400);
+    ASSERT_TRUE(first.Draw(200, 200, "ABCabc,", -50, 450));
+    for (LONG esc = 1; esc <= 1200; esc++) scratch.Draw(200, 200, "ABCabc,", -50, esc * 3 + 1);
+    ASSERT_TRUE(again.Draw(200, 200, "ABCabc,", -50, 450));
+    EXPECT_TRUE(again.SameAs(first));
+}
+
 // Enormous scales, shears and angles paint (clipped) and return; the surface
 // only ever holds white, yellow, black and their blends.
 TEST(TextTransform, ExtremeTransformsPaintSafely) {
