@@ -2,8 +2,6 @@
 // character cells in OPAQUE mode and then the glyph outlines.
 #include <math.h>
 
-#include <vector>
-
 #include "glyph_cache.h"
 #include "glyph_path.h"
 #include "text_space.h"
@@ -54,18 +52,8 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     const double oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
     if (!isfinite(ox) || !isfinite(oy)) return FALSE;
 
-    int small[64];
-    std::vector<int> large;
-    int* advances = small;
-    if (c > 64) {
-        large.resize(static_cast<size_t>(c));
-        advances = large.data();
-    }
     double width = 0;
-    for (int i = 0; i < c; i++) {
-        advances[i] = FontAdvancePx(face, px, BYTE(lpString[i]));
-        width += advances[i];
-    }
+    for (int i = 0; i < c; i++) width += FontAdvancePx(face, px, BYTE(lpString[i]));
 
     double s0 = 0, t0 = 0;
     switch (align & TA_CENTER) {
@@ -113,12 +101,12 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         for (int i = 0; i < c; i++) {
             double o[2];
             at(pen, t0, o);
-            pen += advances[i];
+            const BYTE ch = BYTE(lpString[i]);
+            pen += FontAdvancePx(face, px, ch);
             m.dx = o[0];
             m.dy = o[1];
-            const BYTE ch = BYTE(lpString[i]);
-            const GlyphOutline& g = face.Glyph(ch);
-            if (!path.Touches(g, m)) continue;
+            const GlyphOutline& glyph = face.Glyph(ch);
+            if (!path.Touches(glyph, m)) continue;
             if (fabs(o[0]) < 1e9 && fabs(o[1]) < 1e9) {
                 double wx = floor(o[0]), wy = floor(o[1]);
                 int phx = int(floor((o[0] - wx) * kGlyphPhases + 0.5));
@@ -132,7 +120,7 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
                     continue;
                 }
             }
-            path.AddGlyph(g, m);  // too large to cache: fill it clipped
+            path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
         }
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
         cairo_fill(cr);
