@@ -22,8 +22,8 @@ GdiMatrix GdiMatrixMultiply(const GdiMatrix& a, const GdiMatrix& b);
 struct BitmapObject;
 
 // Target pixels of a DC. pBits points at the TOP row; lStride (bytes) is
-// negative for a bottom-up DIB section. cBitsPixel is 32 for everything the
-// drawing code draws on (BGRX in memory, the top byte ignored).
+// negative for a bottom-up DIB section. cBitsPixel is the bitmap's depth; at
+// 32 a pixel is B, G, R, unused in memory order.
 struct DcPixels {
     BYTE* pBits = nullptr;
     long lStride = 0;
