@@ -380,6 +380,24 @@ const LayerDisplayDriver s_driver = {
     SdlWaitEvent, SdlWake, SdlSetCapture, SdlGetClipboard, SdlSetClipboard, SdlGetScreenSize,
 };
 
+// Without a session bus libdbus would try to launch one for SDL (and leak
+// the failed attempt); a desktop always names its bus, so say there is none.
+bool s_setBusAddress = false;
+
+void RefuseBusAutolaunch()
+{
+    s_setBusAddress = !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (s_setBusAddress)
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+void RestoreBusAddress()
+{
+    if (s_setBusAddress)
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    s_setBusAddress = false;
+}
+
 const LayerDisplayDriver* SdlOpen(std::string* pError)
 {
     const char* x11 = EnvValue("DISPLAY");
@@ -399,17 +417,20 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    RefuseBusAutolaunch();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string named = x11 ? std::string("DISPLAY=") + x11
                                 : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
                                           : std::string("SDL_VIDEODRIVER=") + EnvValue("SDL_VIDEODRIVER");
         *pError = "cannot open a window on the display " + named + ": " + SDL_GetError();
+        RestoreBusAddress();
         return nullptr;
     }
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == Uint32(-1)) {
         *pError = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
+        RestoreBusAddress();
         return nullptr;
     }
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
@@ -430,6 +451,7 @@ void SdlClose()
     s_windows.clear();
     s_focus = nullptr;
     SDL_Quit();
+    RestoreBusAddress();
 }
 
 } // namespace
