@@ -20,15 +20,16 @@ struct Key {
     double m[4];
     uint16_t ch;
     uint8_t phaseX, phaseY;
+    bool aliased;
     bool operator==(const Key& o) const {
-        return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY &&
+        return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY && aliased == o.aliased &&
                memcmp(m, o.m, sizeof(m)) == 0;
     }
 };
 
 struct KeyHash {
     size_t operator()(const Key& k) const {
-        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
+        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.aliased) << 24 | uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
         for (double d : k.m) {
             uint64_t b;
             memcpy(&b, &d, sizeof(b));
@@ -57,7 +58,7 @@ Cache& cache() {
 }
 
 // Renders the glyph into a new A8 mask, or returns false if it is empty or too large.
-bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, GlyphMask* out) {
+bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, GlyphMask* out) {
     const GlyphOutline& g = face.Glyph(ch);
     if (g.ops.empty()) return false;
     const double ox = double(phaseX) / kGlyphPhases, oy = double(phaseY) / kGlyphPhases;
@@ -76,7 +77,7 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         return false;
     }
     cairo_t* cr = cairo_create(s);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     GdiMatrix gm;
     gm.m11 = m[0], gm.m12 = m[1], gm.m21 = m[2], gm.m22 = m[3];
@@ -94,7 +95,8 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
 
 }  // namespace
 
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, GlyphMask* out) {
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
+                      GlyphMask* out) {
     Key key;
     memset(&key, 0, sizeof(key));
     key.face = face.Id();
@@ -102,6 +104,7 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
     key.ch = ch;
     key.phaseX = uint8_t(phaseX);
     key.phaseY = uint8_t(phaseY);
+    key.aliased = bAliased;
 
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mu);
@@ -112,7 +115,7 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
         return true;
     }
     GlyphMask mask;
-    if (!render(face, ch, m, phaseX, phaseY, &mask)) return false;
+    if (!render(face, ch, m, phaseX, phaseY, bAliased, &mask)) return false;
     size_t bytes = size_t(cairo_image_surface_get_stride(mask.surface)) * cairo_image_surface_get_height(mask.surface);
     while (!c.lru.empty() && (c.bytes + bytes > kMaxBytes || c.lru.size() >= kMaxEntries)) {
         Entry& old = c.lru.back();

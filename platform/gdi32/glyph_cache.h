@@ -20,9 +20,11 @@ struct GlyphMask {
 
 // The mask of ch under the font-units -> pixels matrix m (m11, m12, m21, m22
 // in the XFORM convention), with the origin phaseX/kGlyphPhases and
-// phaseY/kGlyphPhases of a pixel right of and below a whole pixel. False when
+// phaseY/kGlyphPhases of a pixel right of and below a whole pixel, with
+// anti-aliasing or (bAliased) without. False when
 // the glyph has no outline or is too large to cache: draw it as a path then.
 // The mask stays valid until the next call.
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, GlyphMask* out);
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
+                      GlyphMask* out);
 
 #endif

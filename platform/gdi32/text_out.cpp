@@ -97,6 +97,7 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         m.m21 = g * (ts.cosRel * ts.fx - ts.sinRel * ts.ex);
         m.m22 = g * (ts.cosRel * ts.fy - ts.sinRel * ts.ey);
         setColor(cr, dc->crText);
+        const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
         double pen = s0;
         for (int i = 0; i < c; i++) {
             double o[2];
@@ -115,14 +116,14 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
                 if (phy == kGlyphPhases) wy += 1, phy = 0;
                 const double mm[4] = {m.m11, m.m12, m.m21, m.m22};
                 GlyphMask mask;
-                if (GlyphCacheLookup(face, ch, mm, phx, phy, &mask)) {
+                if (GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, &mask)) {
                     cairo_mask_surface(cr, mask.surface, wx + mask.left, wy + mask.top);
                     continue;
                 }
             }
             path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
         }
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
         cairo_fill(cr);
 
         // Underline and strike-out run the full advance width in the text colour.

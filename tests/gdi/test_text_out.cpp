@@ -104,6 +104,34 @@ TEST(TextOut, UsesTheTextColour) {
     EXPECT_EQ(other, 0);
 }
 
+TEST(TextOut, NonAntialiasedQualityDrawsOnlyTextAndBackgroundColours) {
+    for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+        SCOPED_TRACE(quality);
+        TextCanvas c(300, 100);
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = -50;
+        lf.lfQuality = quality;
+        lstrcpyA(lf.lfFaceName, "Arial");
+        HFONT hf = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(c.hdc, hf);
+        SetBkColor(c.hdc, TextCanvas::kYellow);
+        ASSERT_TRUE(TextOutA(c.hdc, 10, 10, "ABCabc,", 7));
+        SelectObject(c.hdc, old);
+        DeleteObject(hf);
+        GdiFlush();
+        int blends = 0;
+        for (int i = 0; i < c.cx * c.cy; i++) {
+            DWORD p = c.bits[i] & 0xFFFFFF;
+            blends += p != 0 && p != 0xFFFFFF && p != 0xFFFF00;
+        }
+        if (quality == NONANTIALIASED_QUALITY)
+            EXPECT_EQ(blends, 0);
+        else
+            EXPECT_GT(blends, 100);
+    }
+}
+
 TEST(TextOut, StaysInsideTheClipRectangle) {
     TextCanvas c(400, 200);
     IntersectClipRect(c.hdc, 50, 40, 120, 70);
