@@ -284,4 +284,53 @@ TEST(Blit, MonochromeSourceTakesTheDestinationColours) {
     DeleteObject(mono);
 }
 
+TEST(Blit, ColourToMonochromeTurnsTheSourceBackgroundWhite) {
+    DibDc src(3, 1);
+    SetPixel(src.hdc, 0, 0, RGB(10, 20, 30));
+    SetPixel(src.hdc, 1, 0, RGB(200, 200, 200));
+    SetPixel(src.hdc, 2, 0, RGB(255, 255, 255));
+    SetBkColor(src.hdc, RGB(10, 20, 30));
+    HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, mono);
+    ASSERT_TRUE(BitBlt(hdc, 0, 0, 3, 1, src.hdc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(hdc, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(hdc, 1, 0), kBlack);
+    EXPECT_EQ(GetPixel(hdc, 2, 0), kBlack);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    DeleteObject(mono);
+}
+
+TEST(Blit, BetweenPaletteAndTrueColourBitmaps) {
+    HBITMAP pal = CreateBitmap(2, 2, 1, 8, nullptr);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, pal);
+    SetPixel(hdc, 1, 1, RGB(255, 0, 0));
+    DibDc d(4, 4);
+    ASSERT_TRUE(BitBlt(d.hdc, 2, 2, 2, 2, hdc, 0, 0, SRCCOPY));
+    EXPECT_EQ(d.At(3, 3), kRed);
+    EXPECT_EQ(d.At(2, 2), kBlack);
+    EXPECT_EQ(d.At(1, 1), kWhite);
+    SetPixel(d.hdc, 0, 0, RGB(0, 0, 255));
+    ASSERT_TRUE(BitBlt(hdc, 0, 0, 1, 1, d.hdc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(0, 0, 255));
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    DeleteObject(pal);
+}
+
+TEST(Blit, InvalidSourcesAndRasterOperations) {
+    DibDc d(4, 4);
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    SetLastError(0);
+    EXPECT_FALSE(BitBlt(d.hdc, 0, 0, 2, 2, gone, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(BitBlt(gone, 0, 0, 2, 2, d.hdc, 0, 0, SRCCOPY));
+    // Raster operations without a source need none.
+    EXPECT_TRUE(BitBlt(d.hdc, 0, 0, 2, 2, nullptr, 0, 0, BLACKNESS));
+    EXPECT_EQ(d.At(1, 1), kBlack);
+}
+
 }  // namespace
