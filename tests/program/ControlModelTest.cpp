@@ -5,8 +5,14 @@
 
 namespace {
 
+// Shown, because a hidden window keeps no update region to observe.
 class ControlTest : public SceneTest {
 protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        ShowWindow(hDlg, SW_SHOWNA);
+    }
     void ClearUpdate() { ValidateRect(hDlg, NULL); }
     bool RedrawRequested() const { return GetUpdateRect(hDlg, NULL, FALSE) != FALSE; }
 
@@ -21,7 +27,7 @@ protected:
         }
         return rgstr;
     }
-    bool IsShown(int id) const { return (GetWindowLongA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+    bool IsShown(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
     bool IsChecked() const { return IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED; }
 };
 
@@ -64,6 +70,11 @@ struct CommandCase {
     int nCode;
     bool fRedraw;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* pos)
+{
+    *pos << "id " << c.id << ", code " << c.nCode;
+}
 
 class CommandTableTest : public ControlTest, public ::testing::WithParamInterface<CommandCase> {};
 

@@ -72,6 +72,11 @@ struct CrossingCase {
     int xyCrossing;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* pos)
+{
+    *pos << "scale " << c.iScale << ", origin " << c.iOrigin;
+}
+
 class CrossingTest : public SceneTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 TEST_P(CrossingTest, AxesCrossAtTheScaledOrigin)
@@ -102,6 +107,11 @@ struct ScaleCase {
     int xyCrossing; // with the "-80" origin, where whole axes fit on the surface
     int cyCell;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* pos)
+{
+    *pos << "scale " << c.iScale;
+}
 
 class ScaleTest : public SceneTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -139,6 +149,11 @@ struct AlignCase {
     int dyCellTop;   // from the crossing
     int dyBaseline;  // from the crossing
 };
+
+void PrintTo(const AlignCase& c, std::ostream* pos)
+{
+    *pos << "align " << c.iAlign;
+}
 
 class AlignTest : public SceneTest, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -183,6 +198,11 @@ struct EscapementCase {
     int cQuarters;
 };
 
+void PrintTo(const EscapementCase& c, std::ostream* pos)
+{
+    *pos << "\"" << c.pszText << "\"";
+}
+
 class EscapementTest : public SceneTest, public ::testing::WithParamInterface<EscapementCase> {};
 
 TEST_P(EscapementTest, TextAndCellTurnAboutTheCrossingWhileAxesStay)
@@ -218,12 +238,14 @@ TEST_F(SceneTest, EscapementIsReadFromTheFieldText)
     TypeEscapement("1800");
     Image imgTyped = Render();
     EXPECT_NE(imgTyped, imgLevel);
-    ChooseComboItem(Item(cmb1), 0);
-    EXPECT_EQ(ItemText(cmb1), "lfEscapement");
-    EXPECT_EQ(Render(), imgLevel);
+    ChooseComboItem(Item(cmb1), 1);
+    EXPECT_EQ(ItemText(cmb1), "900");
     ChooseComboItem(Item(cmb1), 2);
     EXPECT_EQ(ItemText(cmb1), "1800");
     EXPECT_EQ(Render(), imgTyped) << "chosen and typed 1800 draw the same";
+    ChooseComboItem(Item(cmb1), 0);
+    EXPECT_EQ(ItemText(cmb1), "lfEscapement");
+    EXPECT_EQ(Render(), imgLevel);
 }
 
 TEST_F(SceneTest, DoublingTransformDoublesTextButNotAxes)

@@ -9,8 +9,10 @@ Image ImageFromBits(const DWORD* pBits, int cx, int cy)
     img.cy = cy;
     img.rgPixels.resize((size_t)cx * cy);
     for (int y = 0; y < cy; y++)
-        for (int x = 0; x < cx; x++)
-            img.rgPixels[(size_t)y * cx + x] = pBits[(size_t)(cy - 1 - y) * cx + x] & 0xFFFFFF;
+        for (int x = 0; x < cx; x++) {
+            DWORD dw = pBits[(size_t)(cy - 1 - y) * cx + x];
+            img.rgPixels[(size_t)y * cx + x] = RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF);
+        }
     return img;
 }
 
@@ -25,12 +27,12 @@ std::ostream& operator<<(std::ostream& os, const Axes& axes)
               << ") vertical x=" << axes.xVertical << " y[" << axes.yTop << "," << axes.yBottom << ")";
 }
 
-bool IsInk(DWORD rgb)
+bool IsInk(COLORREF rgb)
 {
     return GetRValue(rgb) < 96 && GetGValue(rgb) < 96 && GetBValue(rgb) < 96;
 }
 
-bool IsYellow(DWORD rgb)
+bool IsYellow(COLORREF rgb)
 {
     return GetRValue(rgb) > 200 && GetGValue(rgb) > 200 && GetBValue(rgb) < 100;
 }
@@ -67,10 +69,11 @@ static Box Grow(const Box& box, int cMargin, const Image& img)
 
 Box InkBox(const Image& img, const Box& box, int cMargin)
 {
+    Axes axes = FindAxes(img);
     Box within = Grow(box, cMargin, img), ink;
     for (int y = within.top; y < within.bottom; y++)
         for (int x = within.left; x < within.right; x++)
-            if (IsInk(img.At(x, y)))
+            if (y != axes.yHorizontal && x != axes.xVertical && IsInk(img.At(x, y)))
                 Extend(&ink, x, y);
     return ink;
 }

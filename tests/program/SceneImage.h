@@ -11,9 +11,9 @@
 struct Image {
     int cx = 0;
     int cy = 0;
-    std::vector<DWORD> rgPixels; // top-down, 0x00RRGGBB
+    std::vector<COLORREF> rgPixels; // top-down
 
-    DWORD At(int x, int y) const { return rgPixels[(size_t)y * cx + x]; }
+    COLORREF At(int x, int y) const { return rgPixels[(size_t)y * cx + x]; }
     bool operator==(const Image& other) const
     {
         return cx == other.cx && cy == other.cy && rgPixels == other.rgPixels;
@@ -24,7 +24,7 @@ struct Image {
 // What a failed comparison shows instead of every pixel.
 void PrintTo(const Image& img, std::ostream* pos);
 
-// Copies a bottom-up 32-bit DIB's pixels.
+// Copies a bottom-up 32-bit DIB's pixels as COLORREF values.
 Image ImageFromBits(const DWORD* pBits, int cx, int cy);
 
 // Half-open box; empty when nothing was found.
@@ -36,11 +36,11 @@ struct Box {
 };
 std::ostream& operator<<(std::ostream& os, const Box& box);
 
-bool IsInk(DWORD rgb);
-bool IsYellow(DWORD rgb);
+bool IsInk(COLORREF rgb);
+bool IsYellow(COLORREF rgb);
 
 Box YellowBox(const Image& img);
-// Black pixels inside box grown by cMargin on every side.
+// Black pixels inside box grown by cMargin on every side, off the axes.
 Box InkBox(const Image& img, const Box& box, int cMargin);
 int CountInk(const Image& img, const Box& box);
 
