@@ -193,6 +193,22 @@ TEST(Lines, ColouredAndNullPens) {
     DeleteObject(red);
 }
 
+TEST(Lines, WidePensAreAsThickAsTheirWidth) {
+    DibDc d(32, 20);
+    HPEN wide = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(d.hdc, wide);
+    line(d.hdc, 5, 10, 25, 10);
+    int rows = 0;
+    for (int y = 0; y < 20; y++) rows += d.At(15, y) == RGB(255, 0, 0);
+    EXPECT_EQ(rows, 5) << d.Picture();
+    EXPECT_EQ(d.At(15, 10), RGB(255, 0, 0));
+    // Round ends reach past the end points by half the width, not further.
+    EXPECT_EQ(d.At(31, 10), kWhite) << d.Picture();
+    EXPECT_EQ(d.At(0, 10), kWhite) << d.Picture();
+    SelectObject(d.hdc, old);
+    DeleteObject(wide);
+}
+
 TEST(Lines, DottedPenAlternatesAndFillsGapsWhenOpaque) {
     DibDc d(16, 2);
     HPEN dot = CreatePen(PS_DOT, 1, kBlack);
