@@ -100,8 +100,6 @@ TEST(SurfaceDc, TheSurfaceOutlivesAnEarlyDelete) {
     Surface* s = new Surface(4, 4);
     HBITMAP hbm = s->hbm;
     HDC hdc = LayerCreateSurfaceDC(hbm, 0, 0, nullptr);
-    DWORD* bits = s->pBits;
-    (void)bits;
     s->hbm = nullptr;
     EXPECT_TRUE(DeleteObject(hbm));
     // Drawing through the DC still reaches valid memory.
