@@ -1,19 +1,14 @@
 #include "font_face.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <ctype.h>
 #include <string.h>
 
 #include <atomic>
-#include <deque>
-#include <map>
 #include <mutex>
-#include <unordered_map>
 
 struct FontFaceData {
     FT_Face ft = nullptr;
@@ -21,26 +16,6 @@ struct FontFaceData {
 };
 
 namespace {
-
-// The cache bounds: names a program asks for are few, but any string is accepted.
-constexpr size_t kMaxResolvedNames = 64;
-
-std::mutex& cacheMutex() {
-    static std::mutex mu;
-    return mu;
-}
-
-// The fontconfig configuration, loaded once and held for the life of the process.
-FcConfig* fontConfig() {
-    // Made the current one too, so the calls that take no configuration use
-    // it rather than loading their own.
-    static FcConfig* cfg = [] {
-        FcConfig* c = FcInitLoadConfigAndFonts();
-        if (c) FcConfigSetCurrent(c);
-        return c;
-    }();
-    return cfg;
-}
 
 FT_Library library() {
     // Kept for the life of the process, so faces may be released at any time.
@@ -60,22 +35,6 @@ const unsigned short kCp1252High[32] = {
 
 unsigned long ansiToUnicode(BYTE ch) {
     return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
-}
-
-// Windows face names fontconfig's aliases do not cover.
-const char* windowsAlias(const std::string& lower) {
-    static const struct {
-        const char* from;
-        const char* to;
-    } kAliases[] = {
-        {"ms shell dlg", "Tahoma"},      {"ms shell dlg 2", "Tahoma"},
-        {"system", "Tahoma"},            {"ms sans serif", "Tahoma"},
-        {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
-        {"courier", "Courier New"},      {"ms serif", "Times New Roman"},
-    };
-    for (const auto& a : kAliases)
-        if (lower == a.from) return a.to;
-    return nullptr;
 }
 
 BYTE familyOf(const TT_OS2* os2, bool bFixed) {
@@ -242,75 +201,4 @@ const GlyphOutline& FontFace::Glyph(BYTE ch) {
         slot = std::move(g);
     }
     return *slot;
-}
-
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic) {
-    std::string name = pszName ? std::string(pszName, strnlen(pszName, LF_FACESIZE)) : std::string();
-    std::string lower = name;
-    for (char& c : lower) c = char(tolower((unsigned char)c));
-    int weight = lWeight <= 0 ? FW_NORMAL : lWeight > 1000 ? 1000 : int(lWeight);
-
-    std::string key = lower;
-    key += '\0';
-    key += std::to_string(weight);
-    key += bItalic ? "i" : "r";
-
-    static std::unordered_map<std::string, std::shared_ptr<FontFace>> s_byName;
-    static std::deque<std::string> s_order;  // insertion order, for eviction
-    static std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>> s_byFile;
-
-    std::lock_guard<std::mutex> lock(cacheMutex());
-    auto it = s_byName.find(key);
-    if (it != s_byName.end()) return it->second;
-
-    FcConfig* cfg = fontConfig();
-    if (!cfg) return nullptr;
-    const char* family = windowsAlias(lower);
-    if (!family) family = name.empty() ? "Arial" : name.c_str();
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return nullptr;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(cfg, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(cfg, pat, &res);
-    FcPatternDestroy(pat);
-    if (!match) return nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    std::shared_ptr<FontFace> face;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        std::pair<std::string, int> fileKey(reinterpret_cast<const char*>(file), index);
-        auto f = s_byFile.find(fileKey);
-        if (f != s_byFile.end()) face = f->second.lock();
-        if (!face) {
-            face = FontFace::Open(fileKey.first.c_str(), index);
-            if (face) {
-                for (auto e = s_byFile.begin(); e != s_byFile.end();)
-                    e = e->second.expired() ? s_byFile.erase(e) : std::next(e);
-                s_byFile[fileKey] = face;
-            }
-        }
-    }
-    FcPatternDestroy(match);
-    if (!face) return nullptr;
-
-    if (s_byName.size() >= kMaxResolvedNames) {
-        s_byName.erase(s_order.front());
-        s_order.pop_front();
-    }
-    s_byName.emplace(key, face);
-    s_order.push_back(key);
-    return face;
-}
-
-// fontconfig's rule parser keeps a couple of blocks that LeakSanitizer cannot
-// trace back to the configuration (once per process, inside the library).
-// Harmless in builds without the sanitizer: nothing calls it.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
 }

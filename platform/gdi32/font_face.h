@@ -1,8 +1,6 @@
-// Font faces: a LOGFONT's face name, weight and slant resolved through
-// fontconfig to a FreeType face, with the face's Windows metrics and its glyph
-// outlines in font units. Faces are cached per (name, weight, italic) and
-// shared by every font object that resolves to them, so creating the same
-// font on every paint costs a hash lookup, not a fontconfig search.
+// Font faces: a FreeType face with the Windows metrics of its font file and
+// its glyph outlines in font units, shared by every font object that
+// resolves to it (see font_match.h).
 #ifndef QV_GDI32_FONT_FACE_H
 #define QV_GDI32_FONT_FACE_H
 
@@ -68,10 +66,5 @@ private:
     FontFaceData* data_ = nullptr;
     std::unique_ptr<GlyphOutline> glyphs_[256];
 };
-
-// The face for a face name ("" or NULL picks the default sans face), a weight
-// (0 is FW_NORMAL) and italic flag. NULL only when fontconfig finds no usable
-// font at all. Thread-safe.
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic);
 
 #endif

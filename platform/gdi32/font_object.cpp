@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "font_match.h"
 #include "stock.h"
 
 namespace {
