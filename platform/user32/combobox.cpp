@@ -1,0 +1,480 @@
+// The "ComboBox" class: a list of strings with a selection, shown in a
+// field that is an edit child (id 1001) for CBS_DROPDOWN and CBS_SIMPLE and
+// the selected item itself for CBS_DROPDOWNLIST. A user's change of the
+// selection sends CBN_SELCHANGE and a user's typing in the field
+// CBN_EDITUPDATE then CBN_EDITCHANGE; programmatic changes send neither.
+#include "internal.h"
+
+#include <algorithm>
+
+namespace {
+
+const int c_idEdit = 1001;
+
+struct Combo {
+    std::vector<std::string> items;
+    int iCur = CB_ERR;
+    bool fDropped = false;
+    bool fFocus = false;
+    HWND hEdit = NULL;
+    WNDPROC pfnEditProc = nullptr;
+    HFONT hFont = NULL;
+    int cyDropped = 0;  // the height asked for at creation, list included
+    int cyItem = 0;
+    int cQuiet = 0;     // > 0 while the box itself writes into its field
+};
+
+Combo* ComboOf(HWND hwnd)
+{
+    Wnd* p = WndFromHandleQuiet(hwnd);
+    return p ? (Combo*)p->pControl : nullptr;
+}
+
+DWORD TypeOf(HWND hwnd)
+{
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE) & 0x3;
+}
+
+char Fold(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') ? (char)(ch - 'a' + 'A') : ch;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        unsigned char ca = (unsigned char)Fold(a[i]), cb = (unsigned char)Fold(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool HasPrefixNoCase(const std::string& str, const std::string& strPrefix)
+{
+    return str.size() >= strPrefix.size() && CompareNoCase(str.substr(0, strPrefix.size()), strPrefix) == 0;
+}
+
+// Searches after iStart (-1: from the top), wrapping once around the list.
+int Find(const Combo* p, int iStart, const std::string& str, bool fExact)
+{
+    int n = (int)p->items.size();
+    if (iStart < -1 || iStart >= n)
+        iStart = -1;
+    for (int k = 1; k <= n; k++) {
+        int i = (iStart + k) % n;
+        bool f = fExact ? CompareNoCase(p->items[(size_t)i], str) == 0 : HasPrefixNoCase(p->items[(size_t)i], str);
+        if (f)
+            return i;
+    }
+    return CB_ERR;
+}
+
+int MeasureItemHeight(HFONT hFont)
+{
+    int cy = 16;
+    HDC hdc = GetDC(NULL);
+    if (!hdc)
+        return cy + 2;
+    HGDIOBJ hOld = hFont ? SelectObject(hdc, hFont) : NULL;
+    TEXTMETRICA tm;
+    if (GetTextMetricsA(hdc, &tm))
+        cy = tm.tmHeight;
+    if (hOld)
+        SelectObject(hdc, hOld);
+    ReleaseDC(NULL, hdc);
+    return cy + 2;
+}
+
+int FieldHeight(const Combo* p)
+{
+    return p->cyItem + 6;
+}
+
+void LayOut(HWND hwnd, Combo* p)
+{
+    if (!p->hEdit)
+        return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int cxButton = TypeOf(hwnd) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL);
+    int cx = std::max((int)rc.right - 6 - cxButton, 0);
+    MoveWindow(p->hEdit, 3, 3, cx, p->cyItem, FALSE);
+}
+
+// The closed box is only as tall as its field; the list drops below it.
+void FitHeight(HWND hwnd, Combo* p)
+{
+    if (TypeOf(hwnd) == CBS_SIMPLE)
+        return;
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    SetWindowPos(hwnd, NULL, 0, 0, rc.right - rc.left, FieldHeight(p), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(hwnd, p);
+}
+
+void SetFieldText(HWND hwnd, Combo* p, const char* psz)
+{
+    if (p->hEdit) {
+        p->cQuiet++;
+        SendMessageA(p->hEdit, WM_SETTEXT, 0, (LPARAM)psz);
+        p->cQuiet--;
+        if (GetFocus() == p->hEdit)
+            SendMessageA(p->hEdit, EM_SETSEL, 0, -1);
+    }
+    InvalidateRect(hwnd, NULL, FALSE);
+}
+
+void Select(HWND hwnd, Combo* p, int i)
+{
+    p->iCur = i;
+    SetFieldText(hwnd, p, i >= 0 ? p->items[(size_t)i].c_str() : "");
+}
+
+// A selection the user makes; the parent hears of it only when it changes.
+void UserSelect(HWND hwnd, Combo* p, int i)
+{
+    if (i == p->iCur || i < 0 || i >= (int)p->items.size())
+        return;
+    Select(hwnd, p, i);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+}
+
+void SetDropped(HWND hwnd, Combo* p, bool fDropped)
+{
+    if (p->fDropped == fDropped || TypeOf(hwnd) == CBS_SIMPLE)
+        return;
+    if (fDropped)
+        NotifyParent(hwnd, CBN_DROPDOWN);
+    p->fDropped = fDropped;
+    if (!fDropped)
+        NotifyParent(hwnd, CBN_CLOSEUP);
+    InvalidateRect(hwnd, NULL, FALSE);
+}
+
+int PageSize(const Combo* p)
+{
+    return std::max(1, (p->cyDropped - FieldHeight(p) - 2) / std::max(p->cyItem, 1));
+}
+
+bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
+{
+    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
+        return true;
+    if (vk == VK_F4 || (fAlt && (vk == VK_DOWN || vk == VK_UP))) {
+        if (p->fDropped)
+            NotifyParent(hwnd, CBN_SELENDOK);
+        SetDropped(hwnd, p, !p->fDropped);
+        return true;
+    }
+    if (p->fDropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+        NotifyParent(hwnd, vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        SetDropped(hwnd, p, false);
+        return true;
+    }
+    int n = (int)p->items.size();
+    if (n == 0)
+        return false;
+    int i = p->iCur;
+    switch (vk) {
+    case VK_DOWN: i = i < 0 ? 0 : std::min(i + 1, n - 1); break;
+    case VK_UP: i = i < 0 ? 0 : std::max(i - 1, 0); break;
+    case VK_HOME: i = 0; break;
+    case VK_END: i = n - 1; break;
+    case VK_NEXT: i = i < 0 ? 0 : std::min(i + PageSize(p), n - 1); break;
+    case VK_PRIOR: i = i < 0 ? 0 : std::max(i - PageSize(p), 0); break;
+    default: return false;
+    }
+    UserSelect(hwnd, p, i);
+    return true;
+}
+
+// The field of a CBS_DROPDOWN box: an edit whose arrow keys move the
+// box's selection.
+LRESULT CALLBACK FieldWndProc(HWND hEdit, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND hCombo = GetParent(hEdit);
+    Combo* p = ComboOf(hCombo);
+    if (!p || !p->pfnEditProc)
+        return DefWindowProcA(hEdit, msg, wParam, lParam);
+    WNDPROC pfnEdit = p->pfnEditProc;
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_F4 ||
+            (p->fDropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)))
+            return SendMessageA(hCombo, WM_KEYDOWN, wParam, lParam);
+        break;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN)
+            return SendMessageA(hCombo, WM_SYSKEYDOWN, wParam, lParam);
+        break;
+    case WM_GETDLGCODE: {
+        LRESULT code = CallWindowProcA(pfnEdit, hEdit, msg, wParam, lParam);
+        return p->fDropped ? code | DLGC_WANTMESSAGE : code;
+    }
+    }
+    return CallWindowProcA(pfnEdit, hEdit, msg, wParam, lParam);
+}
+
+void OnCreate(HWND hwnd, Combo* p, const CREATESTRUCTA* pcs)
+{
+    p->cyDropped = pcs ? pcs->cy : 0;
+    p->cyItem = MeasureItemHeight(NULL);
+    DWORD dwStyle = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+    if ((dwStyle & 0x3) != CBS_DROPDOWNLIST) {
+        DWORD dwEditStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | (dwStyle & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0) |
+                            (dwStyle & WS_DISABLED);
+        p->hEdit = CreateWindowExA(0, "Edit", pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName) ? pcs->lpszName : "",
+                                   dwEditStyle, 0, 0, 0, 0, hwnd, (HMENU)(UINT_PTR)c_idEdit,
+                                   (HINSTANCE)GetWindowLongPtrA(hwnd, GWLP_HINSTANCE), NULL);
+        if (p->hEdit)
+            p->pfnEditProc = (WNDPROC)SetWindowLongPtrA(p->hEdit, GWLP_WNDPROC, (LONG_PTR)FieldWndProc);
+    }
+    FitHeight(hwnd, p);
+}
+
+void OnEditNotify(HWND hwnd, Combo* p, UINT code)
+{
+    switch (code) {
+    case EN_UPDATE:
+        if (!p->cQuiet)
+            NotifyParent(hwnd, CBN_EDITUPDATE);
+        break;
+    case EN_CHANGE:
+        if (!p->cQuiet)
+            NotifyParent(hwnd, CBN_EDITCHANGE);
+        break;
+    case EN_SETFOCUS:
+        p->fFocus = true;
+        NotifyParent(hwnd, CBN_SETFOCUS);
+        break;
+    case EN_KILLFOCUS:
+        p->fFocus = false;
+        SetDropped(hwnd, p, false);
+        NotifyParent(hwnd, CBN_KILLFOCUS);
+        break;
+    }
+}
+
+LRESULT TextOfItem(const Combo* p, WPARAM i, LPARAM lParam, bool fLengthOnly)
+{
+    if ((int)i < 0 || (int)i >= (int)p->items.size())
+        return CB_ERR;
+    const std::string& str = p->items[i];
+    if (fLengthOnly)
+        return (LRESULT)str.size();
+    if (!lParam)
+        return CB_ERR;
+    memcpy((char*)lParam, str.c_str(), str.size() + 1);
+    return (LRESULT)str.size();
+}
+
+LRESULT Insert(HWND hwnd, Combo* p, int i, LPARAM lParam, bool fAdd)
+{
+    std::string str = lParam ? (const char*)lParam : "";
+    int n = (int)p->items.size();
+    if (fAdd) {
+        i = n;
+        if (GetWindowLongA(hwnd, GWL_STYLE) & CBS_SORT) {
+            i = 0;
+            while (i < n && CompareNoCase(p->items[(size_t)i], str) <= 0)
+                i++;
+        }
+    } else if (i == -1) {
+        i = n;
+    } else if (i < 0 || i > n) {
+        return CB_ERR;
+    }
+    p->items.insert(p->items.begin() + i, str);
+    if (p->iCur >= i)
+        p->iCur++;
+    return i;
+}
+
+} // namespace
+
+LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Combo* p = ComboOf(hwnd);
+    if (msg == WM_NCCREATE) {
+        Wnd* pWnd = WndFromHandleQuiet(hwnd);
+        if (!pWnd)
+            return FALSE;
+        pWnd->pControl = p = new Combo;
+        return TRUE;
+    }
+    if (!p)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    bool fList = TypeOf(hwnd) == CBS_DROPDOWNLIST;
+    switch (msg) {
+    case WM_CREATE:
+        OnCreate(hwnd, p, (const CREATESTRUCTA*)lParam);
+        return 0;
+    case WM_NCDESTROY:
+        delete p;
+        WndFromHandleQuiet(hwnd)->pControl = nullptr;
+        return 0;
+    case WM_SIZE:
+        LayOut(hwnd, p);
+        return 0;
+    case WM_COMMAND:
+        if ((HWND)lParam == p->hEdit && p->hEdit)
+            OnEditNotify(hwnd, p, HIWORD(wParam));
+        return 0;
+    case CB_ADDSTRING:
+        return Insert(hwnd, p, 0, lParam, true);
+    case CB_INSERTSTRING:
+        return Insert(hwnd, p, (int)wParam, lParam, false);
+    case CB_DELETESTRING: {
+        int i = (int)wParam;
+        if (i < 0 || i >= (int)p->items.size())
+            return CB_ERR;
+        p->items.erase(p->items.begin() + i);
+        if (p->iCur == i)
+            p->iCur = CB_ERR;
+        else if (p->iCur > i)
+            p->iCur--;
+        InvalidateRect(hwnd, NULL, FALSE);
+        return (LRESULT)p->items.size();
+    }
+    case CB_RESETCONTENT:
+        p->items.clear();
+        Select(hwnd, p, CB_ERR);
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return (LRESULT)p->items.size();
+    case CB_GETLBTEXT:
+        return TextOfItem(p, wParam, lParam, false);
+    case CB_GETLBTEXTLEN:
+        return TextOfItem(p, wParam, lParam, true);
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(p, (int)wParam, lParam ? (const char*)lParam : "", msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int i = Find(p, (int)wParam, lParam ? (const char*)lParam : "", false);
+        if (i != CB_ERR)
+            Select(hwnd, p, i);
+        return i;
+    }
+    case CB_SETCURSEL: {
+        int i = (int)wParam;
+        if (i < 0 || i >= (int)p->items.size()) {
+            Select(hwnd, p, CB_ERR);
+            return CB_ERR;
+        }
+        Select(hwnd, p, i);
+        return i;
+    }
+    case CB_GETCURSEL:
+        return p->iCur;
+    case CB_GETEDITSEL:
+        return p->hEdit ? SendMessageA(p->hEdit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL:
+        if (!p->hEdit)
+            return CB_ERR;
+        SendMessageA(p->hEdit, EM_SETSEL, (WPARAM)(INT_PTR)(SHORT)LOWORD(lParam), (LPARAM)(SHORT)HIWORD(lParam));
+        return TRUE;
+    case CB_LIMITTEXT:
+        if (!p->hEdit)
+            return CB_ERR;
+        SendMessageA(p->hEdit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case CB_SHOWDROPDOWN:
+        SetDropped(hwnd, p, wParam != 0);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return p->fDropped;
+    case CB_GETDROPPEDCONTROLRECT: {
+        RECT* prc = (RECT*)lParam;
+        if (!prc)
+            return CB_ERR;
+        GetWindowRect(hwnd, prc);
+        prc->bottom = prc->top + std::max(p->cyDropped, FieldHeight(p));
+        return CB_OKAY;
+    }
+    case CB_GETITEMHEIGHT:
+        return p->cyItem;
+    case CB_SETITEMHEIGHT:
+        if ((int)wParam == -1 && (int)lParam > 0) {
+            p->cyItem = (int)lParam;
+            FitHeight(hwnd, p);
+        }
+        return CB_OKAY;
+    case WM_SETTEXT:
+        if (!p->hEdit)
+            return CB_ERR;
+        SetFieldText(hwnd, p, (const char*)lParam);
+        return TRUE;
+    case WM_GETTEXT:
+        if (p->hEdit)
+            return SendMessageA(p->hEdit, WM_GETTEXT, wParam, lParam);
+        return CopyTextOut(p->iCur >= 0 ? p->items[(size_t)p->iCur] : std::string(), wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        if (p->hEdit)
+            return SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
+        return p->iCur >= 0 ? (LRESULT)p->items[(size_t)p->iCur].size() : 0;
+    case WM_KEYDOWN:
+        OnKeyDown(hwnd, p, (UINT)wParam, false);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (OnKeyDown(hwnd, p, (UINT)wParam, true))
+            return 0;
+        break;
+    case WM_CHAR:
+        // Typing into a list box selects the next item starting with that letter.
+        if (fList && wParam > ' ' && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
+            int i = Find(p, p->iCur, std::string(1, (char)wParam), false);
+            if (i != CB_ERR)
+                UserSelect(hwnd, p, i);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
+            return 0;
+        SetFocus(hwnd);
+        if (p->fDropped)
+            NotifyParent(hwnd, CBN_SELENDCANCEL);
+        SetDropped(hwnd, p, !p->fDropped);
+        return 0;
+    case WM_SETFOCUS:
+        if (p->hEdit) {
+            SendMessageA(p->hEdit, EM_SETSEL, 0, -1);
+            SetFocus(p->hEdit);
+            return 0;
+        }
+        p->fFocus = true;
+        InvalidateRect(hwnd, NULL, FALSE);
+        NotifyParent(hwnd, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (p->hEdit)
+            return 0;
+        p->fFocus = false;
+        SetDropped(hwnd, p, false);
+        InvalidateRect(hwnd, NULL, FALSE);
+        NotifyParent(hwnd, CBN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        if (p->hEdit)
+            EnableWindow(p->hEdit, (BOOL)wParam);
+        if (!wParam)
+            SetDropped(hwnd, p, false);
+        InvalidateRect(hwnd, NULL, TRUE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (p->fDropped ? DLGC_WANTMESSAGE : 0);
+    case WM_SETFONT:
+        p->hFont = (HFONT)wParam;
+        p->cyItem = MeasureItemHeight(p->hFont);
+        if (p->hEdit)
+            SendMessageA(p->hEdit, WM_SETFONT, wParam, lParam);
+        FitHeight(hwnd, p);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, NULL, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)p->hFont;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}

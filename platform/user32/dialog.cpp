@@ -1,0 +1,339 @@
+// The dialog manager: dialogs made from templates, their base units, the
+// default dialog procedure and ending a dialog.
+#include "dialog.h"
+
+#include "dlgtemplate.h"
+
+namespace {
+
+const char c_szAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The template's font at the screen's resolution, as Windows makes it.
+HFONT CreateDialogFont(const DlgTemplate& t)
+{
+    HDC hdc = GetDC(NULL);
+    int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 0;
+    if (hdc)
+        ReleaseDC(NULL, hdc);
+    if (dpi <= 0)
+        dpi = 96;
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -MulDiv(t.wPointSize, dpi, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(lf.lfFaceName, t.strFace.c_str(), (int)sizeof(lf.lfFaceName));
+    return CreateFontIndirectA(&lf);
+}
+
+// Height of the font, and the average width of its letters rounded to nearest.
+bool MeasureBaseUnits(HFONT hFont, int* pcx, int* pcy)
+{
+    HDC hdc = GetDC(NULL);
+    if (!hdc)
+        return false;
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    TEXTMETRICA tm;
+    SIZE size;
+    bool f = hOld && GetTextMetricsA(hdc, &tm) && GetTextExtentPoint32A(hdc, c_szAlphabet, 52, &size);
+    if (f) {
+        *pcx = (size.cx / 26 + 1) / 2;
+        *pcy = tm.tmHeight;
+    }
+    if (hOld)
+        SelectObject(hdc, hOld);
+    ReleaseDC(NULL, hdc);
+    return f && *pcx > 0 && *pcy > 0;
+}
+
+// Without a display driver there is no input to wait for, so a modal dialog
+// cannot run; the interactive loop belongs here.
+bool RunModalLoop(HWND hDlg)
+{
+    (void)hDlg;
+    return false;
+}
+
+HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam)
+{
+    HRSRC hrsrc = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
+    if (!hrsrc)
+        return NULL;
+    const BYTE* pb = (const BYTE*)LockResource(LoadResource(hInstance, hrsrc));
+    DlgTemplate t;
+    if (!ParseDialogTemplate(pb, SizeofResource(hInstance, hrsrc), &t)) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return NULL;
+    }
+    Wnd* pOwner = NULL;
+    if (hWndParent && !(pOwner = WndFromHandle(hWndParent)))
+        return NULL;
+
+    HFONT hFont = NULL;
+    int cxBase, cyBase;
+    LONG lSystemUnits = GetDialogBaseUnits();
+    cxBase = LOWORD(lSystemUnits);
+    cyBase = HIWORD(lSystemUnits);
+    if (t.dwStyle & DS_SETFONT) {
+        hFont = CreateDialogFont(t);
+        if (hFont && !MeasureBaseUnits(hFont, &cxBase, &cyBase)) {
+            cxBase = LOWORD(lSystemUnits);
+            cyBase = HIWORD(lSystemUnits);
+        }
+    }
+
+    DWORD dwStyle = t.dwStyle & ~WS_VISIBLE;
+    DWORD dwExStyle = t.dwExStyle | ((t.dwStyle & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    RECT rc = {0, 0, MulDiv(t.cx, cxBase, 4), MulDiv(t.cy, cyBase, 8)};
+    AdjustWindowRectEx(&rc, dwStyle, FALSE, dwExStyle);
+    int x = MulDiv(t.x, cxBase, 4), y = MulDiv(t.y, cyBase, 8);
+    if (t.dwStyle & DS_CENTER) {
+        x = (GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left)) / 2;
+        y = (GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top)) / 2;
+    } else if (pOwner && !(t.dwStyle & DS_ABSALIGN)) {
+        POINT pt = {x, y};
+        ClientToScreen(TopLevelOf(pOwner)->hwnd, &pt);
+        x = pt.x;
+        y = pt.y;
+    }
+    const char* pszClass = t.strClass.empty() ? "#32770" : t.strClass.c_str();
+    HWND hDlg = CreateWindowExA(dwExStyle, pszClass, t.strTitle.c_str(), dwStyle, x, y, rc.right - rc.left,
+                                rc.bottom - rc.top, hWndParent, NULL, hInstance, NULL);
+    Wnd* pDlg = hDlg ? WndFromHandleQuiet(hDlg) : NULL;
+    if (!pDlg) {
+        if (hFont)
+            DeleteObject(hFont);
+        return NULL;
+    }
+    BusyScope busy;
+    DialogInfo* pInfo = DialogInfoOf(pDlg);
+    pInfo->hFont = hFont;
+    pInfo->fOwnFont = hFont != NULL;
+    pInfo->cxBase = cxBase;
+    pInfo->cyBase = cyBase;
+    SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)lpDialogFunc);
+    if (hFont)
+        SendMessageA(hDlg, WM_SETFONT, (WPARAM)hFont, FALSE);
+
+    for (const DlgItemTemplate& item : t.items) {
+        HWND hCtl = CreateWindowExA(item.dwExStyle | WS_EX_NOPARENTNOTIFY, item.strClass.c_str(),
+                                    item.strText.c_str(), item.dwStyle | WS_CHILD, MulDiv(item.x, cxBase, 4),
+                                    MulDiv(item.y, cyBase, 8), MulDiv(item.cx, cxBase, 4),
+                                    MulDiv(item.cy, cyBase, 8), hDlg, (HMENU)(UINT_PTR)item.id, hInstance,
+                                    (LPVOID)item.pbCreateData);
+        if (!IsWindow(hDlg))
+            return NULL;
+        if (!hCtl) {
+            if (t.dwStyle & 0x10L)  // DS_NOFAILCREATE
+                continue;
+            DestroyWindow(hDlg);
+            return NULL;
+        }
+        if (hFont)
+            SendMessageA(hCtl, WM_SETFONT, (WPARAM)hFont, FALSE);
+    }
+
+    HWND hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    LRESULT fSetFocus = SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFocus, dwInitParam);
+    if (!IsWindow(hDlg))
+        return NULL;
+    if (fSetFocus) {
+        // The handler may have disabled or hidden the control meanwhile.
+        Wnd* pFocus = WndFromHandleQuiet(hwndFocus);
+        if (!pFocus || !IsTabStop(pFocus))
+            hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+        if (hwndFocus)
+            DlgSetFocus(hDlg, hwndFocus);
+    }
+    if (t.dwStyle & WS_VISIBLE)
+        ShowWindow(hDlg, SW_SHOWNORMAL);
+    return IsWindow(hDlg) ? hDlg : NULL;
+}
+
+} // namespace
+
+DialogInfo* DialogInfoOf(Wnd* pWnd)
+{
+    if (!pWnd->pDialog)
+        pWnd->pDialog = new DialogInfo;
+    return pWnd->pDialog;
+}
+
+bool IsDialogWindow(Wnd* pWnd)
+{
+    return pWnd && pWnd->pDialog;
+}
+
+void FreeDialogInfo(Wnd* pWnd)
+{
+    if (!pWnd->pDialog)
+        return;
+    if (pWnd->pDialog->fOwnFont && pWnd->pDialog->hFont)
+        DeleteObject(pWnd->pDialog->hFont);
+    delete pWnd->pDialog;
+    pWnd->pDialog = nullptr;
+}
+
+bool IsTabStop(const Wnd* pWnd)
+{
+    return (pWnd->dwStyle & WS_VISIBLE) && !(pWnd->dwStyle & WS_DISABLED) && (pWnd->dwStyle & WS_TABSTOP);
+}
+
+void DlgSetFocus(HWND hDlg, HWND hwndCtl)
+{
+    if (SendMessageA(hwndCtl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(hwndCtl, EM_SETSEL, 0, -1);
+    SetFocus(hwndCtl);
+    if (Wnd* pDlg = WndFromHandleQuiet(hDlg))
+        DialogInfoOf(pDlg)->hwndFocusSave = hwndCtl;
+}
+
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam)
+{
+    return CreateFromTemplate(hInstance, lpTemplateName, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam)
+{
+    HWND hDlg = CreateFromTemplate(hInstance, lpTemplateName, hWndParent, lpDialogFunc, dwInitParam);
+    if (!hDlg)
+        return -1;
+    DialogInfo* pInfo = DialogInfoOf(WndFromHandleQuiet(hDlg));
+    INT_PTR nResult = -1;
+    // A dialog ended while it initialised never shows.
+    if (pInfo->fEnded || RunModalLoop(hDlg)) {
+        if (Wnd* pDlg = WndFromHandleQuiet(hDlg))
+            nResult = DialogInfoOf(pDlg)->nResult;
+    }
+    if (IsWindow(hDlg))
+        DestroyWindow(hDlg);
+    return nResult;
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
+{
+    Wnd* pDlg = WndFromHandle(hDlg);
+    if (!pDlg)
+        return FALSE;
+    DialogInfo* pInfo = DialogInfoOf(pDlg);
+    pInfo->fEnded = true;
+    pInfo->nResult = nResult;
+    return TRUE;
+}
+
+LONG WINAPI GetDialogBaseUnits(void)
+{
+    // The system font's units at 96 DPI.
+    return MAKELONG(8, 16);
+}
+
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
+{
+    Wnd* pDlg = WndFromHandle(hDlg);
+    if (!pDlg)
+        return FALSE;
+    if (!IsDialogWindow(pDlg) || !lpRect) {
+        SetLastError(ERROR_WINDOW_NOT_DIALOG);
+        return FALSE;
+    }
+    const DialogInfo* p = pDlg->pDialog;
+    lpRect->left = MulDiv(lpRect->left, p->cxBase, 4);
+    lpRect->right = MulDiv(lpRect->right, p->cxBase, 4);
+    lpRect->top = MulDiv(lpRect->top, p->cyBase, 8);
+    lpRect->bottom = MulDiv(lpRect->bottom, p->cyBase, 8);
+    return TRUE;
+}
+
+// Messages whose result is the dialog procedure's return value itself
+// rather than DWLP_MSGRESULT.
+static bool ReturnsDirectly(UINT msg)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case 0x0037:  // WM_QUERYDRAGICON
+    case 0x0039:  // WM_COMPAREITEM
+    case 0x002E:  // WM_VKEYTOITEM
+    case 0x002F:  // WM_CHARTOITEM
+        return true;
+    }
+    return false;
+}
+
+LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    Wnd* pDlg = WndFromHandle(hDlg);
+    if (!pDlg)
+        return 0;
+    BusyScope busy;
+    DLGPROC lpfn = pDlg->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR)
+                       ? (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC)
+                       : NULL;
+    if (lpfn) {
+        INT_PTR nResult = lpfn(hDlg, Msg, wParam, lParam);
+        if (nResult) {
+            if (ReturnsDirectly(Msg))
+                return nResult;
+            return IsWindow(hDlg) ? GetWindowLongPtrA(hDlg, DWLP_MSGRESULT) : 0;
+        }
+        if (!IsWindow(hDlg))
+            return 0;
+    }
+    DialogInfo* pInfo = DialogInfoOf(pDlg);
+    switch (Msg) {
+    case WM_ERASEBKGND: {
+        HBRUSH hbr = (HBRUSH)SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, (LPARAM)hDlg);
+        if (!hbr)
+            hbr = GetSysColorBrush(COLOR_3DFACE);
+        RECT rc;
+        GetClientRect(hDlg, &rc);
+        FillRect((HDC)wParam, &rc, hbr);
+        return 1;
+    }
+    case WM_CLOSE: {
+        // As if the Cancel button were clicked, unless it exists and is disabled.
+        HWND hCancel = GetDlgItem(hDlg, IDCANCEL);
+        if (hCancel && !IsWindowEnabled(hCancel))
+            MessageBeep(0);
+        else
+            SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
+        return 0;
+    }
+    case DM_GETDEFID:
+        return pInfo->wDefId ? MAKELRESULT(pInfo->wDefId, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+        pInfo->wDefId = (WORD)wParam;
+        return TRUE;
+    case WM_SETFONT:
+        pInfo->hFont = (HFONT)wParam;
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)pInfo->hFont;
+    case WM_SETFOCUS: {
+        // The dialog passes the focus on to its saved control, else its first.
+        HWND hwnd = pInfo->hwndFocusSave;
+        Wnd* pSaved = WndFromHandleQuiet(hwnd);
+        if (!pSaved || !IsDescendant(pDlg, pSaved) || !IsWindowEnabled(hwnd))
+            hwnd = GetNextDlgTabItem(hDlg, NULL, FALSE);
+        if (hwnd && hwnd != hDlg)
+            DlgSetFocus(hDlg, hwnd);
+        return 0;
+    }
+    case WM_NEXTDLGCTL: {
+        HWND hwnd = LOWORD(lParam) ? (HWND)wParam : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
+        if (hwnd)
+            DlgSetFocus(hDlg, hwnd);
+        return 0;
+    }
+    case WM_INITDIALOG:
+        return 0;
+    }
+    return DefWindowProcA(hDlg, Msg, wParam, lParam);
+}

@@ -1,0 +1,127 @@
+// The dialog manager's keyboard interface: Tab and Shift+Tab, Enter,
+// Escape and mnemonics, unless the control with the focus asks for them.
+#include "dialog.h"
+
+namespace {
+
+// The character after a single '&' of the text ("&&" shows an '&').
+char MnemonicOf(const std::string& str)
+{
+    for (size_t i = 0; i + 1 < str.size(); i++) {
+        if (str[i] != '&')
+            continue;
+        if (str[i + 1] != '&')
+            return str[i + 1];
+        i++;
+    }
+    return 0;
+}
+
+char Fold(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') ? (char)(ch - 'a' + 'A') : ch;
+}
+
+// A command as a button click would send it, unless that button is disabled.
+void SendCommand(HWND hDlg, int id)
+{
+    HWND hCtl = GetDlgItem(hDlg, id);
+    if (hCtl && !IsWindowEnabled(hCtl)) {
+        MessageBeep(0);
+        return;
+    }
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hCtl);
+}
+
+bool OnMnemonic(HWND hDlg, char ch)
+{
+    Wnd* pDlg = WndFromHandleQuiet(hDlg);
+    if (!pDlg || !ch)
+        return false;
+    std::vector<Wnd*> items = pDlg->children;
+    for (size_t i = 0; i < items.size(); i++) {
+        Wnd* pItem = items[i];
+        if (!(pItem->dwStyle & WS_VISIBLE) || (pItem->dwStyle & WS_DISABLED))
+            continue;
+        char szText[256];
+        GetWindowTextA(pItem->hwnd, szText, sizeof(szText));
+        if (Fold(MnemonicOf(szText)) != Fold(ch))
+            continue;
+        LRESULT code = SendMessageA(pItem->hwnd, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_STATIC) {
+            // A label's mnemonic leads to the next control that takes the focus.
+            for (size_t j = i + 1; j < items.size(); j++)
+                if (IsTabStop(items[j])) {
+                    DlgSetFocus(hDlg, items[j]->hwnd);
+                    break;
+                }
+        } else if (code & DLGC_BUTTON) {
+            SendMessageA(pItem->hwnd, BM_CLICK, 0, 0);
+        } else {
+            DlgSetFocus(hDlg, pItem->hwnd);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
+{
+    Wnd* pDlg = WndFromHandleQuiet(hDlg);
+    if (!pDlg || !lpMsg)
+        return FALSE;
+    Wnd* pTarget = WndFromHandleQuiet(lpMsg->hwnd);
+    if (!IsDescendant(pDlg, pTarget))
+        return FALSE;
+    BusyScope busy;
+    HWND hwndFocus = GetFocus();
+    LRESULT code = hwndFocus ? SendMessageA(hwndFocus, WM_GETDLGCODE, lpMsg->wParam, (LPARAM)lpMsg) : 0;
+    bool fWantsAll = (code & DLGC_WANTMESSAGE) != 0;
+    switch (lpMsg->message) {
+    case WM_KEYDOWN:
+        switch (lpMsg->wParam) {
+        case VK_TAB:
+            if (fWantsAll || (code & DLGC_WANTTAB))
+                break;
+            if (HWND hNext = GetNextDlgTabItem(hDlg, hwndFocus, GetKeyState(VK_SHIFT) < 0))
+                DlgSetFocus(hDlg, hNext);
+            return TRUE;
+        case VK_RETURN: {
+            if (fWantsAll)
+                break;
+            int id = IDOK;
+            if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+                id = GetDlgCtrlID(hwndFocus);
+            } else {
+                LRESULT lDef = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+                if (HIWORD(lDef) == DC_HASDEFID)
+                    id = LOWORD(lDef);
+            }
+            SendCommand(hDlg, id);
+            return TRUE;
+        }
+        case VK_ESCAPE:
+            if (fWantsAll)
+                break;
+            SendCommand(hDlg, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    case WM_CHAR:
+        // Keys the dialog handled leave no character behind.
+        if (!fWantsAll && (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27))
+            return TRUE;
+        if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && OnMnemonic(hDlg, (char)lpMsg->wParam))
+            return TRUE;
+        break;
+    case WM_SYSCHAR:
+        if (OnMnemonic(hDlg, (char)lpMsg->wParam))
+            return TRUE;
+        break;
+    }
+    TranslateMessage(lpMsg);
+    DispatchMessageA(lpMsg);
+    return TRUE;
+}

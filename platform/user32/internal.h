@@ -1,0 +1,118 @@
+// The window object and the helpers USER's files share; not part of the
+// Win32 surface.
+#ifndef QV_USER32_INTERNAL_H
+#define QV_USER32_INTERNAL_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct WndClass {
+    std::string strName;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HBRUSH hbrBackground;
+    bool fSystem;
+};
+
+// A top-level window's pixels: a 32-bit DIB section the size of its client
+// area, which every DC of the window and its children draws into.
+struct Surface {
+    HBITMAP hbm = NULL;
+    int cx = 0;
+    int cy = 0;
+};
+
+struct DialogInfo;
+
+struct Wnd {
+    HWND hwnd = NULL;
+    const WndClass* pClass = nullptr;
+    WNDPROC lpfnWndProc = nullptr;
+    DWORD dwStyle = 0;
+    DWORD dwExStyle = 0;
+    UINT_PTR id = 0;
+    HINSTANCE hInstance = NULL;
+    Wnd* pParent = nullptr;  // NULL for top-level windows
+    Wnd* pOwner = nullptr;
+    std::vector<Wnd*> children;  // z-order: creation order, first on top
+    std::string strText;
+    RECT rcWindow = {0, 0, 0, 0};  // parent's client coordinates (screen for top level)
+    LONG_PTR lUserData = 0;
+    std::vector<BYTE> extra;
+
+    // Update region, as its bounding rectangle in client coordinates.
+    bool fUpdate = false;
+    bool fErase = false;
+    RECT rcUpdate = {0, 0, 0, 0};
+
+    Surface surface;  // top-level windows only
+    DialogInfo* pDialog = nullptr;
+    void* pControl = nullptr;  // owned by the control class's procedure
+
+    bool fDestroying = false;
+    bool fDead = false;
+};
+
+// Windows and handles
+Wnd* WndFromHandle(HWND hwnd);           // live windows only; sets the error otherwise
+Wnd* WndFromHandleQuiet(HWND hwnd);      // live windows only, no error
+Wnd* TopLevelOf(Wnd* pWnd);
+bool IsDescendant(Wnd* pAncestor, Wnd* pWnd);  // pWnd is pAncestor or below it
+RECT ClientRectOf(const Wnd* pWnd);            // (0,0)-based
+POINT ClientOriginInParent(const Wnd* pWnd);   // client origin in the parent's client coordinates
+POINT ClientOriginInSurface(const Wnd* pWnd);  // client origin on the top-level surface
+std::vector<Wnd*> TopLevelWindows();
+void CollectGarbage();
+
+// Destroyed windows may still be on the stack of a message in progress; their
+// objects are freed once no scope is open.
+struct BusyScope {
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Classes
+const WndClass* FindClass(LPCSTR pszName);
+void RegisterSystemClasses();
+
+// Messages
+LRESULT SendTo(Wnd* pWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void NotifyParent(HWND hwnd, UINT code);  // WM_COMMAND(id, code, hwnd) to the parent
+
+// Painting
+void InvalidateWindow(Wnd* pWnd, const RECT* prc, bool fErase, bool fChildren);
+void FreeSurface(Wnd* pWnd);
+void ResizeSurface(Wnd* pWnd);
+bool HasVisibleUpdate(Wnd* pWnd);
+Wnd* FindWindowToPaint(Wnd* pRoot);
+void PaintTree(Wnd* pWnd);
+
+// Focus and capture
+void ForgetFocusAndCapture(Wnd* pWnd);  // pWnd is being destroyed or disabled
+HWND FocusHandle();
+
+// Dialogs
+void FreeDialogInfo(Wnd* pWnd);
+bool IsDialogWindow(Wnd* pWnd);
+
+// Control classes, one file each
+LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboBoxWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
+
+// Text of a control, in the WM_GETTEXT protocol.
+LRESULT CopyTextOut(const std::string& str, WPARAM cchMax, LPARAM lParam);
+
+// GDI objects USER makes for itself (surfaces, system brushes), which do not
+// count as the process's own.
+void CountOwnGdiObject(int nDelta);
+
+#endif

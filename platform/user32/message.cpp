@@ -1,0 +1,221 @@
+// Sending, posting and retrieving messages. Posted messages wait in one
+// queue (the layer runs one GUI thread); WM_QUIT and WM_PAINT are made up
+// when the queue is empty, in that order, as on Windows.
+#include "internal.h"
+
+#include <deque>
+
+namespace {
+
+std::deque<MSG> s_queue;
+bool s_fQuit = false;
+int s_nQuitCode = 0;
+BYTE s_keyState[256];
+
+bool Matches(const MSG& msg, HWND hWnd, UINT wMin, UINT wMax)
+{
+    if (hWnd) {
+        Wnd* pFilter = WndFromHandleQuiet(hWnd);
+        Wnd* pWnd = WndFromHandleQuiet(msg.hwnd);
+        if (!pFilter || !IsDescendant(pFilter, pWnd))
+            return false;
+    }
+    if (wMin == 0 && wMax == 0)
+        return true;
+    return msg.message >= wMin && msg.message <= wMax;
+}
+
+// GetKeyState follows the key messages the thread has taken from its queue.
+void TrackKeyState(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_SYSKEYDOWN &&
+        msg.message != WM_SYSKEYUP)
+        return;
+    BYTE& b = s_keyState[msg.wParam & 0xFF];
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        if (!(b & 0x80))
+            b ^= 0x01;
+        b |= 0x80;
+    } else {
+        b &= (BYTE)~0x80;
+    }
+}
+
+// Finds the next message without waiting; false when there is none.
+bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
+{
+    for (auto it = s_queue.begin(); it != s_queue.end(); ++it) {
+        if (!Matches(*it, hWnd, wMin, wMax))
+            continue;
+        *lpMsg = *it;
+        if (fRemove) {
+            s_queue.erase(it);
+            TrackKeyState(*lpMsg);
+        }
+        return true;
+    }
+    if (s_fQuit && (hWnd == NULL) && ((wMin == 0 && wMax == 0) || (wMin <= WM_QUIT && WM_QUIT <= wMax))) {
+        memset(lpMsg, 0, sizeof(*lpMsg));
+        lpMsg->message = WM_QUIT;
+        lpMsg->wParam = (WPARAM)s_nQuitCode;
+        lpMsg->time = GetTickCount();
+        if (fRemove)
+            s_fQuit = false;
+        return true;
+    }
+    if ((wMin == 0 && wMax == 0) || (wMin <= WM_PAINT && WM_PAINT <= wMax)) {
+        Wnd* pRoot = WndFromHandleQuiet(hWnd);
+        Wnd* pPaint = nullptr;
+        if (pRoot) {
+            pPaint = FindWindowToPaint(pRoot);
+        } else {
+            for (Wnd* pTop : TopLevelWindows())
+                if ((pPaint = FindWindowToPaint(pTop)) != nullptr)
+                    break;
+        }
+        // WM_PAINT stays due until the window validates its update region.
+        if (pPaint) {
+            memset(lpMsg, 0, sizeof(*lpMsg));
+            lpMsg->hwnd = pPaint->hwnd;
+            lpMsg->message = WM_PAINT;
+            lpMsg->time = GetTickCount();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+LRESULT SendTo(Wnd* pWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!pWnd || pWnd->fDead || !pWnd->lpfnWndProc)
+        return 0;
+    BusyScope busy;
+    return pWnd->lpfnWndProc(pWnd->hwnd, msg, wParam, lParam);
+}
+
+void NotifyParent(HWND hwnd, UINT code)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hwnd);
+    if (!pWnd || !pWnd->pParent)
+        return;
+    SendTo(pWnd->pParent, WM_COMMAND, MAKEWPARAM((WORD)pWnd->id, (WORD)code), (LPARAM)hwnd);
+}
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    return pWnd ? SendTo(pWnd, Msg, wParam, lParam) : 0;
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!lpPrevWndFunc)
+        return 0;
+    BusyScope busy;
+    return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hWnd && !WndFromHandle(hWnd))
+        return FALSE;
+    MSG msg;
+    memset(&msg, 0, sizeof(msg));
+    msg.hwnd = hWnd;
+    msg.message = Msg;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    s_queue.push_back(msg);
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    s_fQuit = true;
+    s_nQuitCode = nExitCode;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
+{
+    if (!lpMsg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+}
+
+// Without a display driver nothing can ever arrive, so instead of blocking
+// forever an empty queue reads as WM_QUIT: the caller's loop ends.
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    if (!lpMsg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    if (hWnd && !WndFromHandle(hWnd))
+        return -1;
+    if (!TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) {
+        memset(lpMsg, 0, sizeof(*lpMsg));
+        lpMsg->message = WM_QUIT;
+        lpMsg->time = GetTickCount();
+    }
+    return lpMsg->message != WM_QUIT;
+}
+
+LRESULT WINAPI DispatchMessageA(CONST MSG* lpMsg)
+{
+    if (!lpMsg)
+        return 0;
+    Wnd* pWnd = WndFromHandle(lpMsg->hwnd);
+    return pWnd ? SendTo(pWnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam) : 0;
+}
+
+// Printable characters come from the display driver as text; what is
+// derived here is what keys alone produce: Backspace, Tab, Enter, Escape,
+// Ctrl+letter, and Alt+letter as WM_SYSCHAR.
+BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
+{
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    UINT vk = (UINT)lpMsg->wParam;
+    bool fShift = GetKeyState(VK_SHIFT) < 0;
+    bool fControl = GetKeyState(VK_CONTROL) < 0;
+    bool fLetter = vk >= 'A' && vk <= 'Z';
+    bool fDigit = vk >= '0' && vk <= '9';
+    if (lpMsg->message == WM_SYSKEYDOWN) {
+        if (!fLetter && !fDigit)
+            return FALSE;
+        UINT ch = fLetter && !fShift ? vk - 'A' + 'a' : vk;
+        PostMessageA(lpMsg->hwnd, WM_SYSCHAR, ch, lpMsg->lParam);
+        return TRUE;
+    }
+    UINT ch = 0;
+    switch (vk) {
+    case VK_BACK: ch = 8; break;
+    case VK_TAB: ch = 9; break;
+    case VK_RETURN: ch = 13; break;
+    case VK_ESCAPE: ch = 27; break;
+    default:
+        if (fControl && fLetter)
+            ch = vk - 'A' + 1;
+    }
+    if (!ch)
+        return FALSE;
+    PostMessageA(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam);
+    return TRUE;
+}
+
+short WINAPI GetKeyState(int nVirtKey)
+{
+    BYTE b = s_keyState[nVirtKey & 0xFF];
+    return (short)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
+}
+
+BOOL WINAPI MessageBeep(UINT uType)
+{
+    (void)uType;
+    return TRUE;
+}

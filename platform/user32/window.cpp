@@ -1,0 +1,675 @@
+// Window objects: handles, creation and destruction, the tree, styles,
+// window longs, text and geometry.
+#include "internal.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Handles are never reused, so a destroyed window's handle stays invalid.
+std::map<ULONG_PTR, Wnd*>& Handles()
+{
+    static std::map<ULONG_PTR, Wnd*> s_handles;
+    return s_handles;
+}
+ULONG_PTR s_nextHandle = 0x00010020;
+std::vector<Wnd*> s_topLevel;   // z-order, first on top
+std::vector<Wnd*> s_graveyard;  // destroyed, freed once no message is in flight
+int s_cBusy = 0;
+
+std::vector<Wnd*>& SiblingsOf(Wnd* pWnd)
+{
+    return pWnd->pParent ? pWnd->pParent->children : s_topLevel;
+}
+
+RECT NonClientInsets(const Wnd* pWnd)
+{
+    RECT rc = {0, 0, 0, 0};
+    AdjustWindowRectEx(&rc, pWnd->dwStyle, FALSE, pWnd->dwExStyle);
+    return RECT{-rc.left, -rc.top, rc.right, rc.bottom};
+}
+
+void Unlink(Wnd* pWnd)
+{
+    std::vector<Wnd*>& siblings = SiblingsOf(pWnd);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), pWnd), siblings.end());
+}
+
+} // namespace
+
+BusyScope::BusyScope()
+{
+    s_cBusy++;
+}
+
+BusyScope::~BusyScope()
+{
+    if (--s_cBusy == 0)
+        CollectGarbage();
+}
+
+void CollectGarbage()
+{
+    if (s_cBusy > 0)
+        return;
+    std::vector<Wnd*> dead;
+    dead.swap(s_graveyard);
+    for (Wnd* p : dead)
+        delete p;
+}
+
+Wnd* WndFromHandleQuiet(HWND hwnd)
+{
+    auto it = Handles().find((ULONG_PTR)hwnd);
+    return it == Handles().end() ? nullptr : it->second;
+}
+
+Wnd* WndFromHandle(HWND hwnd)
+{
+    Wnd* p = WndFromHandleQuiet(hwnd);
+    if (!p)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return p;
+}
+
+Wnd* TopLevelOf(Wnd* pWnd)
+{
+    while (pWnd && pWnd->pParent)
+        pWnd = pWnd->pParent;
+    return pWnd;
+}
+
+bool IsDescendant(Wnd* pAncestor, Wnd* pWnd)
+{
+    for (; pWnd; pWnd = pWnd->pParent)
+        if (pWnd == pAncestor)
+            return true;
+    return false;
+}
+
+RECT ClientRectOf(const Wnd* pWnd)
+{
+    RECT rcInsets = NonClientInsets(pWnd);
+    int cx = (pWnd->rcWindow.right - pWnd->rcWindow.left) - rcInsets.left - rcInsets.right;
+    int cy = (pWnd->rcWindow.bottom - pWnd->rcWindow.top) - rcInsets.top - rcInsets.bottom;
+    return RECT{0, 0, std::max(cx, 0), std::max(cy, 0)};
+}
+
+POINT ClientOriginInParent(const Wnd* pWnd)
+{
+    RECT rcInsets = NonClientInsets(pWnd);
+    return POINT{pWnd->rcWindow.left + rcInsets.left, pWnd->rcWindow.top + rcInsets.top};
+}
+
+POINT ClientOriginInSurface(const Wnd* pWnd)
+{
+    POINT pt = {0, 0};
+    for (; pWnd && pWnd->pParent; pWnd = pWnd->pParent) {
+        POINT ptOrigin = ClientOriginInParent(pWnd);
+        pt.x += ptOrigin.x;
+        pt.y += ptOrigin.y;
+    }
+    return pt;
+}
+
+static POINT ClientOriginOnScreen(const Wnd* pWnd)
+{
+    POINT pt = ClientOriginInSurface(pWnd);
+    POINT ptTop = ClientOriginInParent(TopLevelOf(const_cast<Wnd*>(pWnd)));
+    return POINT{pt.x + ptTop.x, pt.y + ptTop.y};
+}
+
+std::vector<Wnd*> TopLevelWindows()
+{
+    return s_topLevel;
+}
+
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
+                            int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                            HINSTANCE hInstance, LPVOID lpParam)
+{
+    RegisterSystemClasses();
+    const WndClass* pClass = FindClass(lpClassName);
+    if (!pClass) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return NULL;
+    }
+    Wnd* pParent = NULL;
+    if (hWndParent && !(pParent = WndFromHandle(hWndParent)))
+        return NULL;
+    bool fChild = (dwStyle & WS_CHILD) != 0;
+    if (fChild && !pParent) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return NULL;
+    }
+    BusyScope busy;
+
+    Wnd* pWnd = new Wnd;
+    pWnd->hwnd = (HWND)s_nextHandle;
+    s_nextHandle += 4;
+    pWnd->pClass = pClass;
+    pWnd->lpfnWndProc = pClass->lpfnWndProc;
+    pWnd->hInstance = hInstance;
+    pWnd->dwExStyle = dwExStyle;
+    pWnd->extra.assign((size_t)std::max(pClass->cbWndExtra, 0), 0);
+    if (fChild) {
+        pWnd->pParent = pParent;
+        pWnd->id = (UINT_PTR)hMenu;
+        pWnd->dwStyle = dwStyle;
+    } else {
+        pWnd->pOwner = TopLevelOf(pParent);
+        // Every top-level window clips its siblings, and an overlapped one has a caption.
+        pWnd->dwStyle = dwStyle | WS_CLIPSIBLINGS;
+        if (!(dwStyle & WS_POPUP))
+            pWnd->dwStyle |= WS_CAPTION;
+        if (X == CW_USEDEFAULT) {
+            X = 0;
+            Y = 0;
+        }
+        if (nWidth == CW_USEDEFAULT) {
+            nWidth = 640;
+            nHeight = 480;
+        }
+    }
+    if (fChild && X == CW_USEDEFAULT)
+        X = Y = 0;
+    if (fChild && nWidth == CW_USEDEFAULT)
+        nWidth = nHeight = 0;
+    nWidth = std::max(nWidth, 0);
+    nHeight = std::max(nHeight, 0);
+    pWnd->rcWindow = RECT{X, Y, X + nWidth, Y + nHeight};
+    // Shown only once it exists, as Windows does.
+    bool fVisible = (pWnd->dwStyle & WS_VISIBLE) != 0;
+    pWnd->dwStyle &= ~WS_VISIBLE;
+    Handles()[(ULONG_PTR)pWnd->hwnd] = pWnd;
+    SiblingsOf(pWnd).push_back(pWnd);
+    if (!fChild)
+        ResizeSurface(pWnd);
+
+    CREATESTRUCTA cs;
+    cs.lpCreateParams = lpParam;
+    cs.hInstance = hInstance;
+    cs.hMenu = hMenu;
+    cs.hwndParent = hWndParent;
+    cs.cy = nHeight;
+    cs.cx = nWidth;
+    cs.y = Y;
+    cs.x = X;
+    cs.style = (LONG)(pWnd->dwStyle | (fVisible ? WS_VISIBLE : 0));
+    cs.lpszName = lpWindowName;
+    cs.lpszClass = lpClassName;
+    cs.dwExStyle = dwExStyle;
+    HWND hwnd = pWnd->hwnd;
+    if (!SendTo(pWnd, WM_NCCREATE, 0, (LPARAM)&cs) || !IsWindow(hwnd)) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    if (SendTo(pWnd, WM_CREATE, 0, (LPARAM)&cs) == -1 || !IsWindow(hwnd)) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    RECT rcClient = ClientRectOf(pWnd);
+    SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+    POINT ptClient = ClientOriginInParent(pWnd);
+    SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    if (fVisible && IsWindow(hwnd)) {
+        if (fChild) {
+            pWnd->dwStyle |= WS_VISIBLE;
+            InvalidateWindow(pWnd, NULL, true, true);
+        } else {
+            ShowWindow(hwnd, SW_SHOW);
+        }
+    }
+    return IsWindow(hwnd) ? hwnd : NULL;
+}
+
+static void DestroyTree(Wnd* pWnd)
+{
+    pWnd->fDestroying = true;
+    SendTo(pWnd, WM_DESTROY, 0, 0);
+    std::vector<Wnd*> children = pWnd->children;
+    for (Wnd* pChild : children)
+        if (!pChild->fDestroying)
+            DestroyTree(pChild);
+    SendTo(pWnd, WM_NCDESTROY, 0, 0);
+    Handles().erase((ULONG_PTR)pWnd->hwnd);
+    Unlink(pWnd);
+    FreeSurface(pWnd);
+    FreeDialogInfo(pWnd);
+    pWnd->fDead = true;
+    s_graveyard.push_back(pWnd);
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    if (pWnd->fDestroying)
+        return TRUE;
+    BusyScope busy;
+    // Owned windows (a dropped list, say) go before their owner.
+    for (Wnd* pOwned : TopLevelWindows())
+        if (pOwned->pOwner == pWnd && !pOwned->fDestroying)
+            DestroyWindow(pOwned->hwnd);
+    if (pWnd->dwStyle & WS_VISIBLE) {
+        if (pWnd->pParent) {
+            RECT rc = pWnd->rcWindow;
+            InvalidateWindow(pWnd->pParent, &rc, true, true);
+        }
+        pWnd->dwStyle &= ~WS_VISIBLE;
+    }
+    ForgetFocusAndCapture(pWnd);
+    DestroyTree(pWnd);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd)
+{
+    return WndFromHandleQuiet(hWnd) != nullptr;
+}
+
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd)
+{
+    Wnd* pParent = WndFromHandleQuiet(hWndParent);
+    Wnd* pWnd = WndFromHandleQuiet(hWnd);
+    if (!pParent || !pWnd)
+        return FALSE;
+    for (Wnd* p = pWnd->pParent; p; p = p->pParent)
+        if (p == pParent)
+            return TRUE;
+    return FALSE;
+}
+
+HWND WINAPI GetParent(HWND hWnd)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return NULL;
+    if (pWnd->pParent)
+        return pWnd->pParent->hwnd;
+    return (pWnd->dwStyle & WS_POPUP) && pWnd->pOwner ? pWnd->pOwner->hwnd : NULL;
+}
+
+HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return NULL;
+    std::vector<Wnd*>& siblings = SiblingsOf(pWnd);
+    auto it = std::find(siblings.begin(), siblings.end(), pWnd);
+    switch (uCmd) {
+    case GW_HWNDFIRST: return siblings.empty() ? NULL : siblings.front()->hwnd;
+    case GW_HWNDLAST: return siblings.empty() ? NULL : siblings.back()->hwnd;
+    case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? NULL : (*(it + 1))->hwnd;
+    case GW_HWNDPREV: return (it == siblings.begin() || it == siblings.end()) ? NULL : (*(it - 1))->hwnd;
+    case GW_OWNER: return pWnd->pOwner ? pWnd->pOwner->hwnd : NULL;
+    case GW_CHILD: return pWnd->children.empty() ? NULL : pWnd->children.front()->hwnd;
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return NULL;
+}
+
+int WINAPI GetDlgCtrlID(HWND hWnd)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    return pWnd && pWnd->pParent ? (int)pWnd->id : 0;
+}
+
+int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd || !lpClassName || nMaxCount <= 0)
+        return 0;
+    lstrcpynA(lpClassName, pWnd->pClass->strName.c_str(), nMaxCount);
+    return lstrlenA(lpClassName);
+}
+
+static bool ExtraRange(Wnd* pWnd, int nIndex, size_t cb)
+{
+    if (nIndex < 0 || (size_t)nIndex + cb > pWnd->extra.size()) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return false;
+    }
+    return true;
+}
+
+static LONG_PTR GetLong(HWND hWnd, int nIndex, size_t cb)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return 0;
+    switch (nIndex) {
+    case GWL_STYLE: return (LONG)pWnd->dwStyle;
+    case GWL_EXSTYLE: return (LONG)pWnd->dwExStyle;
+    case GWLP_WNDPROC: return (LONG_PTR)pWnd->lpfnWndProc;
+    case GWLP_HINSTANCE: return (LONG_PTR)pWnd->hInstance;
+    case GWLP_ID: return (LONG_PTR)pWnd->id;
+    case GWLP_USERDATA: return pWnd->lUserData;
+    case GWLP_HWNDPARENT: {
+        Wnd* p = pWnd->pParent ? pWnd->pParent : pWnd->pOwner;
+        return p ? (LONG_PTR)p->hwnd : 0;
+    }
+    }
+    if (!ExtraRange(pWnd, nIndex, cb))
+        return 0;
+    if (cb == sizeof(LONG)) {
+        LONG l;
+        memcpy(&l, &pWnd->extra[(size_t)nIndex], sizeof(l));
+        return l;
+    }
+    LONG_PTR lp;
+    memcpy(&lp, &pWnd->extra[(size_t)nIndex], sizeof(lp));
+    return lp;
+}
+
+static LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR lNew, size_t cb)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return 0;
+    LONG_PTR lOld = GetLong(hWnd, nIndex, cb);
+    switch (nIndex) {
+    case GWL_STYLE: pWnd->dwStyle = (DWORD)lNew; return lOld;
+    case GWL_EXSTYLE: pWnd->dwExStyle = (DWORD)lNew; return lOld;
+    case GWLP_WNDPROC:
+        if (!lNew) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        pWnd->lpfnWndProc = (WNDPROC)lNew;
+        return lOld;
+    case GWLP_HINSTANCE: pWnd->hInstance = (HINSTANCE)lNew; return lOld;
+    case GWLP_ID: pWnd->id = (UINT_PTR)lNew; return lOld;
+    case GWLP_USERDATA: pWnd->lUserData = lNew; return lOld;
+    case GWLP_HWNDPARENT:
+        if (!pWnd->pParent)
+            pWnd->pOwner = TopLevelOf(WndFromHandleQuiet((HWND)lNew));
+        return lOld;
+    }
+    if (!ExtraRange(pWnd, nIndex, cb))
+        return 0;
+    if (cb == sizeof(LONG)) {
+        LONG l = (LONG)lNew;
+        memcpy(&pWnd->extra[(size_t)nIndex], &l, sizeof(l));
+    } else {
+        memcpy(&pWnd->extra[(size_t)nIndex], &lNew, sizeof(lNew));
+    }
+    return lOld;
+}
+
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
+{
+    return (LONG)GetLong(hWnd, nIndex, sizeof(LONG));
+}
+
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong)
+{
+    return (LONG)SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG));
+}
+
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex)
+{
+    return GetLong(hWnd, nIndex, sizeof(LONG_PTR));
+}
+
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
+{
+    return SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG_PTR));
+}
+
+int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
+{
+    if (!lpString || nMaxCount <= 0 || !WndFromHandle(hWnd))
+        return 0;
+    lpString[0] = '\0';
+    return (int)SendMessageA(hWnd, WM_GETTEXT, (WPARAM)nMaxCount, (LPARAM)lpString);
+}
+
+int WINAPI GetWindowTextLengthA(HWND hWnd)
+{
+    return WndFromHandle(hWnd) ? (int)SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0) : 0;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString)
+{
+    if (!WndFromHandle(hWnd))
+        return FALSE;
+    return SendMessageA(hWnd, WM_SETTEXT, 0, (LPARAM)lpString) != 0;
+}
+
+LRESULT CopyTextOut(const std::string& str, WPARAM cchMax, LPARAM lParam)
+{
+    char* psz = (char*)lParam;
+    if (!psz || cchMax == 0)
+        return 0;
+    size_t cch = std::min(str.size(), (size_t)cchMax - 1);
+    memcpy(psz, str.data(), cch);
+    psz[cch] = '\0';
+    return (LRESULT)cch;
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd || !lpRect)
+        return FALSE;
+    *lpRect = ClientRectOf(pWnd);
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd || !lpRect)
+        return FALSE;
+    *lpRect = pWnd->rcWindow;
+    if (pWnd->pParent) {
+        POINT pt = ClientOriginOnScreen(pWnd->pParent);
+        OffsetRect(lpRect, pt.x, pt.y);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    (void)hWndInsertAfter;  // z-order changes are not supported; siblings keep creation order
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    BusyScope busy;
+    RECT rcOld = pWnd->rcWindow;
+    RECT rcNew = rcOld;
+    if (!(uFlags & SWP_NOMOVE))
+        OffsetRect(&rcNew, X - rcOld.left, Y - rcOld.top);
+    if (!(uFlags & SWP_NOSIZE)) {
+        rcNew.right = rcNew.left + std::max(cx, 0);
+        rcNew.bottom = rcNew.top + std::max(cy, 0);
+    }
+    bool fMoved = rcNew.left != rcOld.left || rcNew.top != rcOld.top;
+    bool fSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
+                  (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
+    if (fMoved || fSized) {
+        bool fRedraw = !(uFlags & SWP_NOREDRAW) && (pWnd->dwStyle & WS_VISIBLE);
+        if (fRedraw && pWnd->pParent)
+            InvalidateWindow(pWnd->pParent, &rcOld, true, true);
+        pWnd->rcWindow = rcNew;
+        if (!pWnd->pParent)
+            ResizeSurface(pWnd);
+        if (fRedraw)
+            InvalidateWindow(pWnd, NULL, true, true);
+        if (fSized) {
+            RECT rcClient = ClientRectOf(pWnd);
+            SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+        }
+        if (fMoved && IsWindow(hWnd)) {
+            POINT pt = ClientOriginInParent(pWnd);
+            SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
+        }
+    }
+    if (IsWindow(hWnd) && (uFlags & SWP_SHOWWINDOW))
+        ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    else if (IsWindow(hWnd) && (uFlags & SWP_HIDEWINDOW))
+        ShowWindow(hWnd, SW_HIDE);
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    return SetWindowPos(hWnd, NULL, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    BusyScope busy;
+    bool fWasVisible = (pWnd->dwStyle & WS_VISIBLE) != 0;
+    bool fShow = nCmdShow != SW_HIDE;
+    if (fShow == fWasVisible)
+        return fWasVisible;
+    SendTo(pWnd, WM_SHOWWINDOW, fShow, 0);
+    if (!IsWindow(hWnd))
+        return fWasVisible;
+    if (fShow) {
+        pWnd->dwStyle |= WS_VISIBLE;
+        InvalidateWindow(pWnd, NULL, true, true);
+        // Showing a top-level window activates it, which brings the focus in.
+        bool fActivate = !pWnd->pParent && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
+        Wnd* pFocus = WndFromHandleQuiet(FocusHandle());
+        if (fActivate && !IsDescendant(pWnd, pFocus))
+            SetFocus(hWnd);
+    } else {
+        pWnd->dwStyle &= ~WS_VISIBLE;
+        if (pWnd->pParent) {
+            RECT rc = pWnd->rcWindow;
+            InvalidateWindow(pWnd->pParent, &rc, true, true);
+        } else if (IsDescendant(pWnd, WndFromHandleQuiet(FocusHandle()))) {
+            SetFocus(NULL);
+        }
+    }
+    return fWasVisible;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hWnd);
+    if (!pWnd)
+        return FALSE;
+    for (; pWnd; pWnd = pWnd->pParent)
+        if (!(pWnd->dwStyle & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    Wnd* pWnd = WndFromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    BusyScope busy;
+    bool fWasDisabled = (pWnd->dwStyle & WS_DISABLED) != 0;
+    if (bEnable && fWasDisabled) {
+        pWnd->dwStyle &= ~WS_DISABLED;
+        SendTo(pWnd, WM_ENABLE, TRUE, 0);
+    } else if (!bEnable && !fWasDisabled) {
+        pWnd->dwStyle |= WS_DISABLED;
+        // The focus does not move elsewhere: it becomes NULL.
+        ForgetFocusAndCapture(pWnd);
+        if (IsWindow(hWnd))
+            SendTo(pWnd, WM_ENABLE, FALSE, 0);
+    }
+    return fWasDisabled;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hWnd);
+    return pWnd && !(pWnd->dwStyle & WS_DISABLED);
+}
+
+int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
+{
+    POINT ptFrom = {0, 0}, ptTo = {0, 0};
+    if (hWndFrom) {
+        Wnd* p = WndFromHandle(hWndFrom);
+        if (!p)
+            return 0;
+        ptFrom = ClientOriginOnScreen(p);
+    }
+    if (hWndTo) {
+        Wnd* p = WndFromHandle(hWndTo);
+        if (!p)
+            return 0;
+        ptTo = ClientOriginOnScreen(p);
+    }
+    int dx = ptFrom.x - ptTo.x, dy = ptFrom.y - ptTo.y;
+    for (UINT i = 0; lpPoints && i < cPoints; i++) {
+        lpPoints[i].x += dx;
+        lpPoints[i].y += dy;
+    }
+    SetLastError(0);
+    return MAKELONG((WORD)(SHORT)dx, (WORD)(SHORT)dy);
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    Wnd* p = WndFromHandle(hWnd);
+    if (!p || !lpPoint)
+        return FALSE;
+    POINT pt = ClientOriginOnScreen(p);
+    lpPoint->x += pt.x;
+    lpPoint->y += pt.y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    Wnd* p = WndFromHandle(hWnd);
+    if (!p || !lpPoint)
+        return FALSE;
+    POINT pt = ClientOriginOnScreen(p);
+    lpPoint->x -= pt.x;
+    lpPoint->y -= pt.y;
+    return TRUE;
+}
+
+// Hidden and disabled children count too, as documented.
+HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point)
+{
+    Wnd* pParent = WndFromHandle(hWndParent);
+    if (!pParent)
+        return NULL;
+    RECT rcClient = ClientRectOf(pParent);
+    if (!PtInRect(&rcClient, Point))
+        return NULL;
+    for (Wnd* pChild : pParent->children)
+        if (PtInRect(&pChild->rcWindow, Point))
+            return pChild->hwnd;
+    return hWndParent;
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
+{
+    if (!lpRect)
+        return FALSE;
+    int cBorder = 0;
+    if ((dwExStyle & WS_EX_DLGMODALFRAME) || (dwStyle & WS_DLGFRAME))
+        cBorder = (dwStyle & WS_THICKFRAME) ? 4 : GetSystemMetrics(SM_CXDLGFRAME);
+    else if (dwStyle & WS_THICKFRAME)
+        cBorder = 4;
+    else if (dwStyle & WS_BORDER)
+        cBorder = GetSystemMetrics(SM_CXBORDER);
+    if (dwExStyle & WS_EX_CLIENTEDGE)
+        cBorder += GetSystemMetrics(SM_CXEDGE);
+    InflateRect(lpRect, cBorder, cBorder);
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        lpRect->top -= GetSystemMetrics(SM_CYCAPTION);
+    if (bMenu)
+        lpRect->top -= 20;
+    return TRUE;
+}
