@@ -27,11 +27,12 @@ struct Resource {
 std::mutex s_mutex;
 
 // Entries are never removed, so a handle to one stays valid. Built on first
-// use: images register from other files' static initialisers.
+// use, since images register from other files' static initialisers, and
+// kept to the very end of the process.
 std::vector<Resource*>& Resources()
 {
-    static std::vector<Resource*> s_resources;
-    return s_resources;
+    static std::vector<Resource*>* s_pResources = new std::vector<Resource*>;
+    return *s_pResources;
 }
 
 DWORD ReadDword(const BYTE* pb)

@@ -8,14 +8,16 @@
 namespace {
 
 // Handles are never reused, so a destroyed window's handle stays invalid.
+// The tables live to the very end of the process: windows a program leaves
+// open are still reachable then.
 std::map<ULONG_PTR, Wnd*>& Handles()
 {
-    static std::map<ULONG_PTR, Wnd*> s_handles;
-    return s_handles;
+    static std::map<ULONG_PTR, Wnd*>* s_pHandles = new std::map<ULONG_PTR, Wnd*>;
+    return *s_pHandles;
 }
 ULONG_PTR s_nextHandle = 0x00010020;
-std::vector<Wnd*> s_topLevel;   // z-order, first on top
-std::vector<Wnd*> s_graveyard;  // destroyed, freed once no message is in flight
+std::vector<Wnd*>& s_topLevel = *new std::vector<Wnd*>;   // z-order, first on top
+std::vector<Wnd*>& s_graveyard = *new std::vector<Wnd*>;  // destroyed, freed once no message is in flight
 int s_cBusy = 0;
 
 std::vector<Wnd*>& SiblingsOf(Wnd* pWnd)

@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 namespace {
+
+// Registered images must stay valid for the process's lifetime.
+const std::vector<BYTE>& Keep(const std::vector<BYTE>& bytes)
+{
+    static std::deque<std::vector<BYTE>>* s_pKept = new std::deque<std::vector<BYTE>>;
+    s_pKept->push_back(bytes);
+    return s_pKept->back();
+}
 
 // Builds .res images entry by entry, in the layout resource compilers write.
 class ResWriter {
@@ -46,11 +55,10 @@ public:
 
     const std::vector<BYTE>& Bytes() const { return m_bytes; }
 
-    // Kept alive for the process, as registration requires.
     void Register()
     {
-        auto* pKept = new std::vector<BYTE>(m_bytes);
-        LayerRegisterResources(pKept->data(), (DWORD)pKept->size());
+        const std::vector<BYTE>& kept = Keep(m_bytes);
+        LayerRegisterResources(kept.data(), (DWORD)kept.size());
     }
 
 private:
@@ -126,8 +134,8 @@ TEST(Resources, TruncatedImageKeepsTheEntriesBeforeTheDamage)
     w.Add(ResWriter::Ordinal(311), ResWriter::Ordinal(2), std::vector<BYTE>(40, 'z'));
     const std::vector<BYTE>& bytes = w.Bytes();
     // The second entry's data runs past the end of what is registered.
-    auto* pCut = new std::vector<BYTE>(bytes.begin(), bytes.end() - 30);
-    LayerRegisterResources(pCut->data(), (DWORD)pCut->size());
+    const std::vector<BYTE>& cut = Keep(std::vector<BYTE>(bytes.begin(), bytes.end() - 30));
+    LayerRegisterResources(cut.data(), (DWORD)cut.size());
 
     HRSRC hrsrc = FindResourceA(NULL, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(311));
     ASSERT_NE((HRSRC)NULL, hrsrc);
