@@ -1,19 +1,16 @@
 #include "raster.h"
 
-#include <string.h>
-
 namespace {
 
-// Fills n pixels by doubling copies: as fast as memcpy whatever the
-// optimisation level.
+// Fills n pixels with 32-byte stores (plain vector types, so the speed does
+// not depend on the optimisation level), the ragged ends one by one.
 void fill32(uint32_t* p, int n, uint32_t v) {
-    int done = n < 8 ? n : 8;
-    for (int i = 0; i < done; i++) p[i] = v;
-    while (done < n) {
-        int k = done < n - done ? done : n - done;
-        memcpy(p + done, p, size_t(k) * 4);
-        done += k;
-    }
+    typedef uint32_t Block __attribute__((vector_size(32)));
+    const Block b = {v, v, v, v, v, v, v, v};
+    int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 31); i++) p[i] = v;
+    for (; i + 8 <= n; i += 8) *reinterpret_cast<Block*>(p + i) = b;
+    for (; i < n; i++) p[i] = v;
 }
 
 }  // namespace
@@ -58,11 +55,5 @@ void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2) {
 
 void RasterFillRect(Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2) {
     if (x0 >= x1 || y0 >= y1) return;
-    RasterSpan(r, y0, x0, x1, cr, rop2);
-    if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN) {
-        const BYTE* first = r.pTop + r.lStride * y0 + x0 * 4;
-        for (int y = y0 + 1; y < y1; y++) memcpy(r.pTop + r.lStride * y + x0 * 4, first, size_t(x1 - x0) * 4);
-        return;
-    }
-    for (int y = y0 + 1; y < y1; y++) RasterSpan(r, y, x0, x1, cr, rop2);
+    for (int y = y0; y < y1; y++) RasterSpan(r, y, x0, x1, cr, rop2);
 }
