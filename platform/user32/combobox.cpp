@@ -422,6 +422,8 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return 0;
         break;
     case WM_CHAR:
+        if (p->hEdit)
+            return SendMessageA(p->hEdit, WM_CHAR, wParam, lParam);
         // Typing into a list box selects the next item starting with that letter.
         if (fList && wParam > ' ' && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
             int i = Find(p, p->iCur, std::string(1, (char)wParam), false);

@@ -33,6 +33,35 @@ void SendCommand(HWND hDlg, int id)
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hCtl);
 }
 
+// The next control of the focus's group (WS_GROUP starts one), wrapping
+// inside it; hidden and disabled ones are passed over, tab stops or not.
+HWND NextGroupItem(HWND hDlg, HWND hwndFocus, bool fPrevious)
+{
+    Wnd* pDlg = WndFromHandleQuiet(hDlg);
+    Wnd* pFocus = WndFromHandleQuiet(hwndFocus);
+    while (pFocus && pFocus->pParent && pFocus->pParent != pDlg)
+        pFocus = pFocus->pParent;
+    if (!pDlg || !pFocus || pFocus->pParent != pDlg)
+        return NULL;
+    const std::vector<Wnd*>& items = pDlg->children;
+    int n = (int)items.size(), i = 0;
+    while (i < n && items[i] != pFocus)
+        i++;
+    int iFirst = i, iLast = i;
+    while (iFirst > 0 && !(items[iFirst]->dwStyle & WS_GROUP))
+        iFirst--;
+    while (iLast + 1 < n && !(items[iLast + 1]->dwStyle & WS_GROUP))
+        iLast++;
+    int cGroup = iLast - iFirst + 1;
+    for (int k = 1; k < cGroup; k++) {
+        int j = iFirst + ((i - iFirst) + (fPrevious ? cGroup - k : k)) % cGroup;
+        const Wnd* p = items[j];
+        if ((p->dwStyle & WS_VISIBLE) && !(p->dwStyle & WS_DISABLED))
+            return p->hwnd;
+    }
+    return NULL;
+}
+
 bool OnMnemonic(HWND hDlg, char ch)
 {
     Wnd* pDlg = WndFromHandleQuiet(hDlg);
@@ -107,6 +136,22 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
                 break;
             SendCommand(hDlg, IDCANCEL);
             return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            if (fWantsAll || (code & DLGC_WANTARROWS))
+                break;
+            bool fPrevious = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
+            HWND hNext = NextGroupItem(hDlg, hwndFocus, fPrevious);
+            if (!hNext)
+                return TRUE;
+            DlgSetFocus(hDlg, hNext);
+            // Arriving at a radio button chooses it.
+            if (SendMessageA(hNext, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+                SendMessageA(hNext, BM_CLICK, 0, 0);
+            return TRUE;
+        }
         }
         break;
     case WM_CHAR:

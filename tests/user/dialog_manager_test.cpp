@@ -72,6 +72,17 @@ TEST_F(DialogManager, KeyboardInterface)
     EXPECT_TRUE(IsDialogMessageA(m_hDlg, &msg));
     EXPECT_EQ(Item(chx1), GetFocus());
 
+    // A check box takes no arrows: they move through the group (here, all
+    // controls); a list box keeps them for its selection.
+    msg.hwnd = GetFocus();
+    msg.wParam = VK_DOWN;
+    EXPECT_TRUE(IsDialogMessageA(m_hDlg, &msg));
+    EXPECT_EQ(Item(cmb2), GetFocus());
+    msg.hwnd = GetFocus();
+    EXPECT_TRUE(IsDialogMessageA(m_hDlg, &msg));
+    EXPECT_EQ(Item(cmb2), GetFocus());
+    SetFocus(Item(chx1));
+
     msg.hwnd = GetFocus();
     msg.wParam = VK_RETURN;
     EXPECT_TRUE(IsDialogMessageA(m_hDlg, &msg));
