@@ -67,15 +67,34 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         t0 = px.descent;
     else
         t0 = -px.ascent;
-    auto at = [&](double s, double t, double* out) {
-        out[0] = ox + s * ts.ex + t * ts.fx;
-        out[1] = oy + s * ts.ey + t * ts.fy;
-    };
 
     cairo_t* cr = DcGetCairo(dc);
-    const RECT& clip = DcClipSurfaceRect(dc);
-    if (cr && clip.right > clip.left && clip.bottom > clip.top) {
+    const RECT& rcClip = DcClipSurfaceRect(dc);
+    if (cr && rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
         cairo_save(cr);
+        // Draw in the cairo surface's own pixels (the DC may flip rows), so
+        // glyph masks composite without resampling.
+        cairo_matrix_t ctm, inv;
+        cairo_get_matrix(cr, &ctm);
+        inv = ctm;
+        if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
+            cairo_transform(cr, &inv);
+        else
+            cairo_matrix_init_identity(&ctm);
+        double o[2] = {ox, oy}, e[2] = {ts.ex, ts.ey}, f[2] = {ts.fx, ts.fy};
+        cairo_matrix_transform_point(&ctm, &o[0], &o[1]);
+        cairo_matrix_transform_distance(&ctm, &e[0], &e[1]);
+        cairo_matrix_transform_distance(&ctm, &f[0], &f[1]);
+        double cx0 = rcClip.left, cy0 = rcClip.top, cx1 = rcClip.right, cy1 = rcClip.bottom;
+        cairo_matrix_transform_point(&ctm, &cx0, &cy0);
+        cairo_matrix_transform_point(&ctm, &cx1, &cy1);
+        const RECT clip = {LONG(floor(fmin(cx0, cx1))), LONG(floor(fmin(cy0, cy1))), LONG(ceil(fmax(cx0, cx1))),
+                           LONG(ceil(fmax(cy0, cy1)))};
+        auto at = [&](double s, double t, double* out) {
+            out[0] = o[0] + s * e[0] + t * f[0];
+            out[1] = o[1] + s * e[1] + t * f[1];
+        };
+
         cairo_new_path(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         GlyphPath path(cr, clip);
@@ -92,26 +111,26 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         }
         const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
         GdiMatrix m;
-        m.m11 = gs * (ts.cosRel * ts.ex + ts.sinRel * ts.fx);
-        m.m12 = gs * (ts.cosRel * ts.ey + ts.sinRel * ts.fy);
-        m.m21 = g * (ts.cosRel * ts.fx - ts.sinRel * ts.ex);
-        m.m22 = g * (ts.cosRel * ts.fy - ts.sinRel * ts.ey);
+        m.m11 = gs * (ts.cosRel * e[0] + ts.sinRel * f[0]);
+        m.m12 = gs * (ts.cosRel * e[1] + ts.sinRel * f[1]);
+        m.m21 = g * (ts.cosRel * f[0] - ts.sinRel * e[0]);
+        m.m22 = g * (ts.cosRel * f[1] - ts.sinRel * e[1]);
         setColor(cr, dc->crText);
         const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
         double pen = s0;
         for (int i = 0; i < c; i++) {
-            double o[2];
-            at(pen, t0, o);
+            double go[2];
+            at(pen, t0, go);
             const BYTE ch = BYTE(lpString[i]);
             pen += FontAdvancePx(face, px, ch);
-            m.dx = o[0];
-            m.dy = o[1];
+            m.dx = go[0];
+            m.dy = go[1];
             const GlyphOutline& glyph = face.Glyph(ch);
             if (!path.Touches(glyph, m)) continue;
-            if (fabs(o[0]) < 1e9 && fabs(o[1]) < 1e9) {
-                double wx = floor(o[0]), wy = floor(o[1]);
-                int phx = int(floor((o[0] - wx) * kGlyphPhases + 0.5));
-                int phy = int(floor((o[1] - wy) * kGlyphPhases + 0.5));
+            if (fabs(go[0]) < 1e9 && fabs(go[1]) < 1e9) {
+                double wx = floor(go[0]), wy = floor(go[1]);
+                int phx = int(floor((go[0] - wx) * kGlyphPhases + 0.5));
+                int phy = int(floor((go[1] - wy) * kGlyphPhases + 0.5));
                 if (phx == kGlyphPhases) wx += 1, phx = 0;
                 if (phy == kGlyphPhases) wy += 1, phy = 0;
                 const double mm[4] = {m.m11, m.m12, m.m21, m.m22};

@@ -1,4 +1,4 @@
-// A white 32-bit top-down DIB section in a memory DC, with the pixel queries
+// A white 32-bit DIB section (top-down unless asked) in a memory DC, with the pixel queries
 // the font and text tests make: where the yellow background cells and the
 // dark glyph ink ended up.
 #ifndef QV_TEST_TEXT_CANVAS_H
@@ -11,12 +11,13 @@
 struct TextCanvas {
     static constexpr COLORREF kYellow = RGB(255, 255, 0);
 
-    TextCanvas(int width = 640, int height = 480) : cx(width), cy(height) {
+    TextCanvas(int width = 640, int height = 480, bool bBottomUp = false)
+        : cx(width), cy(height), bottomUp(bBottomUp) {
         BITMAPINFO bmi;
         memset(&bmi, 0, sizeof(bmi));
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biHeight = bottomUp ? cy : -cy;
         bmi.bmiHeader.biPlanes = 1;
         bmi.bmiHeader.biBitCount = 32;
         bmi.bmiHeader.biCompression = BI_RGB;
@@ -40,14 +41,16 @@ struct TextCanvas {
         GdiFlush();
     }
 
-    BYTE R(int x, int y) const { return BYTE(bits[y * cx + x] >> 16); }
-    BYTE G(int x, int y) const { return BYTE(bits[y * cx + x] >> 8); }
-    BYTE B(int x, int y) const { return BYTE(bits[y * cx + x]); }
+    // The pixel at (x, y), y counted from the top whatever the row order.
+    DWORD At(int x, int y) const { return bits[(bottomUp ? cy - 1 - y : y) * cx + x] & 0xFFFFFF; }
+    BYTE R(int x, int y) const { return BYTE(At(x, y) >> 16); }
+    BYTE G(int x, int y) const { return BYTE(At(x, y) >> 8); }
+    BYTE B(int x, int y) const { return BYTE(At(x, y)); }
 
     bool IsYellow(int x, int y) const { return R(x, y) > 200 && G(x, y) > 200 && B(x, y) < 60; }
     // Dark enough to be glyph ink, not an anti-aliased fringe.
     bool IsInk(int x, int y) const { return R(x, y) < 110 && G(x, y) < 110 && B(x, y) < 110; }
-    bool IsWhite(int x, int y) const { return (bits[y * cx + x] & 0xFFFFFF) == 0xFFFFFF; }
+    bool IsWhite(int x, int y) const { return At(x, y) == 0xFFFFFF; }
 
     // Bounding box of the pixels a member predicate accepts; empty if none.
     template <class Pred> RECT Bounds(Pred pred) const {
@@ -77,7 +80,11 @@ struct TextCanvas {
 
     bool SameAs(const TextCanvas& o) const {
         GdiFlush();
-        return cx == o.cx && cy == o.cy && memcmp(bits, o.bits, size_t(cx) * cy * 4) == 0;
+        if (cx != o.cx || cy != o.cy) return false;
+        for (int y = 0; y < cy; y++)
+            for (int x = 0; x < cx; x++)
+                if (At(x, y) != o.At(x, y)) return false;
+        return true;
     }
 
     // Draws "text" in black on yellow (OPAQUE) with a font of the given
@@ -103,6 +110,7 @@ struct TextCanvas {
     }
 
     int cx, cy;
+    bool bottomUp;
     HDC hdc = NULL;
     HBITMAP hbm = NULL;
     HGDIOBJ hbmOld = NULL;

@@ -69,6 +69,33 @@ TEST(TextOut, OpaqueFillsTheCellsWithTheBackgroundColour) {
     EXPECT_GT(c.Count(&TextCanvas::IsInk), 500);
 }
 
+// Row order in memory changes nothing on screen.
+TEST(TextOut, BottomUpSurfaceShowsTheSameText) {
+    for (LONG esc : {0, 450}) {
+        SCOPED_TRACE(esc);
+        TextCanvas topDown(400, 300), bottomUp(400, 300, true);
+        ASSERT_TRUE(topDown.Draw(100, 150, "ABCabc,", -50, esc));
+        ASSERT_TRUE(bottomUp.Draw(100, 150, "ABCabc,", -50, esc));
+        EXPECT_GT(bottomUp.Count(&TextCanvas::IsInk), 500);
+        // Pixel-centre sampling meets a mirrored edge a little differently.
+        for (bool ink : {false, true}) {
+            RECT a = ink ? topDown.InkBox() : topDown.YellowBox();
+            RECT b = ink ? bottomUp.InkBox() : bottomUp.YellowBox();
+            EXPECT_NEAR(a.left, b.left, 1);
+            EXPECT_NEAR(a.top, b.top, 1);
+            EXPECT_NEAR(a.right, b.right, 1);
+            EXPECT_NEAR(a.bottom, b.bottom, 1);
+        }
+        int maxDiff = 0;
+        for (int y = 0; y < topDown.cy; y++)
+            for (int x = 0; x < topDown.cx; x++) {
+                int d = abs(int(topDown.G(x, y)) - int(bottomUp.G(x, y)));
+                maxDiff = d > maxDiff ? d : maxDiff;
+            }
+        EXPECT_LE(maxDiff, 32);
+    }
+}
+
 TEST(TextOut, TransparentDrawsOnlyTheGlyphs) {
     TextCanvas c(400, 200);
     SetBkMode(c.hdc, TRANSPARENT);
