@@ -418,7 +418,14 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     RefuseBusAutolaunch();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // Connecting to an X server can fail with EAGAIN while it is busy
+    // accepting (measured under Xvfb); a few quick tries get through.
+    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    for (int attempt = 1; !ok && attempt < 5; ++attempt) {
+        SDL_Delay(20);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    if (!ok) {
         std::string named = x11 ? std::string("DISPLAY=") + x11
                                 : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
                                           : std::string("SDL_VIDEODRIVER=") + EnvValue("SDL_VIDEODRIVER");

@@ -14,16 +14,23 @@
 
 namespace {
 
+// The X tools, like any client, may find the server too busy to accept a
+// connection for a moment: a failed command is tried again.
 std::string Shell(const std::string& command)
 {
     std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        out.append(buf, n);
-    pclose(p);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        out.clear();
+        FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            continue;
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        if (pclose(p) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return out;
 }
 
