@@ -104,16 +104,14 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 {
     Button* pButton = ButtonOf(hwnd);
     if (msg == WM_NCCREATE) {
-        if (Wnd* p = WndFromHandleQuiet(hwnd))
+        if (Wnd* p = WndFromHandleQuiet(hwnd)) {
             p->pControl = pButton = new Button;
+            p->pfnFreeControl = [](void* pv) { delete (Button*)pv; };
+        }
     }
     if (!pButton)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCDESTROY:
-        delete pButton;
-        WndFromHandleQuiet(hwnd)->pControl = nullptr;
-        return 0;
     case BM_GETCHECK:
         return pButton->uCheck;
     case BM_SETCHECK:

@@ -302,6 +302,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (!pWnd)
             return FALSE;
         pWnd->pControl = p = new Combo;
+        pWnd->pfnFreeControl = [](void* pv) { delete (Combo*)pv; };
         return TRUE;
     }
     if (!p)
@@ -310,10 +311,6 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
     case WM_CREATE:
         OnCreate(hwnd, p, (const CREATESTRUCTA*)lParam);
-        return 0;
-    case WM_NCDESTROY:
-        delete p;
-        WndFromHandleQuiet(hwnd)->pControl = nullptr;
         return 0;
     case WM_SIZE:
         LayOut(hwnd, p);

@@ -153,6 +153,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!pWnd)
             return FALSE;
         pWnd->pControl = p = new Edit;
+        pWnd->pfnFreeControl = [](void* pv) { delete (Edit*)pv; };
         const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
         if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
             p->strText = pcs->lpszName;
@@ -161,10 +162,6 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!p)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCDESTROY:
-        delete p;
-        WndFromHandleQuiet(hwnd)->pControl = nullptr;
-        return 0;
     case WM_SETTEXT: {
         std::string strNew = lParam ? (const char*)lParam : "";
         p->iAnchor = p->iCaret = 0;

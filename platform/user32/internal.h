@@ -52,10 +52,22 @@ struct Wnd {
 
     Surface surface;  // top-level windows only
     DialogInfo* pDialog = nullptr;
-    void* pControl = nullptr;  // owned by the control class's procedure
+    // A control's state, freed with the window object itself: a handler
+    // may destroy the control while the control's code is still running.
+    void* pControl = nullptr;
+    void (*pfnFreeControl)(void*) = nullptr;
 
     bool fDestroying = false;
     bool fDead = false;
+
+    Wnd() = default;
+    Wnd(const Wnd&) = delete;
+    Wnd& operator=(const Wnd&) = delete;
+    ~Wnd()
+    {
+        if (pfnFreeControl)
+            pfnFreeControl(pControl);
+    }
 };
 
 // Windows and handles

@@ -253,6 +253,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     if (pWnd->fDestroying)
         return TRUE;
     BusyScope busy;
+    // Handlers of the messages below may try to destroy it again.
+    pWnd->fDestroying = true;
     // Owned windows (a dropped list, say) go before their owner.
     for (Wnd* pOwned : TopLevelWindows())
         if (pOwned->pOwner == pWnd && !pOwned->fDestroying)

@@ -204,3 +204,45 @@ TEST_F(Controls, CheckBoxStates)
     EXPECT_EQ(BST_UNCHECKED, SendMessageA(hBox, BM_GETSTATE, 0, 0) & 3);
     EXPECT_EQ(0u, IsDlgButtonChecked(m_hDlg, 4242));
 }
+
+static INT_PTR CALLBACK DestroyingDialogProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    (void)hwnd;
+    (void)wParam;
+    // The first notification of a control destroys it.
+    if (uMsg == WM_COMMAND && lParam)
+        DestroyWindow((HWND)lParam);
+    return uMsg == WM_INITDIALOG;
+}
+
+TEST(ControlsDestroyedByTheirParent, FinishTheirMessageSafely)
+{
+    HWND hDlg = CreateDialogParamA(NULL, MAKEINTRESOURCEA(1), NULL, DestroyingDialogProc, 0);
+    ASSERT_NE((HWND)NULL, hDlg);
+    struct {
+        int id;
+        UINT msg;
+        WPARAM wParam;
+    } cases[] = {
+        {edt1, WM_CHAR, 'x'},
+        {cmb2, WM_KEYDOWN, VK_F4},
+        {chx1, BM_CLICK, 0},
+    };
+    for (const auto& c : cases) {
+        HWND hCtl = GetDlgItem(hDlg, c.id);
+        ASSERT_NE((HWND)NULL, hCtl) << c.id;
+        if (c.id == cmb2)
+            SendMessageA(hCtl, CB_ADDSTRING, 0, (LPARAM)"item");
+        SendMessageA(hCtl, c.msg, c.wParam, 0);
+        EXPECT_FALSE(IsWindow(hCtl)) << c.id;
+    }
+    // The edit was limited to nothing, then typed into.
+    HWND hEdit = GetDlgItem(hDlg, edt2);
+    SendMessageA(hEdit, EM_LIMITTEXT, 1, 0);
+    SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)RecordingDialogProc);
+    SendMessageA(hEdit, WM_CHAR, 'a', 0);
+    SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)DestroyingDialogProc);
+    SendMessageA(hEdit, WM_CHAR, 'b', 0);  // EN_MAXTEXT comes first and destroys it
+    EXPECT_FALSE(IsWindow(hEdit));
+    DestroyWindow(hDlg);
+}
