@@ -28,6 +28,7 @@ bool s_open = false;
 std::vector<std::unique_ptr<LayerDisplayWindow>> s_windows;
 std::deque<LayerDisplayEvent> s_queue;
 LayerDisplayWindow* s_capture = nullptr;
+LayerDisplayCursor s_cursor = LAYER_CURSOR_ARROW;
 std::string s_clipboard;
 bool s_hasClipboard = false;
 std::mutex s_wakeLock;
@@ -173,9 +174,15 @@ void NullGetScreenSize(SIZE* psz)
         *psz = SIZE{LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY};
 }
 
+void NullSetCursor(LayerDisplayCursor cursor)
+{
+    s_cursor = cursor;
+}
+
 const LayerDisplayDriver s_driver = {
     "null", NullCreate, NullDestroy, NullShow, NullSetCaption, NullSetPosition, NullGetPosition, NullPresent,
     NullWaitEvent, NullWake, NullSetCapture, NullGetClipboard, NullSetClipboard, NullGetScreenSize,
+    NullSetCursor,
 };
 
 const LayerDisplayDriver* NullOpen(std::string*)
@@ -189,6 +196,7 @@ void NullClose()
     s_windows.clear();
     s_queue.clear();
     s_capture = nullptr;
+    s_cursor = LAYER_CURSOR_ARROW;
     s_clipboard.clear();
     s_hasClipboard = false;
     std::lock_guard<std::mutex> lock(s_wakeLock);
@@ -275,4 +283,9 @@ void LayerNullForgetPresents(LayerDisplayWindow* w)
 LayerDisplayWindow* LayerNullCapture(void)
 {
     return s_capture;
+}
+
+LayerDisplayCursor LayerNullCursor(void)
+{
+    return s_cursor;
 }

@@ -40,6 +40,8 @@ BOOL LayerNullPresentedRect(LayerDisplayWindow* pWindow, int i, RECT* prc);
 void LayerNullForgetPresents(LayerDisplayWindow* pWindow);
 /* The window that holds the mouse capture, or NULL. */
 LayerDisplayWindow* LayerNullCapture(void);
+/* The pointer shape last set. */
+LayerDisplayCursor LayerNullCursor(void);
 
 QV_EXTERN_C_END
 #endif

@@ -29,6 +29,7 @@ std::atomic<Uint32> s_wakeType{0}; // 0 while closed
 UINT s_buttons = 0;                // MK_ buttons held, as the events told them
 Uint16 s_mod = 0;                  // modifiers as of the last key event
 LayerDisplayWindow* s_focus = nullptr;
+SDL_Cursor* s_cursors[2] = {nullptr, nullptr}; // by LayerDisplayCursor, made when first used
 
 bool IsLive(const LayerDisplayWindow* w)
 {
@@ -52,7 +53,7 @@ const char* EnvValue(const char* name)
 
 LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
 {
-    if (!s_wakeType || !d || d->cx <= 0 || d->cy <= 0)
+    if (!s_wakeType || !d || d->cx < 0 || d->cy < 0)
         return nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (d->flags & LAYER_WINDOW_POPUP)
@@ -60,7 +61,8 @@ LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
     int x = d->x == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->x;
     int y = d->y == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->y;
     std::string title = LayerCp1252ToUtf8(d->pszCaption ? d->pszCaption : "");
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, d->cx, d->cy, flags);
+    // A window of no size still exists on Windows; the desktop needs a pixel.
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(d->cx, 1), std::max(d->cy, 1), flags);
     if (!sdl)
         return nullptr;
     auto w = std::make_unique<LayerDisplayWindow>();
@@ -375,9 +377,19 @@ void SdlGetScreenSize(SIZE* psz)
         *psz = SIZE{0, 0};
 }
 
+void SdlSetCursor(LayerDisplayCursor cursor)
+{
+    size_t i = cursor == LAYER_CURSOR_IBEAM ? 1 : 0;
+    if (!s_cursors[i])
+        s_cursors[i] = SDL_CreateSystemCursor(i ? SDL_SYSTEM_CURSOR_IBEAM : SDL_SYSTEM_CURSOR_ARROW);
+    if (s_cursors[i])
+        SDL_SetCursor(s_cursors[i]);
+}
+
 const LayerDisplayDriver s_driver = {
     "sdl", SdlCreate, SdlDestroy, SdlShow, SdlSetCaption, SdlSetPosition, SdlGetPosition, SdlPresent,
     SdlWaitEvent, SdlWake, SdlSetCapture, SdlGetClipboard, SdlSetClipboard, SdlGetScreenSize,
+    SdlSetCursor,
 };
 
 // Without a session bus libdbus would try to launch one for SDL (and leak
@@ -457,6 +469,11 @@ void SdlClose()
         SDL_DestroyWindow(w->sdl);
     s_windows.clear();
     s_focus = nullptr;
+    for (SDL_Cursor*& cursor : s_cursors) {
+        if (cursor)
+            SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
     SDL_Quit();
     RestoreBusAddress();
 }

@@ -270,6 +270,15 @@ TEST_F(NullDisplay, CaptureFollowsItsWindow)
     EXPECT_EQ(LayerNullCapture(), nullptr);
 }
 
+TEST_F(NullDisplay, CursorShapeIsRemembered)
+{
+    EXPECT_EQ(LayerNullCursor(), LAYER_CURSOR_ARROW);
+    m_driver->setCursor(LAYER_CURSOR_IBEAM);
+    EXPECT_EQ(LayerNullCursor(), LAYER_CURSOR_IBEAM);
+    m_driver->setCursor(LAYER_CURSOR_ARROW);
+    EXPECT_EQ(LayerNullCursor(), LAYER_CURSOR_ARROW);
+}
+
 TEST_F(NullDisplay, ClipboardRoundTripAndTruncation)
 {
     char buf[8] = "junk";

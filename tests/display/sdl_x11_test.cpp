@@ -125,6 +125,19 @@ TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
     EXPECT_EQ(screen.cy, 768);
 }
 
+TEST_F(SdlX11, WindowOfNoSizeStillExistsAndCursorsChange)
+{
+    LayerDisplayWindowDesc desc = {};
+    desc.x = desc.y = LAYER_WINDOW_DEFAULT_POS;
+    LayerDisplayWindow* w = m_driver->createWindow(&desc);
+    ASSERT_NE(w, nullptr);
+    std::vector<DWORD> none(1, 0);
+    EXPECT_TRUE(m_driver->present(w, none.data(), 0, 0, 0, nullptr));
+    m_driver->destroyWindow(w);
+    m_driver->setCursor(LAYER_CURSOR_IBEAM);
+    m_driver->setCursor(LAYER_CURSOR_ARROW);
+}
+
 TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
 {
     LayerDisplayWindow* w = Open("qv popup test", 80, 60, LAYER_WINDOW_POPUP, 100, 200);

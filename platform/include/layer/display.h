@@ -79,6 +79,12 @@ typedef struct LayerDisplayEvent {
     char text[32];
 } LayerDisplayEvent;
 
+/* Pointer shapes: the class cursors of the controls. */
+typedef enum LayerDisplayCursor {
+    LAYER_CURSOR_ARROW = 0, /* IDC_ARROW */
+    LAYER_CURSOR_IBEAM      /* IDC_IBEAM, over edit fields */
+} LayerDisplayCursor;
+
 /* One table per driver. Every window function accepts only windows of the
    driver that created them. */
 typedef struct LayerDisplayDriver {
@@ -112,6 +118,8 @@ typedef struct LayerDisplayDriver {
     BOOL (*setClipboardText)(const char* psz);
     /* The desktop's size in pixels (SM_CXSCREEN, SM_CYSCREEN). */
     void (*getScreenSize)(SIZE* psz);
+    /* The mouse pointer's shape from now on (what WM_SETCURSOR chose). */
+    void (*setCursor)(LayerDisplayCursor cursor);
 } LayerDisplayDriver;
 
 /* Starts the driver named pszName ("sdl" or "null") and makes it current. NULL
