@@ -246,3 +246,43 @@ TEST(ControlsDestroyedByTheirParent, FinishTheirMessageSafely)
     EXPECT_FALSE(IsWindow(hEdit));
     DestroyWindow(hDlg);
 }
+
+TEST(RadioButtons, AutomaticOnesClearTheRestOfTheirGroup)
+{
+    HWND hParent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+    DWORD dwRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+    HWND hA = CreateWindowExA(0, "Button", "a", dwRadio | WS_GROUP, 0, 0, 50, 20, hParent, (HMENU)1, NULL, NULL);
+    HWND hB = CreateWindowExA(0, "Button", "b", dwRadio, 0, 20, 50, 20, hParent, (HMENU)2, NULL, NULL);
+    HWND hC = CreateWindowExA(0, "Button", "c", dwRadio, 0, 40, 50, 20, hParent, (HMENU)3, NULL, NULL);
+    HWND hOther = CreateWindowExA(0, "Button", "d", dwRadio | WS_GROUP, 0, 60, 50, 20, hParent, (HMENU)4, NULL, NULL);
+    SendMessageA(hA, BM_CLICK, 0, 0);
+    SendMessageA(hOther, BM_CLICK, 0, 0);
+    EXPECT_EQ(BST_CHECKED, SendMessageA(hA, BM_GETCHECK, 0, 0));
+    SendMessageA(hC, BM_CLICK, 0, 0);
+    EXPECT_EQ(BST_UNCHECKED, SendMessageA(hA, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, SendMessageA(hB, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, SendMessageA(hC, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, SendMessageA(hOther, BM_GETCHECK, 0, 0));  // another group
+    DestroyWindow(hParent);
+}
+
+TEST(SortedComboBox, AddsInOrderWithoutCase)
+{
+    HWND hParent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+    HWND hBox = CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS, 0, 0,
+                                100, 200, hParent, (HMENU)1, NULL, NULL);
+    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"m"));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"B"));
+    EXPECT_EQ(2, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"x"));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"c"));
+    char sz[4];
+    const char* rgExpected[] = {"B", "c", "m", "x"};
+    for (int i = 0; i < 4; i++) {
+        SendMessageA(hBox, CB_GETLBTEXT, (WPARAM)i, (LPARAM)sz);
+        EXPECT_STREQ(rgExpected[i], sz);
+    }
+    // Typing a letter into a list box chooses the next item starting with it.
+    SendMessageA(hBox, WM_CHAR, 'M', 0);
+    EXPECT_EQ(2, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    DestroyWindow(hParent);
+}

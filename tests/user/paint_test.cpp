@@ -221,3 +221,52 @@ TEST(FillRect, PaintsWithTheBrushAndSystemColourIndices)
     DeleteObject(hbm);
     DeleteDC(hdc);
 }
+
+TEST_F(Paint, InvalidatingTheDialogReachesTheControlsUnderTheArea)
+{
+    ShowWindow(m_hDlg, SW_SHOW);
+    UpdateWindow(m_hDlg);
+    HWND hEdit = GetDlgItem(m_hDlg, edt1);
+    RECT rcEdit;
+    GetWindowRect(hEdit, &rcEdit);
+    MapWindowPoints(NULL, m_hDlg, (LPPOINT)&rcEdit, 2);
+
+    RECT rcAway = {0, 0, 20, 20};
+    InvalidateRect(m_hDlg, &rcAway, TRUE);
+    EXPECT_FALSE(GetUpdateRect(hEdit, NULL, FALSE));
+    RECT rcCorner = {rcEdit.left - 5, rcEdit.top - 5, rcEdit.left + 3, rcEdit.top + 4};
+    InvalidateRect(m_hDlg, &rcCorner, TRUE);
+    RECT rc;
+    ASSERT_TRUE(GetUpdateRect(hEdit, &rc, FALSE));
+    // In the edit's client coordinates, inside its one-pixel border.
+    EXPECT_EQ(0, rc.left);
+    EXPECT_EQ(0, rc.top);
+    EXPECT_EQ(2, rc.right);
+    EXPECT_EQ(3, rc.bottom);
+
+    // RDW_NOCHILDREN keeps the controls out; RDW_UPDATENOW paints at once.
+    UpdateWindow(m_hDlg);
+    RedrawWindow(m_hDlg, NULL, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    EXPECT_FALSE(GetUpdateRect(hEdit, NULL, FALSE));
+    int cPaints = s_log.cPaints;
+    RedrawWindow(m_hDlg, NULL, NULL, RDW_UPDATENOW);
+    EXPECT_EQ(cPaints + 1, s_log.cPaints);
+    EXPECT_FALSE(GetUpdateRect(m_hDlg, NULL, FALSE));
+}
+
+TEST_F(Paint, HidingAControlUncoversTheDialogBelowIt)
+{
+    ShowWindow(m_hDlg, SW_SHOW);
+    UpdateWindow(m_hDlg);
+    HWND hBox = GetDlgItem(m_hDlg, chx2);
+    RECT rcBox;
+    GetWindowRect(hBox, &rcBox);
+    MapWindowPoints(NULL, m_hDlg, (LPPOINT)&rcBox, 2);
+    ShowWindow(hBox, SW_HIDE);
+    RECT rc;
+    ASSERT_TRUE(GetUpdateRect(m_hDlg, &rc, FALSE));
+    EXPECT_EQ(rcBox.left, rc.left);
+    EXPECT_EQ(rcBox.top, rc.top);
+    EXPECT_EQ(rcBox.right, rc.right);
+    EXPECT_EQ(rcBox.bottom, rc.bottom);
+}
