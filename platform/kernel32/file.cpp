@@ -228,6 +228,10 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 
 BOOL WINAPI CloseHandle(HANDLE hObject)
 {
+    // Closing the process's pseudo handle (the same value as
+    // INVALID_HANDLE_VALUE) has no effect.
+    if (hObject == GetCurrentProcess())
+        return TRUE;
     int fd;
     {
         std::lock_guard<std::mutex> lock(s_mutex);

@@ -146,9 +146,13 @@ TEST_F(Files, InvalidAndClosedHandlesFail)
         EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
         EXPECT_FALSE(ReadFile(hBad, &cb, 1, &cb, NULL));
         EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
-        EXPECT_FALSE(CloseHandle(hBad));
-        EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+        if (hBad != INVALID_HANDLE_VALUE) {
+            EXPECT_FALSE(CloseHandle(hBad));
+            EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+        }
     }
+    // INVALID_HANDLE_VALUE is also the process's pseudo handle, whose closing does nothing.
+    EXPECT_TRUE(CloseHandle(GetCurrentProcess()));
 }
 
 TEST_F(Files, AccessFollowsTheRequestedRights)
