@@ -48,6 +48,14 @@ Image TopRows(const Image& img, int cy)
     return top;
 }
 
+// The same drawing on another device context; glyph edges may be shaded a
+// little differently.
+void ExpectSameImage(const Image& img, const Image& imgExpected)
+{
+    Box box;
+    EXPECT_EQ(CountDifferences(img, imgExpected, 24, &box), 0) << "differences within " << box;
+}
+
 } // namespace
 
 TEST_F(PaintPathTest, WmPaintDrawsWhatTheRendererDraws)
@@ -61,7 +69,7 @@ TEST_F(PaintPathTest, WmPaintDrawsWhatTheRendererDraws)
     EXPECT_EQ(cell.left, 250) << cell;
     EXPECT_EQ(cell.top, 250) << cell;
     EXPECT_NEAR(cell.Height(), 56, 1) << cell;
-    EXPECT_EQ(img, TopRows(Render(), c_cySceneRows));
+    ExpectSameImage(img, TopRows(Render(), c_cySceneRows));
 }
 
 TEST_F(PaintPathTest, ChoosingAScaleRepaintsTheScene)
@@ -73,5 +81,5 @@ TEST_F(PaintPathTest, ChoosingAScaleRepaintsTheScene)
     Axes axes = FindAxes(img);
     EXPECT_EQ(axes.yHorizontal, 375) << axes;
     EXPECT_EQ(axes.xVertical, 375) << axes;
-    EXPECT_EQ(img, TopRows(Render(), c_cySceneRows));
+    ExpectSameImage(img, TopRows(Render(), c_cySceneRows));
 }

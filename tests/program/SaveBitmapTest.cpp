@@ -7,8 +7,10 @@
 
 namespace {
 
+// The header fields, copied out of the packed file header.
 struct BmpFile {
-    BITMAPFILEHEADER bf;
+    WORD bfType = 0, bfReserved1 = 0, bfReserved2 = 0;
+    DWORD bfSize = 0, bfOffBits = 0;
     BITMAPINFOHEADER bih;
     std::vector<BYTE> rgb; // the whole file
 };
@@ -17,7 +19,13 @@ bool ParseBmp(const std::vector<BYTE>& rgb, BmpFile* pFile)
 {
     if (rgb.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
         return false;
-    memcpy(&pFile->bf, rgb.data(), sizeof(BITMAPFILEHEADER));
+    BITMAPFILEHEADER bf;
+    memcpy(&bf, rgb.data(), sizeof(BITMAPFILEHEADER));
+    pFile->bfType = bf.bfType;
+    pFile->bfSize = bf.bfSize;
+    pFile->bfReserved1 = bf.bfReserved1;
+    pFile->bfReserved2 = bf.bfReserved2;
+    pFile->bfOffBits = bf.bfOffBits;
     memcpy(&pFile->bih, rgb.data() + sizeof(BITMAPFILEHEADER), sizeof(BITMAPINFOHEADER));
     pFile->rgb = rgb;
     return true;
@@ -75,12 +83,12 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
     ASSERT_TRUE(ParseBmp(ReadBytes(strPath), &file));
     DWORD cbImage = c.cbRow * c.cy;
     EXPECT_EQ(file.rgb.size(), c.bfSize);
-    EXPECT_EQ(file.bf.bfType, 0x4D42);
-    EXPECT_EQ(file.bf.bfSize, c.bfSize);
-    EXPECT_EQ(file.bf.bfReserved1, 0);
-    EXPECT_EQ(file.bf.bfReserved2, 0);
-    EXPECT_EQ(file.bf.bfOffBits, c.bfOffBits);
-    EXPECT_EQ(file.bf.bfOffBits, 14 + 40 + 4 * c.cColors);
+    EXPECT_EQ(file.bfType, 0x4D42);
+    EXPECT_EQ(file.bfSize, c.bfSize);
+    EXPECT_EQ(file.bfReserved1, 0);
+    EXPECT_EQ(file.bfReserved2, 0);
+    EXPECT_EQ(file.bfOffBits, c.bfOffBits);
+    EXPECT_EQ(file.bfOffBits, 14 + 40 + 4 * c.cColors);
     EXPECT_EQ(file.bih.biSize, 40u);
     EXPECT_EQ(file.bih.biWidth, c.cx);
     EXPECT_EQ(file.bih.biHeight, c.cy);
@@ -88,13 +96,13 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
     EXPECT_EQ(file.bih.biBitCount, c.cBits);
     EXPECT_EQ(file.bih.biCompression, (DWORD)BI_RGB);
     EXPECT_EQ(file.bih.biSizeImage, cbImage);
-    ASSERT_EQ(file.rgb.size(), (size_t)file.bf.bfOffBits + cbImage);
+    ASSERT_EQ(file.rgb.size(), (size_t)file.bfOffBits + cbImage);
 
     // Where the bytes are the colours themselves, the file's rows, bottom row
     // first, are the bitmap's; bits past the last whole byte are padding.
     if (c.cBits == 1 || c.cBits == 24 || c.cBits == 32) {
         DWORD cbPixels = (DWORD)c.cx * c.cBits / 8;
-        const BYTE* pFileBits = file.rgb.data() + file.bf.bfOffBits;
+        const BYTE* pFileBits = file.rgb.data() + file.bfOffBits;
         for (int y = 0; y < c.cy; y++)
             EXPECT_EQ(0, memcmp(pFileBits + (size_t)(c.cy - 1 - y) * c.cbRow,
                                 rgbRows.data() + (size_t)y * cbSourceRow, cbPixels))
@@ -121,7 +129,7 @@ TEST_F(SaveBitmapTest, MonochromeDeviceBitmapGetsATwoColourTable)
     BmpFile file;
     ASSERT_TRUE(ParseBmp(ReadBytes(strPath), &file));
     EXPECT_EQ(file.rgb.size(), 66u);
-    EXPECT_EQ(file.bf.bfOffBits, 62u);
+    EXPECT_EQ(file.bfOffBits, 62u);
     EXPECT_EQ(file.bih.biBitCount, 1);
     const BYTE rgbBlackWhite[8] = {0, 0, 0, 0, 255, 255, 255, 0};
     EXPECT_EQ(0, memcmp(file.rgb.data() + 54, rgbBlackWhite, 8));

@@ -1,5 +1,7 @@
 #include "SceneImage.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 
 Image ImageFromBits(const DWORD* pBits, int cx, int cy)
@@ -129,4 +131,25 @@ void PrintTo(const Image& img, std::ostream* pos)
 {
     Box cell = YellowBox(img);
     *pos << img.cx << "x" << img.cy << " image, yellow " << cell << ", " << FindAxes(img);
+}
+
+static int ChannelDistance(COLORREF a, COLORREF b)
+{
+    return std::max({abs(GetRValue(a) - GetRValue(b)), abs(GetGValue(a) - GetGValue(b)),
+                     abs(GetBValue(a) - GetBValue(b))});
+}
+
+int CountDifferences(const Image& a, const Image& b, int nTolerance, Box* pBox)
+{
+    *pBox = Box();
+    if (a.cx != b.cx || a.cy != b.cy)
+        return -1;
+    int c = 0;
+    for (int y = 0; y < a.cy; y++)
+        for (int x = 0; x < a.cx; x++)
+            if (ChannelDistance(a.At(x, y), b.At(x, y)) > nTolerance) {
+                Extend(pBox, x, y);
+                c++;
+            }
+    return c;
 }

@@ -55,4 +55,8 @@ struct Axes {
 std::ostream& operator<<(std::ostream& os, const Axes& axes);
 Axes FindAxes(const Image& img);
 
+// The pixels where two images of one size differ by more than nTolerance in
+// a colour channel, and their bounding box.
+int CountDifferences(const Image& a, const Image& b, int nTolerance, Box* pBox);
+
 #endif

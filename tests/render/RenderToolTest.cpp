@@ -1,12 +1,12 @@
 // quorvina5-render run as a process: its options, exit statuses, messages
 // and the file it leaves.
+#include <stdio.h>
 #include <string.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -257,8 +257,13 @@ TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
 {
     RunResult r = Run({"--bench", "20"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
-    EXPECT_TRUE(std::regex_search(r.strOut, std::regex("median [0-9.]+ us, p10 [0-9.]+ us, p90 [0-9.]+ us")))
-        << r.strOut;
+    double usMedian = -1, us10 = -1, us90 = -1;
+    const char* psz = strstr(r.strOut.c_str(), "median ");
+    ASSERT_NE(psz, nullptr) << r.strOut;
+    ASSERT_EQ(sscanf(psz, "median %lf us, p10 %lf us, p90 %lf us", &usMedian, &us10, &us90), 3) << r.strOut;
+    EXPECT_GT(us10, 0.0);
+    EXPECT_LE(us10, usMedian);
+    EXPECT_LE(usMedian, us90);
     EXPECT_EQ(CountLines(r.strOut), 1) << r.strOut;
     EXPECT_TRUE(DirEntries().empty());
 }
