@@ -1,7 +1,7 @@
 // The desktop display driver over SDL2: one SDL window per top-level window,
-// the surface copied into SDL's software window surface (no GPU needed, the
-// cheapest path on X11 and under Xvfb), and SDL's events turned into Win32
-// terms. The only code in the project that includes SDL.
+// the surface copied into SDL's window surface (on X11 a shared-memory image:
+// no GPU needed, the cheapest path there and under Xvfb), and SDL's events
+// turned into Win32 terms. The only code in the project that includes SDL.
 #include "../display/drivers.h"
 #include "cp1252.h"
 #include "keymap.h"
@@ -422,7 +422,6 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -445,6 +444,11 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
         RestoreBusAddress();
         return nullptr;
     }
+    // X11 shows a window surface straight from shared memory, cheaper than any
+    // renderer and the only choice without a GPU; other desktops keep SDL's.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == Uint32(-1)) {
         *pError = std::string("cannot open a window: ") + SDL_GetError();
