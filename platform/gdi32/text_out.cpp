@@ -2,11 +2,26 @@
 // character cells in OPAQUE mode and then the glyph outlines.
 #include <math.h>
 
+#include <vector>
+
 #include "glyph_cache.h"
 #include "glyph_path.h"
+#include "raster.h"
 #include "text_space.h"
 
 namespace {
+
+// A laid-out string, everything in surface pixels or text-space units.
+struct TextRun {
+    const TextSpace* ts;
+    LPCSTR psz;
+    int c;
+    double ox, oy;  // the reference point
+    double s0, t0;  // the start of the baseline, relative to it
+    double width;   // the advance width
+    COLORREF crText, crBk;
+    bool bOpaque;
+};
 
 void setColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -15,6 +30,166 @@ void setColor(cairo_t* cr, COLORREF c) {
 // Device pixels are whole: the reference point snaps to the pixel grid
 // unless it lies far outside any surface.
 double snap(double v) { return fabs(v) < 1e15 ? floor(v + 0.5) : v; }
+
+// Draws the run through cr, whose CTM maps surface pixels onto its target,
+// clipped to rcClip (surface pixels).
+void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
+    const TextSpace& ts = *run.ts;
+    FontFace& face = ts.Face();
+    const FontMetricsPx& px = ts.px;
+
+    cairo_save(cr);
+    // Draw in the target's own pixels (the DC may flip rows), so glyph masks
+    // composite without resampling.
+    cairo_matrix_t ctm, inv;
+    cairo_get_matrix(cr, &ctm);
+    inv = ctm;
+    if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
+        cairo_transform(cr, &inv);
+    else
+        cairo_matrix_init_identity(&ctm);
+    double o[2] = {run.ox, run.oy}, e[2] = {ts.ex, ts.ey}, f[2] = {ts.fx, ts.fy};
+    cairo_matrix_transform_point(&ctm, &o[0], &o[1]);
+    cairo_matrix_transform_distance(&ctm, &e[0], &e[1]);
+    cairo_matrix_transform_distance(&ctm, &f[0], &f[1]);
+    double cx0 = rcClip.left, cy0 = rcClip.top, cx1 = rcClip.right, cy1 = rcClip.bottom;
+    cairo_matrix_transform_point(&ctm, &cx0, &cy0);
+    cairo_matrix_transform_point(&ctm, &cx1, &cy1);
+    const RECT clip = {LONG(floor(fmin(cx0, cx1))), LONG(floor(fmin(cy0, cy1))), LONG(ceil(fmax(cx0, cx1))),
+                       LONG(ceil(fmax(cy0, cy1)))};
+    auto at = [&](double s, double t, double* out) {
+        out[0] = o[0] + s * e[0] + t * f[0];
+        out[1] = o[1] + s * e[1] + t * f[1];
+    };
+    const double s0 = run.s0, t0 = run.t0, width = run.width;
+
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    GlyphPath path(cr, clip);
+    if (run.bOpaque) {
+        double box[4][2];
+        at(s0, t0 + px.ascent, box[0]);
+        at(s0 + width, t0 + px.ascent, box[1]);
+        at(s0 + width, t0 - px.descent, box[2]);
+        at(s0, t0 - px.descent, box[3]);
+        path.AddPolygon(box, 4);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        setColor(cr, run.crBk);
+        cairo_fill(cr);
+    }
+
+    const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
+    GdiMatrix m;
+    m.m11 = gs * (ts.cosRel * e[0] + ts.sinRel * f[0]);
+    m.m12 = gs * (ts.cosRel * e[1] + ts.sinRel * f[1]);
+    m.m21 = g * (ts.cosRel * f[0] - ts.sinRel * e[0]);
+    m.m22 = g * (ts.cosRel * f[1] - ts.sinRel * e[1]);
+    setColor(cr, run.crText);
+    const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
+    double pen = s0;
+    for (int i = 0; i < run.c; i++) {
+        double go[2];
+        at(pen, t0, go);
+        const BYTE ch = BYTE(run.psz[i]);
+        pen += FontAdvancePx(face, px, ch);
+        m.dx = go[0];
+        m.dy = go[1];
+        const GlyphOutline& glyph = face.Glyph(ch);
+        if (!path.Touches(glyph, m)) continue;
+        if (fabs(go[0]) < 1e9 && fabs(go[1]) < 1e9) {
+            double wx = floor(go[0]), wy = floor(go[1]);
+            int phx = int(floor((go[0] - wx) * kGlyphPhases + 0.5));
+            int phy = int(floor((go[1] - wy) * kGlyphPhases + 0.5));
+            if (phx == kGlyphPhases) wx += 1, phx = 0;
+            if (phy == kGlyphPhases) wy += 1, phy = 0;
+            const double mm[4] = {m.m11, m.m12, m.m21, m.m22};
+            GlyphMask mask;
+            if (GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, &mask)) {
+                cairo_mask_surface(cr, mask.surface, wx + mask.left, wy + mask.top);
+                continue;
+            }
+        }
+        path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
+    }
+    cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_fill(cr);
+
+    // Underline and strike-out run the full advance width in the text colour.
+    const LOGFONTA& lf = ts.font->lf;
+    auto bar = [&](int top, int size) {
+        double tTop = floor(g * top + 0.5);
+        double tSize = fmax(1, floor(g * size + 0.5));
+        double box[4][2];
+        at(s0, t0 + tTop, box[0]);
+        at(s0 + width, t0 + tTop, box[1]);
+        at(s0 + width, t0 + tTop - tSize, box[2]);
+        at(s0, t0 + tTop - tSize, box[3]);
+        path.AddPolygon(box, 4);
+    };
+    if (lf.lfUnderline) bar(face.underlineTop, face.underlineSize);
+    if (lf.lfStrikeOut) bar(face.strikeoutTop, face.strikeoutSize);
+    if (lf.lfUnderline || lf.lfStrikeOut) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
+// onto 32-bit tiles holding copies of the target's pixels, and the pixels it
+// changed are written back in the target's format.
+void drawRunOnRaster(DcObject* dc, const TextRun& run) {
+    Raster r;
+    if (!RasterFromDc(dc, &r)) return;
+    // Where the run can reach: its cells, widened by an em for glyph overhang.
+    const TextSpace& ts = *run.ts;
+    const double em = ts.px.em * ts.px.stretch + ts.px.em;
+    const double ss[2] = {run.s0 - em, run.s0 + run.width + em};
+    const double tt[2] = {run.t0 - ts.px.descent - em, run.t0 + ts.px.ascent + em};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (double s : ss)
+        for (double t : tt) {
+            double x = run.ox + s * ts.ex + t * ts.fx, y = run.oy + s * ts.ey + t * ts.fy;
+            x0 = fmin(x0, x), x1 = fmax(x1, x), y0 = fmin(y0, y), y1 = fmax(y1, y);
+        }
+    const RECT& c = r.rcClip;
+    const int left = x0 > c.left ? int(fmin(floor(x0), c.right)) : c.left;
+    const int top = y0 > c.top ? int(fmin(floor(y0), c.bottom)) : c.top;
+    const int right = x1 < c.right ? int(fmax(ceil(x1), c.left)) : c.right;
+    const int bottom = y1 < c.bottom ? int(fmax(ceil(y1), c.top)) : c.bottom;
+
+    constexpr int kTile = 256;
+    std::vector<uint32_t> original(size_t(kTile) * kTile);
+    for (int ty = top; ty < bottom; ty += kTile)
+        for (int tx = left; tx < right; tx += kTile) {
+            const int w = right - tx < kTile ? right - tx : kTile, h = bottom - ty < kTile ? bottom - ty : kTile;
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(s);
+                return;
+            }
+            BYTE* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    uint32_t p = RasterPixelOf(BitmapGetPixel(r.bm, tx + x, ty + y));
+                    reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
+                    original[size_t(y) * kTile + x] = p;
+                }
+            cairo_surface_mark_dirty(s);
+            cairo_t* cr = cairo_create(s);
+            cairo_translate(cr, -tx, -ty);
+            drawRun(cr, RECT{tx, ty, tx + w, ty + h}, run);
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    uint32_t p = reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+                    if (p != original[size_t(y) * kTile + x]) BitmapSetPixel(r.bm, tx + x, ty + y, RasterColorOf(p));
+                }
+            cairo_surface_destroy(s);
+        }
+}
 
 // Moves the current position by a surface-pixel displacement.
 void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy) {
@@ -48,126 +223,41 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     const bool bUpdateCp = (align & TA_UPDATECP) != 0;
     const POINT ref = bUpdateCp ? dc->ptCurrent : POINT{x, y};
     const GdiMatrix& ms = DcLogicalToSurface(dc);
-    const double ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
-    const double oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
-    if (!isfinite(ox) || !isfinite(oy)) return FALSE;
+    TextRun run;
+    run.ts = &ts;
+    run.psz = lpString;
+    run.c = c;
+    run.ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
+    run.oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
+    if (!isfinite(run.ox) || !isfinite(run.oy)) return FALSE;
+    run.crText = dc->crText;
+    run.crBk = dc->crBk;
+    run.bOpaque = dc->iBkMode == OPAQUE;
 
-    double width = 0;
-    for (int i = 0; i < c; i++) width += FontAdvancePx(face, px, BYTE(lpString[i]));
-
-    double s0 = 0, t0 = 0;
+    run.width = 0;
+    for (int i = 0; i < c; i++) run.width += FontAdvancePx(face, px, BYTE(lpString[i]));
     switch (align & TA_CENTER) {
-    case TA_RIGHT: s0 = -width; break;
-    case TA_CENTER: s0 = -floor(width / 2); break;
-    default: break;
+    case TA_RIGHT: run.s0 = -run.width; break;
+    case TA_CENTER: run.s0 = -floor(run.width / 2); break;
+    default: run.s0 = 0; break;
     }
     if ((align & TA_BASELINE) == TA_BASELINE)
-        t0 = 0;
+        run.t0 = 0;
     else if (align & TA_BOTTOM)
-        t0 = px.descent;
+        run.t0 = px.descent;
     else
-        t0 = -px.ascent;
+        run.t0 = -px.ascent;
 
-    cairo_t* cr = DcGetCairo(dc);
     const RECT& rcClip = DcClipSurfaceRect(dc);
-    if (cr && rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
-        cairo_save(cr);
-        // Draw in the cairo surface's own pixels (the DC may flip rows), so
-        // glyph masks composite without resampling.
-        cairo_matrix_t ctm, inv;
-        cairo_get_matrix(cr, &ctm);
-        inv = ctm;
-        if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
-            cairo_transform(cr, &inv);
+    if (rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
+        if (cairo_t* cr = DcGetCairo(dc))
+            drawRun(cr, rcClip, run);
         else
-            cairo_matrix_init_identity(&ctm);
-        double o[2] = {ox, oy}, e[2] = {ts.ex, ts.ey}, f[2] = {ts.fx, ts.fy};
-        cairo_matrix_transform_point(&ctm, &o[0], &o[1]);
-        cairo_matrix_transform_distance(&ctm, &e[0], &e[1]);
-        cairo_matrix_transform_distance(&ctm, &f[0], &f[1]);
-        double cx0 = rcClip.left, cy0 = rcClip.top, cx1 = rcClip.right, cy1 = rcClip.bottom;
-        cairo_matrix_transform_point(&ctm, &cx0, &cy0);
-        cairo_matrix_transform_point(&ctm, &cx1, &cy1);
-        const RECT clip = {LONG(floor(fmin(cx0, cx1))), LONG(floor(fmin(cy0, cy1))), LONG(ceil(fmax(cx0, cx1))),
-                           LONG(ceil(fmax(cy0, cy1)))};
-        auto at = [&](double s, double t, double* out) {
-            out[0] = o[0] + s * e[0] + t * f[0];
-            out[1] = o[1] + s * e[1] + t * f[1];
-        };
-
-        cairo_new_path(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        GlyphPath path(cr, clip);
-        if (dc->iBkMode == OPAQUE) {
-            double box[4][2];
-            at(s0, t0 + px.ascent, box[0]);
-            at(s0 + width, t0 + px.ascent, box[1]);
-            at(s0 + width, t0 - px.descent, box[2]);
-            at(s0, t0 - px.descent, box[3]);
-            path.AddPolygon(box, 4);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            setColor(cr, dc->crBk);
-            cairo_fill(cr);
-        }
-        const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
-        GdiMatrix m;
-        m.m11 = gs * (ts.cosRel * e[0] + ts.sinRel * f[0]);
-        m.m12 = gs * (ts.cosRel * e[1] + ts.sinRel * f[1]);
-        m.m21 = g * (ts.cosRel * f[0] - ts.sinRel * e[0]);
-        m.m22 = g * (ts.cosRel * f[1] - ts.sinRel * e[1]);
-        setColor(cr, dc->crText);
-        const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
-        double pen = s0;
-        for (int i = 0; i < c; i++) {
-            double go[2];
-            at(pen, t0, go);
-            const BYTE ch = BYTE(lpString[i]);
-            pen += FontAdvancePx(face, px, ch);
-            m.dx = go[0];
-            m.dy = go[1];
-            const GlyphOutline& glyph = face.Glyph(ch);
-            if (!path.Touches(glyph, m)) continue;
-            if (fabs(go[0]) < 1e9 && fabs(go[1]) < 1e9) {
-                double wx = floor(go[0]), wy = floor(go[1]);
-                int phx = int(floor((go[0] - wx) * kGlyphPhases + 0.5));
-                int phy = int(floor((go[1] - wy) * kGlyphPhases + 0.5));
-                if (phx == kGlyphPhases) wx += 1, phx = 0;
-                if (phy == kGlyphPhases) wy += 1, phy = 0;
-                const double mm[4] = {m.m11, m.m12, m.m21, m.m22};
-                GlyphMask mask;
-                if (GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, &mask)) {
-                    cairo_mask_surface(cr, mask.surface, wx + mask.left, wy + mask.top);
-                    continue;
-                }
-            }
-            path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
-        }
-        cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-        cairo_fill(cr);
-
-        // Underline and strike-out run the full advance width in the text colour.
-        const LOGFONTA& lf = ts.font->lf;
-        auto bar = [&](int top, int size) {
-            double tTop = floor(g * top + 0.5);
-            double tSize = fmax(1, floor(g * size + 0.5));
-            double box[4][2];
-            at(s0, t0 + tTop, box[0]);
-            at(s0 + width, t0 + tTop, box[1]);
-            at(s0 + width, t0 + tTop - tSize, box[2]);
-            at(s0, t0 + tTop - tSize, box[3]);
-            path.AddPolygon(box, 4);
-        };
-        if (lf.lfUnderline) bar(face.underlineTop, face.underlineSize);
-        if (lf.lfStrikeOut) bar(face.strikeoutTop, face.strikeoutSize);
-        if (lf.lfUnderline || lf.lfStrikeOut) {
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+            drawRunOnRaster(dc, run);
     }
 
     if (bUpdateCp) {
-        double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
+        double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
         advanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
     }
     return TRUE;

@@ -96,6 +96,52 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText) {
     }
 }
 
+// Bitmaps of every depth take text, not only the 32-bit ones.
+TEST(TextOut, DrawsOnBitmapsOfEveryDepth) {
+    TextCanvas reference(240, 100);
+    SetBkColor(reference.hdc, RGB(255, 255, 255));
+    {
+        ScopedFont f(reference.hdc, -50);
+        ASSERT_TRUE(TextOutA(reference.hdc, 20, 20, "ABCabc,", 7));
+    }
+    RECT expected = reference.InkBox();
+    for (UINT bpp : {1u, 4u, 8u, 16u, 24u}) {
+        SCOPED_TRACE(bpp);
+        HDC hdc = CreateCompatibleDC(NULL);
+        HBITMAP hbm = CreateBitmap(240, 100, 1, bpp, NULL);
+        ASSERT_NE(hbm, (HBITMAP)NULL);
+        HGDIOBJ old = SelectObject(hdc, hbm);
+        PatBlt(hdc, 0, 0, 240, 100, WHITENESS);
+        SetBkMode(hdc, OPAQUE);
+        SetBkColor(hdc, RGB(255, 255, 255));
+        SetTextColor(hdc, RGB(0, 0, 0));
+        {
+            ScopedFont f(hdc, -50);
+            ASSERT_TRUE(TextOutA(hdc, 20, 20, "ABCabc,", 7));
+        }
+        RECT ink = {240, 100, 0, 0};
+        int cInk = 0;
+        for (int y = 0; y < 100; y++)
+            for (int x = 0; x < 240; x++) {
+                COLORREF cr = GetPixel(hdc, x, y);
+                if (GetRValue(cr) >= 110 || GetGValue(cr) >= 110 || GetBValue(cr) >= 110) continue;
+                cInk++;
+                ink.left = x < ink.left ? x : ink.left;
+                ink.top = y < ink.top ? y : ink.top;
+                ink.right = x + 1 > ink.right ? x + 1 : ink.right;
+                ink.bottom = y + 1 > ink.bottom ? y + 1 : ink.bottom;
+            }
+        EXPECT_GT(cInk, 500);
+        EXPECT_NEAR(ink.left, expected.left, 1);
+        EXPECT_NEAR(ink.top, expected.top, 1);
+        EXPECT_NEAR(ink.right, expected.right, 1);
+        EXPECT_NEAR(ink.bottom, expected.bottom, 1);
+        SelectObject(hdc, old);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+    }
+}
+
 TEST(TextOut, TransparentDrawsOnlyTheGlyphs) {
     TextCanvas c(400, 200);
     SetBkMode(c.hdc, TRANSPARENT);
