@@ -70,8 +70,8 @@ void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pStat
     if (!pState->fShowSelection || !pState->fEnabled)
         selFrom = selTo = 0;
 
-    // Three runs (before, inside and after the selection), each placed by the
-    // extent of everything before it so that kerning-free advances add up.
+    // Three runs (before, inside and after the selection), each starting at
+    // the extent of the text before it: where StyleEditCharX puts the caret.
     const int bounds[4] = {0, selFrom, selTo, cch};
     for (int run = 0; run < 3; ++run) {
         int from = bounds[run], to = bounds[run + 1];
