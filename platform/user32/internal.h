@@ -23,8 +23,10 @@ struct WndClass {
 // area, which every DC of the window and its children draws into.
 struct Surface {
     HBITMAP hbm = NULL;
+    void* pvBits = nullptr;  // top-down rows of cx * 4 bytes
     int cx = 0;
     int cy = 0;
+    RECT rcDirty = {0, 0, 0, 0};  // drawn since last shown, for a display to present
 };
 
 struct DialogInfo;

@@ -16,7 +16,7 @@ std::set<HDC>& WindowDCs()
 
 HBITMAP s_hbmScreen = NULL;
 
-HBITMAP CreateSurfaceBitmap(int cx, int cy)
+HBITMAP CreateSurfaceBitmap(int cx, int cy, void** ppvBits)
 {
     BITMAPINFO bmi;
     memset(&bmi, 0, sizeof(bmi));
@@ -26,8 +26,7 @@ HBITMAP CreateSurfaceBitmap(int cx, int cy)
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
-    void* pvBits = NULL;
-    HBITMAP hbm = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pvBits, NULL, 0);
+    HBITMAP hbm = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, ppvBits, NULL, 0);
     if (hbm)
         CountOwnGdiObject(+1);
     return hbm;
@@ -56,6 +55,7 @@ HDC CreateWindowDC(Wnd* pWnd, const RECT* prcClient)
     if (!pTop->surface.hbm)
         return NULL;
     RECT rcClip = SurfaceClip(pWnd, prcClient);
+    UnionRect(&pTop->surface.rcDirty, &pTop->surface.rcDirty, &rcClip);
     POINT pt = ClientOriginInSurface(pWnd);
     HDC hdc = LayerCreateSurfaceDC(pTop->surface.hbm, pt.x, pt.y, &rcClip);
     if (hdc)
@@ -139,7 +139,8 @@ void ResizeSurface(Wnd* pWnd)
     Surface& s = pWnd->surface;
     if (s.hbm && s.cx == cx && s.cy == cy)
         return;
-    HBITMAP hbmNew = CreateSurfaceBitmap(cx, cy);
+    void* pvBits = nullptr;
+    HBITMAP hbmNew = CreateSurfaceBitmap(cx, cy, &pvBits);
     if (!hbmNew)
         return;
     if (s.hbm) {
@@ -155,8 +156,10 @@ void ResizeSurface(Wnd* pWnd)
         FreeSurface(pWnd);
     }
     s.hbm = hbmNew;
+    s.pvBits = pvBits;
     s.cx = cx;
     s.cy = cy;
+    s.rcDirty = RECT{0, 0, cx, cy};
 }
 
 void FreeSurface(Wnd* pWnd)
@@ -344,8 +347,9 @@ HDC WINAPI GetDC(HWND hWnd)
     if (!hWnd) {
         // The screen DC is a reference for formats only; nothing reads back
         // what is drawn into it.
+        void* pvBits;
         if (!s_hbmScreen)
-            s_hbmScreen = CreateSurfaceBitmap(1, 1);
+            s_hbmScreen = CreateSurfaceBitmap(1, 1, &pvBits);
         if (!s_hbmScreen)
             return NULL;
         HDC hdc = LayerCreateSurfaceDC(s_hbmScreen, 0, 0, NULL);
