@@ -1,4 +1,4 @@
-// The desktop driver on a real X server (run under xvfb-run): window
+// The desktop driver on a real X server (with_xvfb.sh starts one): window
 // geometry, input typed and clicked through the X test extension, timeouts,
 // wake-ups, the clipboard and presented pixels.
 #include <layer/display.h>
