@@ -1,6 +1,7 @@
 // quorvina5-render run as a process: its options, exit statuses, messages
 // and the file it leaves.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 
@@ -64,7 +65,11 @@ protected:
 
     RunResult Run(const std::vector<std::string>& rgstrArgs) const
     {
-        std::string strCommand = Quote(QV_RENDER_EXE);
+        // A sanitizer build reports the leak suppressions it used on stderr,
+        // which is not the renderer's to say.
+        const char* pszLsan = getenv("LSAN_OPTIONS");
+        std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
+        std::string strCommand = "LSAN_OPTIONS=" + Quote(strLsan) + " " + Quote(QV_RENDER_EXE);
         for (const std::string& str : rgstrArgs)
             strCommand += " " + Quote(str);
         fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
