@@ -107,11 +107,17 @@ TEST_F(Paint, EveryPaintGetsAFreshDefaultDC)
     ShowWindow(m_hDlg, SW_SHOW);
     UpdateWindow(m_hDlg);
     for (int i = 0; i < 3; i++) {
-        InvalidateRect(m_hDlg, NULL, FALSE);
+        InvalidateRect(m_hDlg, NULL, TRUE);
         UpdateWindow(m_hDlg);
     }
     EXPECT_EQ(4, s_log.cPaints);
     EXPECT_TRUE(s_log.fDefaultState);
+    // Had the last paint's mapping survived, the pixel would have moved.
+    Capture cap(m_hDlg);
+    ASSERT_TRUE(cap.Ok());
+    EXPECT_EQ(RGB(255, 0, 0), cap.At(2, 2));
+    EXPECT_EQ(RGB(240, 240, 240), cap.At(3, 3));
+    EXPECT_EQ(RGB(240, 240, 240), cap.At(4, 4));
 }
 
 TEST_F(Paint, UpdateRegionAccumulatesItsBoundsAndTheEraseFlag)
