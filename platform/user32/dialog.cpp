@@ -125,7 +125,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
         if (!IsWindow(hDlg))
             return NULL;
         if (!hCtl) {
-            if (t.dwStyle & 0x10L)  // DS_NOFAILCREATE
+            if (t.dwStyle & DS_NOFAILCREATE)
                 continue;
             DestroyWindow(hDlg);
             return NULL;
@@ -258,10 +258,10 @@ static bool ReturnsDirectly(UINT msg)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-    case 0x0037:  // WM_QUERYDRAGICON
-    case 0x0039:  // WM_COMPAREITEM
-    case 0x002E:  // WM_VKEYTOITEM
-    case 0x002F:  // WM_CHARTOITEM
+    case WM_QUERYDRAGICON:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
         return true;
     }
     return false;
