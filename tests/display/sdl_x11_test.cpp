@@ -115,6 +115,8 @@ TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
     ASSERT_TRUE(Next({LAYER_EVENT_EXPOSE}, &e));
     EXPECT_EQ(e.window, w);
     EXPECT_EQ(e.pvUser, &m_user);
+    ASSERT_TRUE(Next({LAYER_EVENT_FOCUSIN}, &e)) << "focused by the X tool";
+    EXPECT_EQ(e.window, w);
     POINT pt;
     ASSERT_TRUE(m_driver->getPosition(w, &pt));
     EXPECT_EQ(pt.x, 40);
@@ -247,6 +249,25 @@ TEST_F(SdlX11, MouseButtonsInClientCoordinatesWithKeyState)
             break;
         ASSERT_TRUE(Next({LAYER_EVENT_MOUSEMOVE}, &e));
     }
+}
+
+TEST_F(SdlX11, DoubleClickAndWheel)
+{
+    ASSERT_NE(Open("qv wheel test", 200, 100), nullptr);
+    Shell("xdotool mousemove --window " + m_xid + " 50 50 click --repeat 2 --delay 50 1");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONDOWN}, &e));
+    EXPECT_EQ(e.clicks, 1u);
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONDOWN}, &e));
+    EXPECT_EQ(e.clicks, 2u);
+    Shell("xdotool click 4");
+    ASSERT_TRUE(Next({LAYER_EVENT_WHEEL}, &e));
+    EXPECT_EQ(e.wheelDelta, WHEEL_DELTA);
+    EXPECT_EQ(e.x, 50);
+    EXPECT_EQ(e.y, 50);
+    Shell("xdotool click 5");
+    ASSERT_TRUE(Next({LAYER_EVENT_WHEEL}, &e));
+    EXPECT_EQ(e.wheelDelta, -WHEEL_DELTA);
 }
 
 TEST_F(SdlX11, TimeoutAndWake)
