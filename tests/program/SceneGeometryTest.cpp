@@ -144,6 +144,38 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
                          ::testing::Values(ScaleCase{0, 1.0, 330, 56}, ScaleCase{1, 1.5, 495, 84},
                                            ScaleCase{2, 2.0 / 3.0, 220, 37}));
 
+struct ClipCase {
+    int iScale;
+    int xyEnd; // where each axis would end, right and bottom, unclipped
+};
+
+void PrintTo(const ClipCase& c, std::ostream* pos)
+{
+    *pos << "scale " << c.iScale;
+}
+
+class ClippedAxesTest : public SceneTest, public ::testing::WithParamInterface<ClipCase> {};
+
+// Drawn into the client area alone, the axes stop at its edges. The text is
+// moved up out of their way, which leaves them where they are.
+TEST_P(ClippedAxesTest, ClientAreaCutsTheAxes)
+{
+    const ClipCase& c = GetParam();
+    ChooseScale(c.iScale);
+    const char* const rgpszUp[6] = {"1", "0", "0", "1", "0", "-200"};
+    TypeXForm(rgpszUp);
+    Image img = Render();
+    SIZE size = ClientSize();
+    Axes axes = FindAxes(img);
+    EXPECT_EQ(axes.xLeft, 0) << axes;
+    EXPECT_EQ(axes.yTop, 0) << axes;
+    EXPECT_NEAR(axes.xRight, std::min<int>(size.cx, c.xyEnd), 1) << axes;
+    EXPECT_NEAR(axes.yBottom, std::min<int>(size.cy, c.xyEnd), 1) << axes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClippedAxesTest,
+                         ::testing::Values(ClipCase{0, 550}, ClipCase{1, 825}, ClipCase{2, 367}));
+
 struct AlignCase {
     int iAlign;
     int dyCellTop;   // from the crossing
