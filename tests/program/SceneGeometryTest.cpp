@@ -39,8 +39,8 @@ TEST_F(SceneTest, OpeningSceneHasClippedAxesAndLevelTextAtTheCrossing)
     Axes axes = FindAxes(img);
     EXPECT_EQ(axes.yHorizontal, c_xyCrossing) << axes;
     EXPECT_EQ(axes.xVertical, c_xyCrossing) << axes;
-    // Each axis runs 300 either way of the crossing; the client area cuts
-    // off the 50 pixels before its edge, and the vertical one at its bottom.
+    // Each axis runs 300 either way of the crossing, so 50 pixels of each lie
+    // left of or above the client area, and the vertical one ends at its bottom.
     EXPECT_EQ(axes.xLeft, 0);
     EXPECT_EQ(axes.xRight, std::min(img.cx, c_xyCrossing + 300));
     EXPECT_EQ(axes.yTop, 0);
