@@ -10,7 +10,11 @@
 #include <mutex>
 #include <vector>
 
-struct LayerDisplayWindow {
+namespace {
+
+// Each driver has its own window record behind the opaque handle type, so
+// that no two of them define LayerDisplayWindow.
+struct NullWindow {
     int cx = 0, cy = 0;
     POINT pos = {0, 0};
     bool visible = false;
@@ -22,10 +26,8 @@ struct LayerDisplayWindow {
     std::vector<RECT> presents;
 };
 
-namespace {
-
 bool s_open = false;
-std::vector<std::unique_ptr<LayerDisplayWindow>> s_windows;
+std::vector<std::unique_ptr<NullWindow>> s_windows;
 std::deque<LayerDisplayEvent> s_queue;
 LayerDisplayWindow* s_capture = nullptr;
 LayerDisplayCursor s_cursor = LAYER_CURSOR_ARROW;
@@ -34,17 +36,30 @@ bool s_hasClipboard = false;
 std::mutex s_wakeLock;
 bool s_wakePending = false;
 
-bool IsLive(const LayerDisplayWindow* w)
+LayerDisplayWindow* HandleOf(NullWindow* w)
 {
-    return w && std::any_of(s_windows.begin(), s_windows.end(),
-                            [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; });
+    return reinterpret_cast<LayerDisplayWindow*>(w);
+}
+
+// The live window behind a handle, or nullptr.
+NullWindow* Find(const LayerDisplayWindow* h)
+{
+    for (auto& p : s_windows)
+        if (h && HandleOf(p.get()) == h)
+            return p.get();
+    return nullptr;
+}
+
+bool IsLive(const LayerDisplayWindow* h)
+{
+    return Find(h) != nullptr;
 }
 
 LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
 {
     if (!s_open || !d || d->cx < 0 || d->cy < 0)
         return nullptr;
-    auto w = std::make_unique<LayerDisplayWindow>();
+    auto w = std::make_unique<NullWindow>();
     w->cx = d->cx;
     w->cy = d->cy;
     w->pos.x = d->x == LAYER_WINDOW_DEFAULT_POS ? (LAYER_NULL_SCREEN_CX - d->cx) / 2 : d->x;
@@ -55,55 +70,61 @@ LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
     w->pvUser = d->pvUser;
     w->frame.assign(size_t(d->cx) * size_t(d->cy), 0);
     s_windows.push_back(std::move(w));
-    return s_windows.back().get();
+    return HandleOf(s_windows.back().get());
 }
 
-void NullDestroy(LayerDisplayWindow* w)
+void NullDestroy(LayerDisplayWindow* h)
 {
-    if (!IsLive(w))
+    NullWindow* w = Find(h);
+    if (!w)
         return;
-    if (s_capture == w)
+    if (s_capture == h)
         s_capture = nullptr;
     for (auto& other : s_windows)
-        if (other->owner == w)
+        if (other->owner == h)
             other->owner = nullptr;
     // Events still queued for it would reach a dangling window.
     s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(),
-                                 [w](const LayerDisplayEvent& e) { return e.window == w; }),
+                                 [h](const LayerDisplayEvent& e) { return e.window == h; }),
                   s_queue.end());
     s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
-                                 [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; }));
+                                 [w](const std::unique_ptr<NullWindow>& p) { return p.get() == w; }));
 }
 
-void NullShow(LayerDisplayWindow* w, BOOL fShow)
+void NullShow(LayerDisplayWindow* h, BOOL fShow)
 {
-    if (IsLive(w))
+    NullWindow* w = Find(h);
+    if (w)
         w->visible = fShow != FALSE;
 }
 
-void NullSetCaption(LayerDisplayWindow* w, const char* psz)
+void NullSetCaption(LayerDisplayWindow* h, const char* psz)
 {
-    if (IsLive(w))
+    NullWindow* w = Find(h);
+    if (w)
         w->caption = psz ? psz : "";
 }
 
-void NullSetPosition(LayerDisplayWindow* w, int x, int y)
+void NullSetPosition(LayerDisplayWindow* h, int x, int y)
 {
-    if (IsLive(w))
+    NullWindow* w = Find(h);
+    if (w)
         w->pos = POINT{x, y};
 }
 
-BOOL NullGetPosition(LayerDisplayWindow* w, POINT* ppt)
+BOOL NullGetPosition(LayerDisplayWindow* h, POINT* ppt)
 {
-    if (!IsLive(w) || !ppt)
+    NullWindow* w = Find(h);
+    if (!w || !ppt)
         return FALSE;
     *ppt = w->pos;
     return TRUE;
 }
 
-BOOL NullPresent(LayerDisplayWindow* w, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
+BOOL NullPresent(LayerDisplayWindow* h, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
 {
-    if (!IsLive(w) || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
+    NullWindow* w = Find(h);
+    if (!w || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
         return FALSE;
     RECT r = prc ? *prc : RECT{0, 0, cx, cy};
     r.left = std::max<LONG>(r.left, 0);
@@ -216,10 +237,11 @@ BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent)
         NullWake();
         return TRUE;
     }
-    if (!IsLive(pEvent->window))
+    NullWindow* w = Find(pEvent->window);
+    if (!w)
         return FALSE;
     LayerDisplayEvent e = *pEvent;
-    e.pvUser = e.window->pvUser;
+    e.pvUser = w->pvUser;
     e.text[sizeof e.text - 1] = '\0';
     e.cchText = int(std::strlen(e.text));
     s_queue.push_back(e);
@@ -238,12 +260,13 @@ int LayerNullWindowCount(void)
 
 LayerDisplayWindow* LayerNullWindowAt(int i)
 {
-    return i >= 0 && size_t(i) < s_windows.size() ? s_windows[size_t(i)].get() : nullptr;
+    return i >= 0 && size_t(i) < s_windows.size() ? HandleOf(s_windows[size_t(i)].get()) : nullptr;
 }
 
-BOOL LayerNullGetWindowInfo(LayerDisplayWindow* w, LayerNullWindowInfo* pInfo)
+BOOL LayerNullGetWindowInfo(LayerDisplayWindow* h, LayerNullWindowInfo* pInfo)
 {
-    if (!IsLive(w) || !pInfo)
+    NullWindow* w = Find(h);
+    if (!w || !pInfo)
         return FALSE;
     pInfo->cx = w->cx;
     pInfo->cy = w->cy;
@@ -256,27 +279,31 @@ BOOL LayerNullGetWindowInfo(LayerDisplayWindow* w, LayerNullWindowInfo* pInfo)
     return TRUE;
 }
 
-const DWORD* LayerNullFrame(LayerDisplayWindow* w)
+const DWORD* LayerNullFrame(LayerDisplayWindow* h)
 {
-    return IsLive(w) ? w->frame.data() : nullptr;
+    NullWindow* w = Find(h);
+    return w ? w->frame.data() : nullptr;
 }
 
-int LayerNullPresentCount(LayerDisplayWindow* w)
+int LayerNullPresentCount(LayerDisplayWindow* h)
 {
-    return IsLive(w) ? int(w->presents.size()) : 0;
+    NullWindow* w = Find(h);
+    return w ? int(w->presents.size()) : 0;
 }
 
-BOOL LayerNullPresentedRect(LayerDisplayWindow* w, int i, RECT* prc)
+BOOL LayerNullPresentedRect(LayerDisplayWindow* h, int i, RECT* prc)
 {
-    if (!IsLive(w) || !prc || i < 0 || size_t(i) >= w->presents.size())
+    NullWindow* w = Find(h);
+    if (!w || !prc || i < 0 || size_t(i) >= w->presents.size())
         return FALSE;
     *prc = w->presents[size_t(i)];
     return TRUE;
 }
 
-void LayerNullForgetPresents(LayerDisplayWindow* w)
+void LayerNullForgetPresents(LayerDisplayWindow* h)
 {
-    if (IsLive(w))
+    NullWindow* w = Find(h);
+    if (w)
         w->presents.clear();
 }
 

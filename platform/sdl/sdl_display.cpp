@@ -15,29 +15,38 @@
 #include <memory>
 #include <vector>
 
-struct LayerDisplayWindow {
+namespace {
+
+// This driver's window record behind the opaque handle type.
+struct SdlWindow {
     SDL_Window* sdl = nullptr;
     Uint32 id = 0;
     void* pvUser = nullptr;
     int cx = 0, cy = 0;
 };
 
-namespace {
-
-std::vector<std::unique_ptr<LayerDisplayWindow>> s_windows;
+std::vector<std::unique_ptr<SdlWindow>> s_windows;
 std::atomic<Uint32> s_wakeType{0}; // 0 while closed
 UINT s_buttons = 0;                // MK_ buttons held, as the events told them
 Uint16 s_mod = 0;                  // modifiers as of the last key event
-LayerDisplayWindow* s_focus = nullptr;
+SdlWindow* s_focus = nullptr;
 SDL_Cursor* s_cursors[2] = {nullptr, nullptr}; // by LayerDisplayCursor, made when first used
 
-bool IsLive(const LayerDisplayWindow* w)
+LayerDisplayWindow* HandleOf(SdlWindow* w)
 {
-    return w && std::any_of(s_windows.begin(), s_windows.end(),
-                            [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; });
+    return reinterpret_cast<LayerDisplayWindow*>(w);
 }
 
-LayerDisplayWindow* FindWindow(Uint32 id)
+// The live window behind a handle, or nullptr.
+SdlWindow* Find(const LayerDisplayWindow* h)
+{
+    for (auto& p : s_windows)
+        if (h && HandleOf(p.get()) == h)
+            return p.get();
+    return nullptr;
+}
+
+SdlWindow* FindWindow(Uint32 id)
 {
     for (auto& w : s_windows)
         if (w->id == id)
@@ -65,30 +74,32 @@ LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(d->cx, 1), std::max(d->cy, 1), flags);
     if (!sdl)
         return nullptr;
-    auto w = std::make_unique<LayerDisplayWindow>();
+    auto w = std::make_unique<SdlWindow>();
     w->sdl = sdl;
     w->id = SDL_GetWindowID(sdl);
     w->pvUser = d->pvUser;
     w->cx = d->cx;
     w->cy = d->cy;
     s_windows.push_back(std::move(w));
-    return s_windows.back().get();
+    return HandleOf(s_windows.back().get());
 }
 
-void SdlDestroy(LayerDisplayWindow* w)
+void SdlDestroy(LayerDisplayWindow* h)
 {
-    if (!IsLive(w))
+    SdlWindow* w = Find(h);
+    if (!w)
         return;
     if (s_focus == w)
         s_focus = nullptr;
     SDL_DestroyWindow(w->sdl);
     s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
-                                 [w](const std::unique_ptr<LayerDisplayWindow>& p) { return p.get() == w; }));
+                                 [w](const std::unique_ptr<SdlWindow>& p) { return p.get() == w; }));
 }
 
-void SdlShow(LayerDisplayWindow* w, BOOL fShow)
+void SdlShow(LayerDisplayWindow* h, BOOL fShow)
 {
-    if (!IsLive(w))
+    SdlWindow* w = Find(h);
+    if (!w)
         return;
     if (fShow)
         SDL_ShowWindow(w->sdl);
@@ -96,21 +107,24 @@ void SdlShow(LayerDisplayWindow* w, BOOL fShow)
         SDL_HideWindow(w->sdl);
 }
 
-void SdlSetCaption(LayerDisplayWindow* w, const char* psz)
+void SdlSetCaption(LayerDisplayWindow* h, const char* psz)
 {
-    if (IsLive(w))
+    SdlWindow* w = Find(h);
+    if (w)
         SDL_SetWindowTitle(w->sdl, LayerCp1252ToUtf8(psz ? psz : "").c_str());
 }
 
-void SdlSetPosition(LayerDisplayWindow* w, int x, int y)
+void SdlSetPosition(LayerDisplayWindow* h, int x, int y)
 {
-    if (IsLive(w))
+    SdlWindow* w = Find(h);
+    if (w)
         SDL_SetWindowPosition(w->sdl, x, y);
 }
 
-BOOL SdlGetPosition(LayerDisplayWindow* w, POINT* ppt)
+BOOL SdlGetPosition(LayerDisplayWindow* h, POINT* ppt)
 {
-    if (!IsLive(w) || !ppt)
+    SdlWindow* w = Find(h);
+    if (!w || !ppt)
         return FALSE;
     int x = 0, y = 0;
     SDL_GetWindowPosition(w->sdl, &x, &y);
@@ -118,9 +132,10 @@ BOOL SdlGetPosition(LayerDisplayWindow* w, POINT* ppt)
     return TRUE;
 }
 
-BOOL SdlPresent(LayerDisplayWindow* w, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
+BOOL SdlPresent(LayerDisplayWindow* h, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc)
 {
-    if (!IsLive(w) || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
+    SdlWindow* w = Find(h);
+    if (!w || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
         return FALSE;
     SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
     if (!s)
@@ -191,7 +206,7 @@ UINT ModifiersOf(Uint16 mod)
 bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
 {
     *pev = LayerDisplayEvent{};
-    LayerDisplayWindow* w = nullptr;
+    SdlWindow* w = nullptr;
     switch (e.type) {
     case SDL_MOUSEMOTION:
         w = FindWindow(e.motion.windowID);
@@ -302,7 +317,7 @@ bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
         }
         return false;
     }
-    pev->window = w;
+    pev->window = HandleOf(w);
     pev->pvUser = w->pvUser;
     return true;
 }
@@ -341,7 +356,7 @@ void SdlWake()
 
 void SdlSetCapture(LayerDisplayWindow* w)
 {
-    SDL_CaptureMouse(IsLive(w) ? SDL_TRUE : SDL_FALSE);
+    SDL_CaptureMouse(Find(w) ? SDL_TRUE : SDL_FALSE);
 }
 
 int SdlGetClipboard(char* psz, int cch)
