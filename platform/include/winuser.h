@@ -502,6 +502,32 @@ BOOL WINAPI IntersectRect(LPRECT lprcDst, CONST RECT* lprcSrc1, CONST RECT* lprc
 BOOL WINAPI UnionRect(LPRECT lprcDst, CONST RECT* lprcSrc1, CONST RECT* lprcSrc2);
 BOOL WINAPI PtInRect(CONST RECT* lprc, POINT pt);
 
+/* Timers */
+typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+#define USER_TIMER_MINIMUM 0x0000000A
+#define USER_TIMER_MAXIMUM 0x7FFFFFFF
+UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_RBUTTONDBLCLK 0x0206
+#define HTCLIENT 1
+#ifndef VK_LBUTTON
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
+#endif
+#ifndef VK_F10
+#define VK_F10 0x79
+#endif
+#ifndef CS_DBLCLKS
+#define CS_DBLCLKS 0x0008
+#endif
+DWORD WINAPI GetMessagePos(void);
+LONG WINAPI GetMessageTime(void);
+
 QV_EXTERN_C_END
 
 #endif

@@ -24,6 +24,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         pWnd->strText = lParam ? (const char*)lParam : "";
+        if (!pWnd->pParent && pWnd->pDisplay)
+            SyncDisplayWindow(pWnd);
         return TRUE;
     case WM_GETTEXT:
         return CopyTextOut(pWnd->strText, wParam, lParam);

@@ -46,12 +46,46 @@ bool MeasureBaseUnits(HFONT hFont, int* pcx, int* pcy)
     return f && *pcx > 0 && *pcy > 0;
 }
 
-// Without a display driver there is no input to wait for, so a modal dialog
-// cannot run; the interactive loop belongs here.
+// The modal loop: the dialog manager sees every message for the dialog,
+// until the dialog ends or no input can come any more. False when it
+// cannot run at all (there is no display) or ended without a result.
 bool RunModalLoop(HWND hDlg)
 {
-    (void)hDlg;
-    return false;
+    if (!HaveDisplay())
+        return false;
+    Wnd* pDlg = WndFromHandleQuiet(hDlg);
+    // A modal dialog shows whatever its template says.
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    HWND hOwner = pDlg && pDlg->pOwner ? pDlg->pOwner->hwnd : NULL;
+    bool fOwnerWasEnabled = hOwner && IsWindowEnabled(hOwner);
+    if (fOwnerWasEnabled)
+        EnableWindow(hOwner, FALSE);
+    bool fEnded = false;
+    for (;;) {
+        pDlg = WndFromHandleQuiet(hDlg);
+        if (!pDlg)
+            break;
+        if (pDlg->pDialog && pDlg->pDialog->fEnded) {
+            fEnded = true;
+            break;
+        }
+        MSG msg;
+        WaitResult r = WaitForMessage(&msg, NULL, 0, 0);
+        if (r == WaitResult::Exhausted)
+            break;
+        if (r == WaitResult::Quit) {
+            // The loop that asked to quit is further out: it must see it too.
+            PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        if (!IsDialogMessageA(hDlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (fOwnerWasEnabled && IsWindow(hOwner))
+        EnableWindow(hOwner, TRUE);
+    return fEnded;
 }
 
 HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
@@ -221,6 +255,9 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     DialogInfo* pInfo = DialogInfoOf(pDlg);
     pInfo->fEnded = true;
     pInfo->nResult = nResult;
+    // Gone from the screen at once; the window itself goes when the loop returns.
+    if (pDlg->pDisplay)
+        ShowWindow(hDlg, SW_HIDE);
     return TRUE;
 }
 

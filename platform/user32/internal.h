@@ -30,6 +30,7 @@ struct Surface {
 };
 
 struct DialogInfo;
+struct LayerDisplayWindow;
 
 struct Wnd {
     HWND hwnd = NULL;
@@ -53,6 +54,8 @@ struct Wnd {
     RECT rcUpdate = {0, 0, 0, 0};
 
     Surface surface;  // top-level windows only
+    LayerDisplayWindow* pDisplay = nullptr;  // its window on the display, once shown there
+    SIZE sizeDisplay = {0, 0};               // that window's client size
     DialogInfo* pDialog = nullptr;
     // A control's state, freed with the window object itself: a handler
     // may destroy the control while the control's code is still running.
@@ -107,6 +110,28 @@ void ResizeSurface(Wnd* pWnd);
 bool HasVisibleUpdate(Wnd* pWnd);
 Wnd* FindWindowToPaint(Wnd* pRoot);
 void PaintTree(Wnd* pWnd);
+
+// The display: a visible top-level window shows its surface there.
+void SyncDisplayWindow(Wnd* pTop);    // after showing, hiding, moving or renaming it
+void ForgetDisplayWindow(Wnd* pTop);  // it is being destroyed
+void PresentSurfaces();               // shows what was drawn since the last present
+bool HaveDisplay();                   // a driver is open or can be opened
+// Turns one event of the display into the messages Windows would post.
+struct LayerDisplayEvent;
+void PostDisplayEvent(const LayerDisplayEvent& ev);
+// Posts an input message; its key state (MK_ flags and the Alt key) becomes
+// what GetKeyState reports once the message is taken.
+void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT mkState, bool fAlt, POINT ptScreen);
+
+// Waiting for messages. The result says whether a message came, WM_QUIT was
+// taken, or no input can ever come (no display, or one with nothing left).
+enum class WaitResult { Message, Quit, Exhausted };
+WaitResult WaitForMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax);
+
+// Timers
+bool TakeDueTimer(LPMSG lpMsg, HWND hWnd);
+int MillisecondsToNextTimer();  // -1 when no timer runs
+void KillTimersOf(HWND hwnd);
 
 // Focus and capture
 void ForgetFocusAndCapture(Wnd* pWnd);  // pWnd is being destroyed or disabled

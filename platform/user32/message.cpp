@@ -1,16 +1,51 @@
 // Sending, posting and retrieving messages. Posted messages wait in one
-// queue (the layer runs one GUI thread); WM_QUIT and WM_PAINT are made up
-// when the queue is empty, in that order, as on Windows.
+// queue (the layer runs one GUI thread); WM_QUIT, WM_PAINT and WM_TIMER are
+// made up when the queue is empty, in that order, as on Windows. Waiting
+// blocks on the display driver until input comes or the next timer is due.
 #include "internal.h"
+
+#include <layer/display.h>
+#include <layer/user_display.h>
 
 #include <deque>
 
 namespace {
 
-std::deque<MSG> s_queue;
+// An input message carries the modifier and button state of its moment.
+struct QueuedMsg {
+    MSG msg;
+    bool fInput;
+    UINT mkState;
+    bool fAlt;
+};
+
+std::deque<QueuedMsg> s_queue;
 bool s_fQuit = false;
 int s_nQuitCode = 0;
 BYTE s_keyState[256];
+DWORD s_dwLastPos = 0;
+LONG s_lLastTime = 0;
+LAYERIDLEPROC s_pfnIdle = nullptr;
+void* s_pvIdle = nullptr;
+
+void SetKeyDown(int vk, bool fDown)
+{
+    BYTE& b = s_keyState[vk & 0xFF];
+    if (fDown && !(b & 0x80))
+        b ^= 0x01;
+    b = fDown ? (BYTE)(b | 0x80) : (BYTE)(b & ~0x80);
+}
+
+void TakeInputState(const QueuedMsg& q)
+{
+    if (!q.fInput)
+        return;
+    SetKeyDown(VK_SHIFT, (q.mkState & MK_SHIFT) != 0);
+    SetKeyDown(VK_CONTROL, (q.mkState & MK_CONTROL) != 0);
+    SetKeyDown(VK_MENU, q.fAlt);
+    SetKeyDown(VK_LBUTTON, (q.mkState & MK_LBUTTON) != 0);
+    SetKeyDown(VK_RBUTTON, (q.mkState & MK_RBUTTON) != 0);
+}
 
 bool Matches(const MSG& msg, HWND hWnd, UINT wMin, UINT wMax)
 {
@@ -45,12 +80,17 @@ void TrackKeyState(const MSG& msg)
 bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
 {
     for (auto it = s_queue.begin(); it != s_queue.end(); ++it) {
-        if (!Matches(*it, hWnd, wMin, wMax))
+        if (!Matches(it->msg, hWnd, wMin, wMax))
             continue;
-        *lpMsg = *it;
+        *lpMsg = it->msg;
         if (fRemove) {
+            QueuedMsg q = *it;
             s_queue.erase(it);
+            TakeInputState(q);
+            // The key's own state follows after the modifiers of its moment.
             TrackKeyState(*lpMsg);
+            s_dwLastPos = (DWORD)MAKELONG((WORD)(SHORT)lpMsg->pt.x, (WORD)(SHORT)lpMsg->pt.y);
+            s_lLastTime = (LONG)lpMsg->time;
         }
         return true;
     }
@@ -82,10 +122,73 @@ bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
             return true;
         }
     }
+    if ((wMin == 0 && wMax == 0) || (wMin <= WM_TIMER && WM_TIMER <= wMax)) {
+        if (fRemove ? TakeDueTimer(lpMsg, hWnd) : false)
+            return true;
+    }
     return false;
 }
 
+void Enqueue(const MSG& msg, bool fInput, UINT mkState, bool fAlt)
+{
+    s_queue.push_back(QueuedMsg{msg, fInput, mkState, fAlt});
+}
+
 } // namespace
+
+void LayerSetIdleProc(LAYERIDLEPROC pfnIdle, void* pvContext)
+{
+    s_pfnIdle = pfnIdle;
+    s_pvIdle = pvContext;
+}
+
+void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT mkState, bool fAlt, POINT ptScreen)
+{
+    MSG msg;
+    memset(&msg, 0, sizeof(msg));
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    msg.pt = ptScreen;
+    Enqueue(msg, true, mkState, fAlt);
+}
+
+WaitResult WaitForMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax)
+{
+    for (;;) {
+        if (TakeMessage(lpMsg, hWnd, wMin, wMax, true))
+            return lpMsg->message == WM_QUIT ? WaitResult::Quit : WaitResult::Message;
+        // Every paint of this round is done: show it before sleeping.
+        PresentSurfaces();
+        if (s_pfnIdle) {
+            size_t cBefore = s_queue.size();
+            s_pfnIdle(s_pvIdle);
+            if (s_queue.size() != cBefore || s_fQuit)
+                continue;
+        }
+        // Without a display no input can come, and a loop waiting only on
+        // timers would never end: the wait ends instead.
+        const LayerDisplayDriver* pDriver = HaveDisplay() ? LayerDisplayCurrent() : nullptr;
+        if (!pDriver)
+            return WaitResult::Exhausted;
+        int msTimeout = MillisecondsToNextTimer();
+        DWORD dwStart = GetTickCount();
+        LayerDisplayEvent ev;
+        if (pDriver->waitEvent(&ev, msTimeout)) {
+            PostDisplayEvent(ev);
+            // Take what else is pending too, so one round paints once for all of it.
+            while (pDriver->waitEvent(&ev, 0))
+                PostDisplayEvent(ev);
+            continue;
+        }
+        // A driver that gives up before the time asked (the headless one,
+        // once its events are used) has nothing more to give.
+        if (msTimeout < 0 || (LONG)(GetTickCount() - dwStart) < msTimeout)
+            return WaitResult::Exhausted;
+    }
+}
 
 LRESULT SendTo(Wnd* pWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -128,7 +231,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = GetTickCount();
-    s_queue.push_back(msg);
+    Enqueue(msg, false, 0, false);
     return TRUE;
 }
 
@@ -147,8 +250,9 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
 }
 
-// Without a display driver nothing can ever arrive, so instead of blocking
-// forever an empty queue reads as WM_QUIT: the caller's loop ends.
+// When no input can ever arrive (no display, or the headless one with
+// nothing left to give), an empty queue reads as WM_QUIT instead of
+// blocking forever: the caller's loop ends.
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 {
     if (!lpMsg) {
@@ -157,7 +261,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     }
     if (hWnd && !WndFromHandle(hWnd))
         return -1;
-    if (!TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) {
+    if (WaitForMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax) == WaitResult::Exhausted) {
         memset(lpMsg, 0, sizeof(*lpMsg));
         lpMsg->message = WM_QUIT;
         lpMsg->time = GetTickCount();
@@ -165,10 +269,25 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     return lpMsg->message != WM_QUIT;
 }
 
+DWORD WINAPI GetMessagePos(void)
+{
+    return s_dwLastPos;
+}
+
+LONG WINAPI GetMessageTime(void)
+{
+    return s_lLastTime;
+}
+
 LRESULT WINAPI DispatchMessageA(CONST MSG* lpMsg)
 {
     if (!lpMsg)
         return 0;
+    if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        BusyScope busy;
+        ((TIMERPROC)lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, (DWORD)GetTickCount());
+        return 0;
+    }
     Wnd* pWnd = WndFromHandle(lpMsg->hwnd);
     return pWnd ? SendTo(pWnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam) : 0;
 }

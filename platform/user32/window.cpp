@@ -239,6 +239,8 @@ static void DestroyTree(Wnd* pWnd)
     SendTo(pWnd, WM_NCDESTROY, 0, 0);
     Handles().erase((ULONG_PTR)pWnd->hwnd);
     Unlink(pWnd);
+    KillTimersOf(pWnd->hwnd);
+    ForgetDisplayWindow(pWnd);
     FreeSurface(pWnd);
     FreeDialogInfo(pWnd);
     pWnd->fDead = true;
@@ -514,6 +516,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
         }
     }
+    if ((fMoved || fSized) && IsWindow(hWnd) && !pWnd->pParent)
+        SyncDisplayWindow(pWnd);
     if (IsWindow(hWnd) && (uFlags & SWP_SHOWWINDOW))
         ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     else if (IsWindow(hWnd) && (uFlags & SWP_HIDEWINDOW))
@@ -541,6 +545,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         return fWasVisible;
     if (fShow) {
         pWnd->dwStyle |= WS_VISIBLE;
+        if (!pWnd->pParent)
+            SyncDisplayWindow(pWnd);
         InvalidateWindow(pWnd, NULL, true, true);
         // Showing a top-level window activates it, which brings the focus in.
         bool fActivate = !pWnd->pParent && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
@@ -549,6 +555,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
             SetFocus(hWnd);
     } else {
         pWnd->dwStyle &= ~WS_VISIBLE;
+        if (!pWnd->pParent)
+            SyncDisplayWindow(pWnd);
         if (pWnd->pParent) {
             RECT rc = pWnd->rcWindow;
             InvalidateWindow(pWnd->pParent, &rc, true, true);

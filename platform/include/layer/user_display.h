@@ -1,0 +1,22 @@
+/* How USER reaches a display. The driver is named once (the process entry
+   names "sdl", tests name "null") and opened only when a window must be seen
+   or input awaited, so a program that never shows a window needs none. */
+#ifndef QV_LAYER_USER_DISPLAY_H
+#define QV_LAYER_USER_DISPLAY_H
+#include <windef.h>
+
+QV_EXTERN_C_BEGIN
+
+/* The driver USER opens on first need; NULL for none, in which case windows
+   stay unseen and an empty queue ends a message loop at once. A driver
+   already opened with LayerDisplayOpen is used as it is. */
+void LayerUseDisplay(const char* pszDriver);
+
+/* Called whenever the thread has nothing left to do and is about to wait for
+   input: every message handled, every paint done and presented. A test
+   drives a modal loop from here (inject events, read the frame, end it). */
+typedef void (*LAYERIDLEPROC)(void* pvContext);
+void LayerSetIdleProc(LAYERIDLEPROC pfnIdle, void* pvContext);
+
+QV_EXTERN_C_END
+#endif
