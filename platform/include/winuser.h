@@ -528,6 +528,27 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 DWORD WINAPI GetMessagePos(void);
 LONG WINAPI GetMessageTime(void);
 
+/* Caret */
+BOOL WINAPI CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+BOOL WINAPI DestroyCaret(void);
+BOOL WINAPI ShowCaret(HWND hWnd);
+BOOL WINAPI HideCaret(HWND hWnd);
+BOOL WINAPI SetCaretPos(int X, int Y);
+BOOL WINAPI GetCaretPos(LPPOINT lpPoint);
+UINT WINAPI GetCaretBlinkTime(void);
+
+/* Clipboard */
+#define CF_TEXT 1
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+
+#define HWND_TOP ((HWND)0)
+
 QV_EXTERN_C_END
+
 
 #endif

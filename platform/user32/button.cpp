@@ -1,7 +1,7 @@
 // The "Button" class: check boxes, radio buttons and push buttons. A click
 // is a press and a release inside the button, by mouse or Space; the
 // automatic kinds change their state first and then tell the parent.
-#include "internal.h"
+#include "controls.h"
 
 namespace {
 
@@ -96,6 +96,71 @@ void SetPushed(HWND hwnd, Button* pButton, bool fPushed)
 bool IsDisabled(HWND hwnd)
 {
     return (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED) != 0;
+}
+
+void PaintPush(HWND hwnd, HDC hdc, const RECT& rc, Button* pButton, const std::string& strText)
+{
+    StyleFillRect(hdc, &rc, GetSysColor(COLOR_3DFACE));
+    bool fDefault = TypeOf(hwnd) == BS_DEFPUSHBUTTON;
+    RECT rcFace = rc;
+    if (fDefault) {
+        HBRUSH hbr = GetSysColorBrush(COLOR_WINDOWFRAME);
+        FrameRect(hdc, &rcFace, hbr);
+        InflateRect(&rcFace, -1, -1);
+    }
+    if (pButton->fPushed) {
+        HBRUSH hbr = GetSysColorBrush(COLOR_3DSHADOW);
+        FrameRect(hdc, &rcFace, hbr);
+    } else {
+        StyleDrawRaisedEdge(hdc, &rcFace);
+    }
+    RECT rcText = rcFace;
+    if (pButton->fPushed)
+        OffsetRect(&rcText, 1, 1);
+    HGDIOBJ hOld = pButton->hFont ? SelectObject(hdc, pButton->hFont) : NULL;
+    int iMode = SetBkMode(hdc, TRANSPARENT);
+    COLORREF crOld = SetTextColor(hdc, GetSysColor(IsDisabled(hwnd) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    DrawTextA(hdc, strText.c_str(), -1, &rcText, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    SetTextColor(hdc, crOld);
+    SetBkMode(hdc, iMode);
+    if (hOld)
+        SelectObject(hdc, hOld);
+    if (pButton->fFocus) {
+        RECT rcFocus = rcFace;
+        InflateRect(&rcFocus, -STYLE_EDGE - 1, -STYLE_EDGE - 1);
+        DrawFocusRect(hdc, &rcFocus);
+    }
+}
+
+void Paint(HWND hwnd, Button* pButton)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    UINT type = TypeOf(hwnd);
+    bool fPush = !IsCheckType(type) && type != BS_GROUPBOX;
+    // Check boxes and radio buttons ask for the colours of static text.
+    HBRUSH hbr = SendControlColor(hwnd, hdc, fPush ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+    if (hbr)
+        FillRect(hdc, &rc, hbr);
+    Wnd* pWnd = WndFromHandleQuiet(hwnd);
+    std::string strText = pWnd ? pWnd->strText : std::string();
+    if (fPush) {
+        PaintPush(hwnd, hdc, rc, pButton, strText);
+    } else {
+        StyleCheckState state = {};
+        state.fChecked = pButton->uCheck != BST_UNCHECKED;
+        state.fEnabled = !IsDisabled(hwnd);
+        state.fPressed = pButton->fPushed;
+        state.fFocused = pButton->fFocus;
+        state.pszText = strText.c_str();
+        state.hFont = pButton->hFont;
+        StyleDrawCheckBox(hdc, &rc, &state);
+    }
+    EndPaint(hwnd, &ps);
 }
 
 } // namespace
@@ -211,6 +276,12 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_GETFONT:
         return (LRESULT)pButton->hFont;
+    case WM_PAINT:
+        Paint(hwnd, pButton);
+        return 0;
+    case WM_ERASEBKGND:
+        // WM_PAINT covers the whole client area.
+        return 1;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

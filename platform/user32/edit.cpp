@@ -1,8 +1,9 @@
 // The "Edit" class, single line: the text, the selection (an anchor and a
-// caret), typing and the editing keys. Every change of the text is
+// caret), typing, the editing keys, the mouse, the clipboard, and a view
+// scrolled to keep the caret in sight. Every change of the text is
 // announced to the parent with EN_UPDATE and then EN_CHANGE; the text it
 // is created with is not a change.
-#include "internal.h"
+#include "controls.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@ namespace {
 
 const int c_cchDefaultLimit = 30000;
 const int c_cchMaxLimit = 0x7FFFFFFE;
+const int c_cxMargin = 1;  // between the client edge (or frame) and the text
 
 struct Edit {
     std::string strText;
@@ -18,6 +20,8 @@ struct Edit {
     int cchLimit = c_cchDefaultLimit;
     HFONT hFont = NULL;
     bool fFocus = false;
+    bool fMouseDown = false;
+    int xScroll = 0;  // pixels of text left of the formatting rectangle
 };
 
 Edit* EditOf(HWND hwnd)
@@ -43,9 +47,152 @@ int Clamp(const Edit* p, LONG_PTR i)
     return (int)i;
 }
 
-void Changed(HWND hwnd)
+DWORD StyleOf(HWND hwnd)
+{
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+}
+
+bool AcceptsInput(HWND hwnd)
+{
+    return !(StyleOf(hwnd) & (WS_DISABLED | ES_READONLY));
+}
+
+// Where the text goes: the client area less the frame's inner part and the
+// margins.
+RECT TextRect(HWND hwnd)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int d = FrameInsetInClient(hwnd);
+    InflateRect(&rc, -d, -d);
+    rc.left += c_cxMargin;
+    rc.right -= c_cxMargin;
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    return rc;
+}
+
+StyleEditState ViewOf(HWND hwnd, const Edit* p)
+{
+    StyleEditState s = {};
+    s.pszText = p->strText.c_str();
+    s.cchText = (int)p->strText.size();
+    s.fRightAlign = (StyleOf(hwnd) & ES_RIGHT) != 0;
+    s.fEnabled = !(StyleOf(hwnd) & WS_DISABLED);
+    s.fShowSelection = p->fFocus;
+    s.iSelStart = p->iAnchor;
+    s.iSelEnd = p->iCaret;
+    s.xScroll = p->xScroll;
+    s.hFont = p->hFont;
+    return s;
+}
+
+// Measures with the screen DC: what the field's own DC would give.
+struct MeasureDC {
+    HDC hdc = GetDC(NULL);
+    ~MeasureDC()
+    {
+        if (hdc)
+            ReleaseDC(NULL, hdc);
+    }
+};
+
+int CharX(HWND hwnd, const Edit* p, int i)
+{
+    MeasureDC dc;
+    if (!dc.hdc)
+        return 0;
+    RECT rc = TextRect(hwnd);
+    StyleEditState s = ViewOf(hwnd, p);
+    return StyleEditCharX(dc.hdc, &rc, &s, i);
+}
+
+int TextWidth(HWND hwnd, const Edit* p)
+{
+    MeasureDC dc;
+    if (!dc.hdc || p->strText.empty())
+        return 0;
+    RECT rc = TextRect(hwnd);
+    StyleEditState s = ViewOf(hwnd, p);
+    s.fRightAlign = FALSE;
+    s.xScroll = 0;
+    return StyleEditCharX(dc.hdc, &rc, &s, s.cchText) - StyleEditCharX(dc.hdc, &rc, &s, 0);
+}
+
+int LineHeight(const Edit* p)
+{
+    MeasureDC dc;
+    TEXTMETRICA tm;
+    int cy = 16;
+    if (!dc.hdc)
+        return cy;
+    HGDIOBJ hOld = p->hFont ? SelectObject(dc.hdc, p->hFont) : NULL;
+    if (GetTextMetricsA(dc.hdc, &tm))
+        cy = tm.tmHeight;
+    if (hOld)
+        SelectObject(dc.hdc, hOld);
+    return cy;
+}
+
+// The boundary nearest to x, in client coordinates.
+int HitTest(HWND hwnd, const Edit* p, int x)
+{
+    MeasureDC dc;
+    if (!dc.hdc)
+        return 0;
+    RECT rc = TextRect(hwnd);
+    StyleEditState s = ViewOf(hwnd, p);
+    int cch = (int)p->strText.size();
+    int iBest = 0, dBest = 0x7FFFFFFF;
+    for (int i = 0; i <= cch; i++) {
+        int d = std::abs(StyleEditCharX(dc.hdc, &rc, &s, i) - x);
+        if (d < dBest) {
+            dBest = d;
+            iBest = i;
+        }
+    }
+    return iBest;
+}
+
+// Scrolls so that the caret stands inside the formatting rectangle; text
+// that fits is never scrolled.
+bool ScrollToCaret(HWND hwnd, Edit* p)
+{
+    RECT rc = TextRect(hwnd);
+    int cxView = rc.right - rc.left;
+    int cxText = TextWidth(hwnd, p);
+    int xOld = p->xScroll;
+    if (cxText <= cxView) {
+        p->xScroll = 0;
+    } else {
+        int x = CharX(hwnd, p, p->iCaret);
+        // Jump a quarter of the field further, so typing does not scroll at
+        // every character.
+        if (x < rc.left)
+            p->xScroll -= (rc.left - x) + cxView / 4;
+        else if (x >= rc.right)
+            p->xScroll += (x - rc.right + 1) + cxView / 4;
+        p->xScroll = std::max(0, std::min(p->xScroll, cxText - cxView + 1));
+    }
+    return p->xScroll != xOld;
+}
+
+void PlaceCaret(HWND hwnd, Edit* p)
+{
+    if (ScrollToCaret(hwnd, p))
+        InvalidateRect(hwnd, NULL, FALSE);
+    if (p->fFocus) {
+        RECT rc = TextRect(hwnd);
+        // The caret stands on the pixel left of the boundary, inside the field.
+        int x = std::max((int)rc.left, std::min(CharX(hwnd, p, p->iCaret), (int)rc.right)) - 1;
+        SetCaretPos(std::max(x, 0), rc.top);
+    }
+}
+
+void Changed(HWND hwnd, Edit* p)
 {
     InvalidateRect(hwnd, NULL, FALSE);
+    PlaceCaret(hwnd, p);
     NotifyParent(hwnd, EN_UPDATE);
     NotifyParent(hwnd, EN_CHANGE);
 }
@@ -57,6 +204,7 @@ void SetSelection(HWND hwnd, Edit* p, int iAnchor, int iCaret)
         p->iCaret = iCaret;
         InvalidateRect(hwnd, NULL, FALSE);
     }
+    PlaceCaret(hwnd, p);
 }
 
 // Replaces the selection with what fits under the limit; true when the
@@ -76,13 +224,84 @@ bool ReplaceSelection(HWND hwnd, Edit* p, const std::string& strNew)
     return true;
 }
 
-bool AcceptsInput(HWND hwnd)
+void Copy(HWND hwnd, const Edit* p)
 {
-    return !(GetWindowLongA(hwnd, GWL_STYLE) & (WS_DISABLED | ES_READONLY));
+    if (SelStart(p) != SelEnd(p))
+        WriteClipboardText(hwnd, p->strText.substr((size_t)SelStart(p), (size_t)(SelEnd(p) - SelStart(p))));
+}
+
+void Clear(HWND hwnd, Edit* p)
+{
+    if (AcceptsInput(hwnd) && SelStart(p) != SelEnd(p) && ReplaceSelection(hwnd, p, std::string()))
+        Changed(hwnd, p);
+}
+
+void Cut(HWND hwnd, Edit* p)
+{
+    if (!AcceptsInput(hwnd))
+        return;
+    Copy(hwnd, p);
+    Clear(hwnd, p);
+}
+
+void Paste(HWND hwnd, Edit* p)
+{
+    if (!AcceptsInput(hwnd))
+        return;
+    std::string str;
+    if (!ReadClipboardText(hwnd, &str))
+        return;
+    // One line: the text stops at the first line break.
+    size_t iBreak = str.find_first_of("\r\n");
+    if (iBreak != std::string::npos)
+        str.resize(iBreak);
+    if (ReplaceSelection(hwnd, p, str))
+        Changed(hwnd, p);
+}
+
+bool IsWordChar(char ch)
+{
+    return ch != ' ' && ch != '\t';
+}
+
+// The start of the word before i, or the start of the one after it.
+int WordLeft(const std::string& str, int i)
+{
+    while (i > 0 && !IsWordChar(str[(size_t)i - 1]))
+        i--;
+    while (i > 0 && IsWordChar(str[(size_t)i - 1]))
+        i--;
+    return i;
+}
+
+int WordRight(const std::string& str, int i)
+{
+    int n = (int)str.size();
+    while (i < n && IsWordChar(str[(size_t)i]))
+        i++;
+    while (i < n && !IsWordChar(str[(size_t)i]))
+        i++;
+    return i;
 }
 
 void OnChar(HWND hwnd, Edit* p, UINT ch)
 {
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return;
+    switch (ch) {
+    case 1:  // Ctrl+A
+        SetSelection(hwnd, p, 0, (int)p->strText.size());
+        return;
+    case 3:  // Ctrl+C
+        Copy(hwnd, p);
+        return;
+    case 22:  // Ctrl+V
+        Paste(hwnd, p);
+        return;
+    case 24:  // Ctrl+X
+        Cut(hwnd, p);
+        return;
+    }
     if (!AcceptsInput(hwnd))
         return;
     if (ch == VK_BACK) {
@@ -92,33 +311,40 @@ void OnChar(HWND hwnd, Edit* p, UINT ch)
             p->iAnchor = p->iCaret - 1;
         }
         ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd);
+        Changed(hwnd, p);
         return;
     }
-    // Control characters (Tab, Enter, Ctrl+letter) are no text.
+    // Other control characters (Tab, Enter, Ctrl+letter) are no text.
     if (ch < 0x20 || ch == 0x7F || ch > 0xFF)
         return;
     if (ReplaceSelection(hwnd, p, std::string(1, (char)ch)))
-        Changed(hwnd);
+        Changed(hwnd, p);
     else
         MessageBeep(0);
 }
 
 void OnKeyDown(HWND hwnd, Edit* p, UINT vk)
 {
-    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
+    if (StyleOf(hwnd) & WS_DISABLED)
         return;
     bool fShift = GetKeyState(VK_SHIFT) < 0;
+    bool fControl = GetKeyState(VK_CONTROL) < 0;
     int cch = (int)p->strText.size();
     int iCaret = p->iCaret;
     bool fSelection = SelStart(p) != SelEnd(p);
     switch (vk) {
     case VK_LEFT:
         // Without Shift, a selection collapses to its near end.
-        iCaret = (!fShift && fSelection) ? SelStart(p) : std::max(iCaret - 1, 0);
+        if (fControl)
+            iCaret = WordLeft(p->strText, iCaret);
+        else
+            iCaret = (!fShift && fSelection) ? SelStart(p) : std::max(iCaret - 1, 0);
         break;
     case VK_RIGHT:
-        iCaret = (!fShift && fSelection) ? SelEnd(p) : std::min(iCaret + 1, cch);
+        if (fControl)
+            iCaret = WordRight(p->strText, iCaret);
+        else
+            iCaret = (!fShift && fSelection) ? SelEnd(p) : std::min(iCaret + 1, cch);
         break;
     case VK_HOME:
         iCaret = 0;
@@ -126,21 +352,95 @@ void OnKeyDown(HWND hwnd, Edit* p, UINT vk)
     case VK_END:
         iCaret = cch;
         break;
+    case VK_INSERT:
+        if (fControl)
+            Copy(hwnd, p);
+        else if (fShift)
+            Paste(hwnd, p);
+        return;
     case VK_DELETE:
         if (!AcceptsInput(hwnd))
             return;
+        if (fShift) {
+            Cut(hwnd, p);
+            return;
+        }
         if (!fSelection) {
             if (p->iCaret >= cch)
                 return;
             p->iAnchor = p->iCaret + 1;
         }
         ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd);
+        Changed(hwnd, p);
         return;
     default:
         return;
     }
     SetSelection(hwnd, p, fShift ? p->iAnchor : iCaret, iCaret);
+}
+
+void OnMouse(HWND hwnd, Edit* p, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    int x = (SHORT)LOWORD(lParam);
+    switch (msg) {
+    case WM_LBUTTONDOWN: {
+        if (StyleOf(hwnd) & WS_DISABLED)
+            return;
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
+        int i = HitTest(hwnd, p, x);
+        SetSelection(hwnd, p, (wParam & MK_SHIFT) ? p->iAnchor : i, i);
+        p->fMouseDown = true;
+        SetCapture(hwnd);
+        return;
+    }
+    case WM_LBUTTONDBLCLK: {
+        if (StyleOf(hwnd) & WS_DISABLED)
+            return;
+        int i = HitTest(hwnd, p, x);
+        int iStart = i, iEnd = i, n = (int)p->strText.size();
+        while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
+            iStart--;
+        while (iEnd < n && IsWordChar(p->strText[(size_t)iEnd]))
+            iEnd++;
+        SetSelection(hwnd, p, iStart, iEnd);
+        return;
+    }
+    case WM_MOUSEMOVE:
+        // Dragging past either end scrolls, since the caret follows.
+        if (p->fMouseDown)
+            SetSelection(hwnd, p, p->iAnchor, HitTest(hwnd, p, x));
+        return;
+    case WM_LBUTTONUP:
+        if (p->fMouseDown) {
+            p->fMouseDown = false;
+            if (GetCapture() == hwnd)
+                ReleaseCapture();
+        }
+        return;
+    }
+}
+
+void OnPaint(HWND hwnd, Edit* p)
+{
+    CaretBeforePaint(hwnd);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc) {
+        // Disabled and read-only fields take the colours of static text.
+        HBRUSH hbr = SendControlColor(hwnd, hdc, AcceptsInput(hwnd) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        if (hbr)
+            FillRect(hdc, &rc, hbr);
+        RECT rcText = TextRect(hwnd);
+        rcText.bottom = std::min(rcText.bottom, rcText.top + LineHeight(p));
+        StyleEditState s = ViewOf(hwnd, p);
+        StyleDrawEditText(hdc, &rcText, &s);
+        EndPaint(hwnd, &ps);
+    }
+    DrawControlFrame(hwnd);
+    CaretAfterPaint(hwnd);
 }
 
 } // namespace
@@ -162,15 +462,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!p)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_SETTEXT: {
-        std::string strNew = lParam ? (const char*)lParam : "";
+    case WM_SETTEXT:
+        // Even the same text again is a change to the parent.
+        p->strText = lParam ? (const char*)lParam : "";
         p->iAnchor = p->iCaret = 0;
-        if (strNew == p->strText)
-            return TRUE;
-        p->strText = strNew;
-        Changed(hwnd);
+        p->xScroll = 0;
+        Changed(hwnd, p);
         return TRUE;
-    }
     case WM_GETTEXT:
         return CopyTextOut(p->strText, wParam, lParam);
     case WM_GETTEXTLENGTH:
@@ -194,7 +492,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_REPLACESEL:
         if (ReplaceSelection(hwnd, p, lParam ? (const char*)lParam : ""))
-            Changed(hwnd);
+            Changed(hwnd, p);
         return 0;
     case EM_LIMITTEXT:
         p->cchLimit = wParam == 0 || wParam > (WPARAM)c_cchMaxLimit ? c_cchMaxLimit : (int)wParam;
@@ -202,8 +500,16 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_GETLIMITTEXT:
         return p->cchLimit;
     case WM_CLEAR:
-        if (AcceptsInput(hwnd) && SelStart(p) != SelEnd(p) && ReplaceSelection(hwnd, p, std::string()))
-            Changed(hwnd);
+        Clear(hwnd, p);
+        return 0;
+    case WM_CUT:
+        Cut(hwnd, p);
+        return 0;
+    case WM_COPY:
+        Copy(hwnd, p);
+        return 0;
+    case WM_PASTE:
+        Paste(hwnd, p);
         return 0;
     case WM_CHAR:
         OnChar(hwnd, p, (UINT)wParam);
@@ -212,26 +518,49 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnKeyDown(hwnd, p, (UINT)wParam);
         return 0;
     case WM_LBUTTONDOWN:
-        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED))
-            SetFocus(hwnd);
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        OnMouse(hwnd, p, msg, wParam, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        p->fMouseDown = false;
         return 0;
     case WM_SETFOCUS:
         p->fFocus = true;
+        CreateCaret(hwnd, NULL, 1, LineHeight(p));
+        PlaceCaret(hwnd, p);
+        ShowCaret(hwnd);
         InvalidateRect(hwnd, NULL, FALSE);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         p->fFocus = false;
+        DestroyCaret();
         InvalidateRect(hwnd, NULL, FALSE);
         NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
+    case WM_SIZE:
+        PlaceCaret(hwnd, p);
+        return 0;
+    case WM_PAINT:
+        OnPaint(hwnd, p);
+        return 0;
+    case WM_ERASEBKGND:
+        // WM_PAINT covers the whole client area.
+        return 1;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
         p->hFont = (HFONT)wParam;
+        if (p->fFocus) {
+            CreateCaret(hwnd, NULL, 1, LineHeight(p));
+            PlaceCaret(hwnd, p);
+            ShowCaret(hwnd);
+        }
         if (LOWORD(lParam))
             InvalidateRect(hwnd, NULL, TRUE);
         return 0;

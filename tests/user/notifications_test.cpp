@@ -46,7 +46,8 @@ TEST_F(Notifications, MatchWhatTheUsersInputProduces)
     const NotifyCase cases[] = {
         {"SetWindowText on an edit", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); },
          {{edt1, EN_UPDATE}, {edt1, EN_CHANGE}}},
-        {"the same text again", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); }, {}},
+        {"the same text again", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); },
+         {{edt1, EN_UPDATE}, {edt1, EN_CHANGE}}},
         {"typing into an edit", [](HWND h) {
              SendDlgItemMessageA(h, edt4, EM_SETSEL, 0, -1);
              Type(GetDlgItem(h, edt4), "0.5");

@@ -94,11 +94,13 @@ TEST_F(Paint, InvalidateWithEraseFillsTheFaceColourThenPaints)
 
     Capture cap(m_hDlg);
     ASSERT_TRUE(cap.Ok());
-    // Everywhere the face colour, under the controls too (they paint nothing yet),
-    // except what the paint drew.
-    const POINT rgpt[] = {{1, 1}, {300, 100}, {573, 538}, {340, 480}, {10, 515}};
+    // Everywhere the face colour, except what the paint drew and the controls,
+    // whose fields (edt1, cmb1) show the window colour.
+    const POINT rgpt[] = {{1, 1}, {300, 100}, {573, 538}};
     for (POINT pt : rgpt)
         EXPECT_EQ(RGB(240, 240, 240), cap.At(pt.x, pt.y)) << pt.x << "," << pt.y;
+    for (POINT pt : {POINT{340, 480}, POINT{10, 515}})
+        EXPECT_EQ(RGB(255, 255, 255), cap.At(pt.x, pt.y)) << pt.x << "," << pt.y;
     EXPECT_EQ(RGB(255, 0, 0), cap.At(2, 2));
 }
 

@@ -1,0 +1,73 @@
+// Colours and frames the controls take from their surroundings.
+#include "controls.h"
+
+#include <layer/gdi_surface.h>
+
+HBRUSH SendControlColor(HWND hwnd, HDC hdc, UINT msg)
+{
+    HWND hParent = GetParent(hwnd);
+    LRESULT r = hParent ? SendMessageA(hParent, msg, (WPARAM)hdc, (LPARAM)hwnd) : 0;
+    // A parent that declines leaves the colours to the default procedure.
+    if (!r)
+        r = DefWindowProcA(hwnd, msg, (WPARAM)hdc, (LPARAM)hwnd);
+    return (HBRUSH)r;
+}
+
+bool IsControlDisabled(HWND hwnd)
+{
+    return (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED) != 0;
+}
+
+namespace {
+
+// A bordered control in a dialog shows the sunken 3-D edge, as the dialog
+// manager gives its controls; elsewhere the border is a flat line.
+bool HasDialogEdge(const Wnd* pWnd)
+{
+    return (pWnd->dwStyle & WS_BORDER) && !(pWnd->dwExStyle & WS_EX_CLIENTEDGE) && IsDialogWindow(pWnd->pParent);
+}
+
+} // namespace
+
+int FrameInsetInClient(HWND hwnd)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hwnd);
+    return pWnd && pWnd->pParent && HasDialogEdge(pWnd) ? STYLE_EDGE - 1 : 0;
+}
+
+// USER draws no frames of its own, so a control paints its frame itself, on
+// the surface around its client area.
+void DrawControlFrame(HWND hwnd)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hwnd);
+    if (!pWnd || !pWnd->pParent || !(pWnd->dwStyle & WS_VISIBLE))
+        return;
+    bool fEdge = (pWnd->dwExStyle & WS_EX_CLIENTEDGE) || HasDialogEdge(pWnd);
+    if (!fEdge && !(pWnd->dwStyle & WS_BORDER))
+        return;
+    Wnd* pTop = TopLevelOf(pWnd);
+    if (!pTop->surface.hbm)
+        return;
+    POINT ptClient = ClientOriginInSurface(pWnd);
+    POINT ptInParent = ClientOriginInParent(pWnd);
+    int xWindow = ptClient.x - (ptInParent.x - pWnd->rcWindow.left);
+    int yWindow = ptClient.y - (ptInParent.y - pWnd->rcWindow.top);
+    RECT rc = {0, 0, pWnd->rcWindow.right - pWnd->rcWindow.left, pWnd->rcWindow.bottom - pWnd->rcWindow.top};
+    RECT rcClip = rc;
+    OffsetRect(&rcClip, xWindow, yWindow);
+    // Only inside the parent's client area, as any child shows.
+    RECT rcParent = ClientRectOf(pWnd->pParent);
+    POINT ptParent = ClientOriginInSurface(pWnd->pParent);
+    OffsetRect(&rcParent, ptParent.x, ptParent.y);
+    if (!IntersectRect(&rcClip, &rcClip, &rcParent))
+        return;
+    HDC hdc = LayerCreateSurfaceDC(pTop->surface.hbm, xWindow, yWindow, &rcClip);
+    if (!hdc)
+        return;
+    UnionRect(&pTop->surface.rcDirty, &pTop->surface.rcDirty, &rcClip);
+    if (fEdge)
+        StyleDrawSunkenEdge(hdc, &rc);
+    else
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+    DeleteDC(hdc);
+}
