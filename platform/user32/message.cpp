@@ -134,6 +134,15 @@ void Enqueue(const MSG& msg, bool fInput, UINT mkState, bool fAlt)
     s_queue.push_back(QueuedMsg{msg, fInput, mkState, fAlt});
 }
 
+// The character of a key comes next, before any input that followed the key.
+void PostCharacter(const MSG* pKey, UINT message, UINT ch)
+{
+    MSG msg = *pKey;
+    msg.message = message;
+    msg.wParam = ch;
+    s_queue.push_front(QueuedMsg{msg, false, 0, false});
+}
+
 } // namespace
 
 void LayerSetIdleProc(LAYERIDLEPROC pfnIdle, void* pvContext)
@@ -308,7 +317,7 @@ BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
         if (!fLetter && !fDigit)
             return FALSE;
         UINT ch = fLetter && !fShift ? vk - 'A' + 'a' : vk;
-        PostMessageA(lpMsg->hwnd, WM_SYSCHAR, ch, lpMsg->lParam);
+        PostCharacter(lpMsg, WM_SYSCHAR, ch);
         return TRUE;
     }
     UINT ch = 0;
@@ -318,12 +327,13 @@ BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
     case VK_RETURN: ch = 13; break;
     case VK_ESCAPE: ch = 27; break;
     default:
-        if (fControl && fLetter)
+        // Ctrl with Alt is AltGr, which makes no control characters.
+        if (fControl && fLetter && GetKeyState(VK_MENU) >= 0)
             ch = vk - 'A' + 1;
     }
     if (!ch)
         return FALSE;
-    PostMessageA(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam);
+    PostCharacter(lpMsg, WM_CHAR, ch);
     return TRUE;
 }
 
