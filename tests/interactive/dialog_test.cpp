@@ -267,11 +267,16 @@ TEST(Dialog, FocusFollowsClicks)
 {
     DialogSession s;
     std::vector<int> focus;
-    for (int id : {edt3, cmb2, edt6, chx1})
+    for (int id : {edt3, cmb2, edt6, chx1}) {
         s.Then([&, id](DialogSession& s) {
             focus.push_back(s.FocusId());
             s.ClickItem(id);
         });
+        // A click drops the list of a drop-down list box; the next click only
+        // closes it.
+        if (id == cmb2)
+            s.Then([](DialogSession& s) { s.ClickItem(edt6); });
+    }
     s.Then([&](DialogSession& s) {
         focus.push_back(s.FocusId());
         s.Key(VK_ESCAPE);
@@ -309,15 +314,21 @@ TEST(Dialog, APresentCoversOnlyWhatChanged)
     });
     s.Then([&](DialogSession& s) {
         ASSERT_EQ(cPresents + 1, s.Presents());
+        // The field repaints its client area and may redraw its own frame:
+        // no more than the field is presented.
         RECT rc = s.PresentedRect(cPresents);
-        // The field's client area, inside its border.
-        RECT rcItem;
-        GetClientRect(s.Item(edt5), &rcItem);
-        MapWindowPoints(s.Item(edt5), s.Dialog(), (LPPOINT)&rcItem, 2);
-        EXPECT_EQ(rcItem.left, rc.left);
-        EXPECT_EQ(rcItem.top, rc.top);
-        EXPECT_EQ(rcItem.right, rc.right);
-        EXPECT_EQ(rcItem.bottom, rc.bottom);
+        RECT rcClient;
+        GetClientRect(s.Item(edt5), &rcClient);
+        MapWindowPoints(s.Item(edt5), s.Dialog(), (LPPOINT)&rcClient, 2);
+        RECT rcItem = ItemRect(s.Dialog(), edt5);
+        EXPECT_LE(rcItem.left, rc.left);
+        EXPECT_LE(rcItem.top, rc.top);
+        EXPECT_GE(rcItem.right, rc.right);
+        EXPECT_GE(rcItem.bottom, rc.bottom);
+        EXPECT_GE(rcClient.left, rc.left);
+        EXPECT_GE(rcClient.top, rc.top);
+        EXPECT_LE(rcClient.right, rc.right);
+        EXPECT_LE(rcClient.bottom, rc.bottom);
         s.Key(VK_ESCAPE);
     });
     EXPECT_EQ(IDCANCEL, s.Run());
