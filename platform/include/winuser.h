@@ -547,6 +547,8 @@ HANDLE WINAPI GetClipboardData(UINT uFormat);
 BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 
 #define HWND_TOP ((HWND)0)
+#define MA_NOACTIVATE 3
+#define WHEEL_DELTA 120
 
 QV_EXTERN_C_END
 

@@ -1,5 +1,5 @@
 // The caret: one per thread, a rectangle inverted in its window's pixels.
-// It blinks while shown when a timer drives CaretBlink.
+// It blinks on a timer of its window while shown.
 #include "controls.h"
 
 namespace {
@@ -13,6 +13,22 @@ struct Caret {
 };
 
 Caret s_caret;
+
+// The caret's timer on its window; no control of USER uses this identifier.
+const UINT_PTR c_idBlinkTimer = 0xCA7E;
+
+void CALLBACK BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    CaretBlink();
+}
+
+// Restarting the timer keeps a caret that just moved or appeared on for a
+// whole period.
+void RestartBlink()
+{
+    if (s_caret.hwnd)
+        SetTimer(s_caret.hwnd, c_idBlinkTimer, GetCaretBlinkTime(), BlinkTimerProc);
+}
 
 void Invert()
 {
@@ -51,6 +67,7 @@ BOOL WINAPI CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight)
     s_caret.cy = nHeight > 0 ? nHeight : GetSystemMetrics(SM_CYBORDER);
     s_caret.cHide = 1;
     s_caret.fDrawn = false;
+    RestartBlink();
     return TRUE;
 }
 
@@ -60,8 +77,10 @@ BOOL WINAPI DestroyCaret(void)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (IsWindow(s_caret.hwnd))
+    if (IsWindow(s_caret.hwnd)) {
         SetDrawn(false);
+        KillTimer(s_caret.hwnd, c_idBlinkTimer);
+    }
     s_caret = Caret();
     return TRUE;
 }
@@ -72,8 +91,10 @@ BOOL WINAPI ShowCaret(HWND hWnd)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (s_caret.cHide > 0 && --s_caret.cHide == 0)
+    if (s_caret.cHide > 0 && --s_caret.cHide == 0) {
         SetDrawn(true);
+        RestartBlink();
+    }
     return TRUE;
 }
 
@@ -100,8 +121,10 @@ BOOL WINAPI SetCaretPos(int X, int Y)
     SetDrawn(false);
     s_caret.pt = POINT{X, Y};
     // A moved caret shows at once, whatever phase the blink was in.
-    if (fWasDrawn || s_caret.cHide == 0)
+    if (fWasDrawn || s_caret.cHide == 0) {
         SetDrawn(s_caret.cHide == 0);
+        RestartBlink();
+    }
     return TRUE;
 }
 

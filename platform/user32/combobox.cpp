@@ -3,7 +3,9 @@
 // the selected item itself for CBS_DROPDOWNLIST. A user's change of the
 // selection sends CBN_SELCHANGE and a user's typing in the field
 // CBN_EDITUPDATE then CBN_EDITCHANGE; programmatic changes send neither.
-#include "internal.h"
+// While the list is dropped, the mouse and the arrow keys move its
+// highlight; a click or Enter makes the highlighted item the selection.
+#include "controls.h"
 
 #include <algorithm>
 
@@ -22,6 +24,10 @@ struct Combo {
     int cyDropped = 0;  // the height asked for at creation, list included
     int cyItem = 0;
     int cQuiet = 0;     // > 0 while the box itself writes into its field
+    HWND hList = NULL;  // the dropped list
+    int iHot = -1;      // the item highlighted in it
+    int iTop = 0;       // the first item it shows
+    bool fButtonDown = false;  // the drop-down button is held by the mouse
 };
 
 Combo* ComboOf(HWND hwnd)
@@ -141,16 +147,118 @@ void UserSelect(HWND hwnd, Combo* p, int i)
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
+int ListItemHeight(const Combo* p)
+{
+    return std::max(p->cyItem - 2, 1);
+}
+
+// Items the dropped list shows at once: as many as the height the box was
+// created with leaves below the field, fewer when the list is shorter.
+int VisibleItems(const Combo* p)
+{
+    int cFit = std::max(1, (p->cyDropped - FieldHeight(p) - 2) / ListItemHeight(p));
+    return std::max(1, std::min(cFit, (int)p->items.size()));
+}
+
+// Below the box, or above it when it does not fit below in the parent but
+// does above.
+RECT ListRect(HWND hwnd, const Combo* p)
+{
+    RECT rcBox;
+    GetWindowRect(hwnd, &rcBox);
+    HWND hParent = GetParent(hwnd);
+    MapWindowPoints(NULL, hParent, (LPPOINT)&rcBox, 2);
+    RECT rcParent;
+    GetClientRect(hParent, &rcParent);
+    int cy = VisibleItems(p) * ListItemHeight(p) + 2;
+    RECT rc = {rcBox.left, rcBox.bottom, rcBox.right, rcBox.bottom + cy};
+    if (rc.bottom > rcParent.bottom && rcBox.top - cy >= rcParent.top)
+        OffsetRect(&rc, 0, rcBox.top - cy - rc.top);
+    return rc;
+}
+
+void InvalidateList(const Combo* p)
+{
+    if (p->hList)
+        InvalidateDropList(p->hList);
+}
+
+void ScrollListTo(Combo* p, int i)
+{
+    int cVisible = VisibleItems(p);
+    int iTop = p->iTop;
+    if (i < iTop)
+        iTop = i;
+    else if (i >= iTop + cVisible)
+        iTop = i - cVisible + 1;
+    iTop = std::max(0, std::min(iTop, (int)p->items.size() - cVisible));
+    if (iTop != p->iTop) {
+        p->iTop = iTop;
+        InvalidateList(p);
+    }
+}
+
+void SetHot(Combo* p, int i)
+{
+    if (i < 0 || i >= (int)p->items.size())
+        return;
+    if (i != p->iHot) {
+        p->iHot = i;
+        InvalidateList(p);
+    }
+    ScrollListTo(p, i);
+}
+
+void SetButtonDown(HWND hwnd, Combo* p, bool fDown)
+{
+    if (p->fButtonDown != fDown) {
+        p->fButtonDown = fDown;
+        InvalidateRect(hwnd, NULL, FALSE);
+    }
+}
+
 void SetDropped(HWND hwnd, Combo* p, bool fDropped)
 {
     if (p->fDropped == fDropped || TypeOf(hwnd) == CBS_SIMPLE)
         return;
-    if (fDropped)
+    if (fDropped) {
         NotifyParent(hwnd, CBN_DROPDOWN);
-    p->fDropped = fDropped;
-    if (!fDropped)
+        if (p->fDropped || !IsWindow(hwnd))
+            return;
+        p->fDropped = true;
+        p->iHot = p->iCur;
+        p->iTop = 0;
+        ScrollListTo(p, std::max(p->iCur, 0));
+        p->hList = CreateDropList(hwnd, ListRect(hwnd, p));
+        if (p->hList)
+            SetCapture(p->hList);
+    } else {
+        // Marked closed first: releasing the capture tells the list, which
+        // would close the box again.
+        p->fDropped = false;
+        HWND hList = p->hList;
+        p->hList = NULL;
+        if (hList) {
+            if (GetCapture() == hList)
+                ReleaseCapture();
+            DestroyDropList(hList);
+        }
+        SetButtonDown(hwnd, p, false);
         NotifyParent(hwnd, CBN_CLOSEUP);
+    }
     InvalidateRect(hwnd, NULL, FALSE);
+}
+
+// Closing the list: with the highlighted item chosen, or without a change.
+void CloseUp(HWND hwnd, Combo* p, bool fAccept)
+{
+    if (!p->fDropped)
+        return;
+    NotifyParent(hwnd, fAccept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    int iHot = p->iHot;
+    SetDropped(hwnd, p, false);
+    if (fAccept)
+        UserSelect(hwnd, p, iHot);
 }
 
 int PageSize(const Combo* p)
@@ -164,19 +272,19 @@ bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
         return true;
     if (vk == VK_F4 || (fAlt && (vk == VK_DOWN || vk == VK_UP))) {
         if (p->fDropped)
-            NotifyParent(hwnd, CBN_SELENDOK);
-        SetDropped(hwnd, p, !p->fDropped);
+            CloseUp(hwnd, p, true);
+        else
+            SetDropped(hwnd, p, true);
         return true;
     }
     if (p->fDropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
-        NotifyParent(hwnd, vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
-        SetDropped(hwnd, p, false);
+        CloseUp(hwnd, p, vk == VK_RETURN);
         return true;
     }
     int n = (int)p->items.size();
     if (n == 0)
         return false;
-    int i = p->iCur;
+    int i = p->fDropped ? p->iHot : p->iCur;
     switch (vk) {
     case VK_DOWN: i = i < 0 ? 0 : std::min(i + 1, n - 1); break;
     case VK_UP: i = i < 0 ? 0 : std::max(i - 1, 0); break;
@@ -186,7 +294,10 @@ bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
     case VK_PRIOR: i = i < 0 ? 0 : std::max(i - PageSize(p), 0); break;
     default: return false;
     }
-    UserSelect(hwnd, p, i);
+    if (p->fDropped)
+        SetHot(p, i);
+    else
+        UserSelect(hwnd, p, i);
     return true;
 }
 
@@ -255,6 +366,30 @@ void OnEditNotify(HWND hwnd, Combo* p, UINT code)
         NotifyParent(hwnd, CBN_KILLFOCUS);
         break;
     }
+}
+
+void OnPaint(HWND hwnd, Combo* p)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    bool fEnabled = !(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    // The field of a drop-down list is a list's item; a disabled one is static.
+    HBRUSH hbr = SendControlColor(hwnd, hdc, fEnabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC);
+    if (hbr)
+        FillRect(hdc, &rc, hbr);
+    StyleComboState state = {};
+    state.fEnabled = fEnabled;
+    state.fFocused = p->fFocus && !p->hEdit;
+    state.fButtonPressed = p->fButtonDown;
+    state.fDropDownList = TypeOf(hwnd) == CBS_DROPDOWNLIST;
+    state.pszText = p->iCur >= 0 && p->iCur < (int)p->items.size() ? p->items[(size_t)p->iCur].c_str() : NULL;
+    state.hFont = p->hFont;
+    StyleDrawCombo(hdc, &rc, &state);
+    EndPaint(hwnd, &ps);
 }
 
 LRESULT TextOfItem(const Combo* p, WPARAM i, LPARAM lParam, bool fLengthOnly)
@@ -423,8 +558,10 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return SendMessageA(p->hEdit, WM_CHAR, wParam, lParam);
         // Typing into a list box selects the next item starting with that letter.
         if (fList && wParam > ' ' && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
-            int i = Find(p, p->iCur, std::string(1, (char)wParam), false);
-            if (i != CB_ERR)
+            int i = Find(p, p->fDropped ? p->iHot : p->iCur, std::string(1, (char)wParam), false);
+            if (i != CB_ERR && p->fDropped)
+                SetHot(p, i);
+            else if (i != CB_ERR)
                 UserSelect(hwnd, p, i);
         }
         return 0;
@@ -432,9 +569,32 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
             return 0;
         SetFocus(hwnd);
-        if (p->fDropped)
-            NotifyParent(hwnd, CBN_SELENDCANCEL);
-        SetDropped(hwnd, p, !p->fDropped);
+        if (p->fDropped) {
+            CloseUp(hwnd, p, false);
+        } else if (IsWindow(hwnd)) {
+            // Held until the list, which takes the mouse, sees the release.
+            SetButtonDown(hwnd, p, true);
+            SetDropped(hwnd, p, true);
+        }
+        return 0;
+    case WM_PAINT:
+        OnPaint(hwnd, p);
+        return 0;
+    case WM_ERASEBKGND:
+        // WM_PAINT covers the whole client area.
+        return 1;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        // The field asks the box; the box's parent answers.
+        return (LRESULT)SendControlColor(hwnd, (HDC)wParam, msg);
+    case WM_DESTROY:
+        if (p->hList) {
+            HWND hList = p->hList;
+            p->hList = NULL;
+            p->fDropped = false;
+            DestroyDropList(hList);
+        }
         return 0;
     case WM_SETFOCUS:
         if (p->hEdit) {
@@ -476,4 +636,64 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return (LRESULT)p->hFont;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void ComboGetListView(HWND hCombo, DropListView* pView)
+{
+    Combo* p = ComboOf(hCombo);
+    *pView = DropListView();
+    if (!p)
+        return;
+    for (const std::string& str : p->items)
+        pView->items.push_back(str.c_str());
+    pView->iHot = p->iHot;
+    pView->iTop = p->iTop;
+    pView->cyItem = ListItemHeight(p);
+    pView->hFont = p->hFont;
+}
+
+void ComboListHover(HWND hCombo, int i)
+{
+    if (Combo* p = ComboOf(hCombo))
+        SetHot(p, i);
+}
+
+void ComboListChoose(HWND hCombo, int i)
+{
+    Combo* p = ComboOf(hCombo);
+    if (!p || !p->fDropped)
+        return;
+    SetHot(p, i);
+    CloseUp(hCombo, p, true);
+}
+
+void ComboListClickOutside(HWND hCombo, POINT ptInCombo)
+{
+    (void)ptInCombo;  // on the box or anywhere else: the click only closes
+    if (Combo* p = ComboOf(hCombo))
+        CloseUp(hCombo, p, false);
+}
+
+void ComboListButtonUp(HWND hCombo)
+{
+    if (Combo* p = ComboOf(hCombo))
+        SetButtonDown(hCombo, p, false);
+}
+
+void ComboListWheel(HWND hCombo, int cLines)
+{
+    Combo* p = ComboOf(hCombo);
+    if (!p || !p->fDropped)
+        return;
+    int iTop = std::max(0, std::min(p->iTop + cLines, (int)p->items.size() - VisibleItems(p)));
+    if (iTop != p->iTop) {
+        p->iTop = iTop;
+        InvalidateList(p);
+    }
+}
+
+void ComboListCaptureLost(HWND hCombo)
+{
+    if (Combo* p = ComboOf(hCombo))
+        CloseUp(hCombo, p, false);
 }

@@ -397,6 +397,9 @@ void OnMouse(HWND hwnd, Edit* p, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         if (StyleOf(hwnd) & WS_DISABLED)
             return;
+        // The first click of the two may have gone elsewhere (to close a list).
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
         int i = HitTest(hwnd, p, x);
         int iStart = i, iEnd = i, n = (int)p->strText.size();
         while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
@@ -437,6 +440,12 @@ void OnPaint(HWND hwnd, Edit* p)
         rcText.bottom = std::min(rcText.bottom, rcText.top + LineHeight(p));
         StyleEditState s = ViewOf(hwnd, p);
         StyleDrawEditText(hdc, &rcText, &s);
+        // The inner part of a frame that reaches into the client area.
+        if (FrameInsetInClient(hwnd) > 0) {
+            RECT rcFrame = rc;
+            InflateRect(&rcFrame, STYLE_EDGE - FrameInsetInClient(hwnd), STYLE_EDGE - FrameInsetInClient(hwnd));
+            StyleDrawSunkenEdge(hdc, &rcFrame);
+        }
         EndPaint(hwnd, &ps);
     }
     DrawControlFrame(hwnd);
