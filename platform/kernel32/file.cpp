@@ -136,11 +136,14 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     return (HANDLE)h;
 }
 
-BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
-                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
+// The checks ReadFile and WriteFile share, then the transfer: a failure after
+// part of the data went through still reports that part, and reading at the
+// end of the file succeeds with a short (or zero) count.
+static BOOL TransferFile(HANDLE hFile, void* pv, DWORD cbWanted, LPDWORD pcbDone, LPOVERLAPPED lpOverlapped,
+                         bool fWrite)
 {
-    if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = 0;
+    if (pcbDone)
+        *pcbDone = 0;
     FileEntry entry;
     if (!LookUp(hFile, &entry)) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -150,25 +153,25 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!entry.fWrite) {
+    if (!(fWrite ? entry.fWrite : entry.fRead)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (!lpBuffer && nNumberOfBytesToWrite) {
+    if (!pv && cbWanted) {
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    // A failure after part of the data went out still reports that part.
-    const char* pb = (const char*)lpBuffer;
+    char* pb = (char*)pv;
     DWORD cbDone = 0;
-    while (cbDone < nNumberOfBytesToWrite) {
-        ssize_t cb = write(entry.fd, pb + cbDone, nNumberOfBytesToWrite - cbDone);
+    while (cbDone < cbWanted) {
+        ssize_t cb = fWrite ? write(entry.fd, pb + cbDone, cbWanted - cbDone)
+                            : read(entry.fd, pb + cbDone, cbWanted - cbDone);
         if (cb < 0) {
             if (errno == EINTR)
                 continue;
             int err = errno;
-            if (lpNumberOfBytesWritten)
-                *lpNumberOfBytesWritten = cbDone;
+            if (pcbDone)
+                *pcbDone = cbDone;
             LayerSetLastErrorFromErrno(err);
             return FALSE;
         }
@@ -176,54 +179,22 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
             break;
         cbDone += (DWORD)cb;
     }
-    if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = cbDone;
+    if (pcbDone)
+        *pcbDone = cbDone;
     return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
+{
+    return TransferFile(hFile, const_cast<void*>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten,
+                        lpOverlapped, true);
 }
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped)
 {
-    if (lpNumberOfBytesRead)
-        *lpNumberOfBytesRead = 0;
-    FileEntry entry;
-    if (!LookUp(hFile, &entry)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (lpOverlapped) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!entry.fRead) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!lpBuffer && nNumberOfBytesToRead) {
-        SetLastError(ERROR_NOACCESS);
-        return FALSE;
-    }
-    // Reading at the end of the file succeeds with a short (or zero) count.
-    char* pb = (char*)lpBuffer;
-    DWORD cbDone = 0;
-    while (cbDone < nNumberOfBytesToRead) {
-        ssize_t cb = read(entry.fd, pb + cbDone, nNumberOfBytesToRead - cbDone);
-        if (cb < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            if (lpNumberOfBytesRead)
-                *lpNumberOfBytesRead = cbDone;
-            LayerSetLastErrorFromErrno(err);
-            return FALSE;
-        }
-        if (cb == 0)
-            break;
-        cbDone += (DWORD)cb;
-    }
-    if (lpNumberOfBytesRead)
-        *lpNumberOfBytesRead = cbDone;
-    return TRUE;
+    return TransferFile(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped, false);
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject)
