@@ -550,6 +550,15 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 #define MA_NOACTIVATE 3
 #define WHEEL_DELTA 120
 
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+
+/* Cursors */
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+
 QV_EXTERN_C_END
 
 

@@ -49,6 +49,7 @@ ATOM AddClass(const WNDCLASSA* pwc, bool fSystem)
     wc.cbWndExtra = pwc->cbWndExtra;
     wc.hInstance = pwc->hInstance;
     wc.hbrBackground = pwc->hbrBackground;
+    wc.hCursor = pwc->hCursor;
     wc.fSystem = fSystem;
     Classes().push_back(wc);
     return AtomOf(&Classes().back());
@@ -90,6 +91,7 @@ void RegisterSystemClasses()
     wc.cbWndExtra = (int)(DWLP_USER + sizeof(LONG_PTR)) > DLGWINDOWEXTRA ? (int)(DWLP_USER + sizeof(LONG_PTR))
                                                                           : DLGWINDOWEXTRA;
     wc.lpszClassName = "#32770";
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     AddClass(&wc, true);
     wc.cbWndExtra = 0;
     wc.lpfnWndProc = ButtonWndProc;
@@ -97,7 +99,9 @@ void RegisterSystemClasses()
     AddClass(&wc, true);
     wc.lpfnWndProc = EditWndProc;
     wc.lpszClassName = "Edit";
+    wc.hCursor = LoadCursorA(NULL, IDC_IBEAM);
     AddClass(&wc, true);
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     wc.lpfnWndProc = ComboBoxWndProc;
     wc.lpszClassName = "ComboBox";
     AddClass(&wc, true);
@@ -138,6 +142,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASSA l
     lpWndClass->cbWndExtra = p->cbWndExtra;
     lpWndClass->hInstance = p->hInstance;
     lpWndClass->hbrBackground = p->hbrBackground;
+    lpWndClass->hCursor = p->hCursor;
     lpWndClass->lpszClassName = p->strName.c_str();
     return TRUE;
 }

@@ -70,6 +70,16 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        // The parent may choose for its children; a window shows its class
+        // cursor only over its own client area.
+        if (pWnd->pParent && SendTo(pWnd->pParent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT && (HWND)wParam == hWnd && pWnd->pClass->hCursor) {
+            SetCursor(pWnd->pClass->hCursor);
+            return TRUE;
+        }
+        return FALSE;
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Events of the display become the input messages Windows posts: the mouse
 // to the window under the pointer (or the capture), in its client
 // coordinates; keys and typed characters to the focus.
-#include "internal.h"
+#include "dialog.h"
 
 #include <layer/display.h>
 
@@ -123,6 +123,30 @@ void PostText(const LayerDisplayEvent& ev)
                          (ev.modifiers & LAYER_MOD_ALT) != 0, pt);
 }
 
+// The desktop moved its keyboard focus away: the focus leaves the window, to
+// come back where it was.
+void OnFocusOut(Wnd* pTop)
+{
+    Wnd* pFocus = WndFromHandleQuiet(GetFocus());
+    if (!pFocus || TopLevelOf(pFocus) != pTop)
+        return;
+    if (IsDialogWindow(pTop) && pFocus != pTop)
+        DialogInfoOf(pTop)->hwndFocusSave = pFocus->hwnd;
+    SendTo(pTop, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(NULL);
+}
+
+// A dialog gives the focus on to the control that had it.
+void OnFocusIn(Wnd* pTop)
+{
+    Wnd* pFocus = WndFromHandleQuiet(GetFocus());
+    if (pFocus && TopLevelOf(pFocus) == pTop)
+        return;
+    SendTo(pTop, WM_ACTIVATE, WA_ACTIVE, 0);
+    if (IsWindow(pTop->hwnd) && !(pTop->dwStyle & WS_DISABLED))
+        SetFocus(pTop->hwnd);
+}
+
 } // namespace
 
 void PostDisplayEvent(const LayerDisplayEvent& ev)
@@ -146,6 +170,12 @@ void PostDisplayEvent(const LayerDisplayEvent& ev)
         break;
     case LAYER_EVENT_CLOSE:
         PostMessageA(pTop->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case LAYER_EVENT_FOCUSIN:
+        OnFocusIn(pTop);
+        break;
+    case LAYER_EVENT_FOCUSOUT:
+        OnFocusOut(pTop);
         break;
     case LAYER_EVENT_EXPOSE:
         pTop->surface.rcDirty = RECT{0, 0, pTop->surface.cx, pTop->surface.cy};

@@ -16,6 +16,7 @@ struct WndClass {
     int cbWndExtra;
     HINSTANCE hInstance;
     HBRUSH hbrBackground;
+    HCURSOR hCursor;
     bool fSystem;
 };
 

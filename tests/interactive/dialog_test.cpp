@@ -285,6 +285,59 @@ TEST(Dialog, FocusFollowsClicks)
     EXPECT_EQ(std::vector<int>({cmb1, edt3, cmb2, edt6, chx1}), focus);
 }
 
+TEST(Dialog, LeavingTheWindowTakesTheFocusAndComingBackRestoresIt)
+{
+    DialogSession s;
+    s.Then([](DialogSession& s) { s.ClickItem(edt3); });
+    s.Then([](DialogSession& s) {
+        ASSERT_EQ(edt3, s.FocusId());
+        LayerDisplayEvent ev = {};
+        ev.type = LAYER_EVENT_FOCUSOUT;
+        ev.window = s.Window();
+        LayerNullInjectEvent(&ev);
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_EQ(NULL, GetFocus());
+        LayerDisplayEvent ev = {};
+        ev.type = LAYER_EVENT_FOCUSIN;
+        ev.window = s.Window();
+        LayerNullInjectEvent(&ev);
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_EQ(edt3, s.FocusId());
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
+TEST(Dialog, ThePointerIsAnIBeamOverTheFieldsAndAnArrowElsewhere)
+{
+    DialogSession s;
+    std::vector<LayerDisplayCursor> shapes;
+    auto moveTo = [](DialogSession& s, int x, int y) {
+        LayerDisplayEvent ev = {};
+        ev.type = LAYER_EVENT_MOUSEMOVE;
+        ev.x = x;
+        ev.y = y;
+        ev.window = s.Window();
+        LayerNullInjectEvent(&ev);
+    };
+    s.Then([&](DialogSession& s) {
+        RECT rc = ItemRect(s.Dialog(), edt2);
+        moveTo(s, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    });
+    s.Then([&](DialogSession& s) {
+        shapes.push_back(LayerNullCursor());
+        moveTo(s, 10, 10);
+    });
+    s.Then([&](DialogSession& s) {
+        shapes.push_back(LayerNullCursor());
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+    EXPECT_EQ(std::vector<LayerDisplayCursor>({LAYER_CURSOR_IBEAM, LAYER_CURSOR_ARROW}), shapes);
+}
+
 TEST(Dialog, AControlDisabledWhileFocusedLosesTheFocus)
 {
     DialogSession s;
