@@ -22,7 +22,8 @@ struct Combo {
     WNDPROC pfnEditProc = nullptr;
     HFONT hFont = NULL;
     int cyDropped = 0;  // the height asked for at creation, list included
-    int cyItem = 0;
+    int cyItem = 0;     // the field's item
+    int cyListItem = 0; // an item of the list; 0: the font's height
     int cQuiet = 0;     // > 0 while the box itself writes into its field
     HWND hList = NULL;  // the dropped list
     int iHot = -1;      // the item highlighted in it
@@ -149,7 +150,7 @@ void UserSelect(HWND hwnd, Combo* p, int i)
 
 int ListItemHeight(const Combo* p)
 {
-    return std::max(p->cyItem - 2, 1);
+    return p->cyListItem > 0 ? p->cyListItem : std::max(p->cyItem - 2, 1);
 }
 
 // Items the dropped list shows at once: as many as the height the box was
@@ -526,11 +527,16 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return CB_OKAY;
     }
     case CB_GETITEMHEIGHT:
-        return p->cyItem;
+        // -1 asks for the field, anything else for the list's items.
+        return (int)wParam == -1 ? p->cyItem : ListItemHeight(p);
     case CB_SETITEMHEIGHT:
-        if ((int)wParam == -1 && (int)lParam > 0) {
+        if ((int)lParam <= 0 || (int)lParam > 255)
+            return CB_ERR;
+        if ((int)wParam == -1) {
             p->cyItem = (int)lParam;
             FitHeight(hwnd, p);
+        } else {
+            p->cyListItem = (int)lParam;
         }
         return CB_OKAY;
     case WM_SETTEXT:

@@ -1,0 +1,269 @@
+// The combo box's dropped list, by mouse and keys.
+#include "controls_fixture.h"
+
+namespace {
+
+// The dropped list: the window that holds the mouse while a box is open.
+HWND List()
+{
+    HWND h = GetCapture();
+    char sz[32] = "";
+    if (h)
+        GetClassNameA(h, sz, sizeof(sz));
+    return strcmp(sz, "ComboLBox") == 0 ? h : NULL;
+}
+
+bool Dropped(HWND hBox)
+{
+    return SendMessageA(hBox, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+// The middle of item i of the dropped list, in the list's client area.
+POINT ItemPoint(HWND hBox, int i)
+{
+    int cy = (int)SendMessageA(hBox, CB_GETITEMHEIGHT, 0, 0);
+    RECT rc;
+    GetClientRect(List(), &rc);
+    return POINT{rc.right / 2, 1 + i * cy + cy / 2};
+}
+
+} // namespace
+
+using Combo = ControlsTest;
+
+struct DropCase {
+    const char* pszName;
+    int id;
+    void (*pfn)(HWND hBox, HWND hFocus);
+};
+
+TEST_F(Combo, TheListDropsByClickF4AndAltDown)
+{
+    const DropCase rgCases[] = {
+        {"a click on a drop-down list", cmb2, [](HWND h, HWND) { Click(h, 10, 5); }},
+        {"a click on the button", cmb1, [](HWND h, HWND) {
+             RECT rc;
+             GetClientRect(h, &rc);
+             Click(h, rc.right - 6, rc.bottom / 2);
+         }},
+        {"F4", cmb3, [](HWND, HWND hFocus) { Key(hFocus, VK_F4); }},
+        {"Alt+Down", cmb4, [](HWND, HWND hFocus) { Key(hFocus, VK_DOWN, true); }},
+        {"F4 in the field", cmb1, [](HWND, HWND hFocus) { Key(hFocus, VK_F4); }},
+        {"Alt+Down in the field", cmb1, [](HWND, HWND hFocus) { Key(hFocus, VK_DOWN, true); }},
+    };
+    for (const DropCase& c : rgCases) {
+        HWND hBox = Item(c.id);
+        SetFocus(hBox);
+        TakeNotes();
+        c.pfn(hBox, GetFocus());
+        EXPECT_TRUE(Dropped(hBox)) << c.pszName;
+        ASSERT_NE((HWND)NULL, List()) << c.pszName;
+        EXPECT_TRUE(IsWindowVisible(List()));
+        EXPECT_FALSE(GetWindowLongA(List(), GWL_STYLE) & WS_TABSTOP);
+        EXPECT_EQ(m_hDlg, GetParent(List()));
+        EXPECT_EQ(std::vector<Note>({{c.id, CBN_DROPDOWN}}), TakeNotesWithoutFocus()) << c.pszName;
+        // While open, Enter and Escape are the box's.
+        EXPECT_TRUE(SendMessageA(GetFocus(), WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE) << c.pszName;
+        Key(GetFocus(), VK_F4);
+        EXPECT_FALSE(Dropped(hBox)) << c.pszName;
+        EXPECT_EQ((HWND)NULL, GetCapture());
+        EXPECT_FALSE(SendMessageA(GetFocus(), WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE) << c.pszName;
+    }
+}
+
+// The boxes stand at the bottom of the dialog: their lists open above them.
+// Moved to the top, a box opens its list below.
+TEST_F(Combo, TheListOpensAboveWhenItDoesNotFitBelow)
+{
+    HWND hBox = Item(cmb2);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    RECT rcBox = WindowRectOf(hBox), rcList = WindowRectOf(List());
+    EXPECT_EQ(rcBox.top, rcList.bottom);
+    EXPECT_EQ(rcBox.left, rcList.left);
+    EXPECT_EQ(rcBox.right, rcList.right);
+    int cy = (int)SendMessageA(hBox, CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(3 * cy + 2, rcList.bottom - rcList.top);  // its three items
+    Key(hBox, VK_ESCAPE);
+
+    SetWindowPos(hBox, NULL, 20, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Key(hBox, VK_F4);
+    rcBox = WindowRectOf(hBox);
+    rcList = WindowRectOf(List());
+    EXPECT_EQ(rcBox.bottom, rcList.top);
+    Key(hBox, VK_ESCAPE);
+}
+
+TEST_F(Combo, TheHighlightFollowsTheMouseWithoutChoosing)
+{
+    HWND hBox = Item(cmb3);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    TakeNotes();
+    COLORREF crHighlight = GetSysColor(COLOR_HIGHLIGHT);
+    for (int i : {2, 1, 2}) {
+        POINT pt = ItemPoint(hBox, i);
+        SendMessageA(List(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        Flush();
+        Pixels px(m_hDlg);
+        RECT rcList = WindowRectOf(List());
+        for (int j = 0; j < 3; j++) {
+            POINT ptItem = ItemPoint(hBox, j);
+            EXPECT_EQ(j == i, px.At(rcList.left + 3, rcList.top + ptItem.y) == crHighlight) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(std::vector<Note>(), TakeNotesWithoutFocus());
+    Key(hBox, VK_ESCAPE);
+}
+
+TEST_F(Combo, AClickOnAnItemChoosesIt)
+{
+    HWND hBox = Item(cmb4);
+    SetFocus(hBox);
+    Click(hBox, 10, 5);
+    ASSERT_NE((HWND)NULL, List());
+    TakeNotes();
+    POINT pt = ItemPoint(hBox, 2);
+    Click(List(), pt.x, pt.y);
+    EXPECT_FALSE(Dropped(hBox));
+    EXPECT_EQ(2, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("-80", TextOf(hBox));
+    EXPECT_EQ(std::vector<Note>({{cmb4, CBN_SELENDOK}, {cmb4, CBN_CLOSEUP}, {cmb4, CBN_SELCHANGE}}),
+              TakeNotesWithoutFocus());
+    EXPECT_EQ((HWND)NULL, GetCapture());
+}
+
+// Pressed on the box, dragged onto an item and released there: chosen.
+TEST_F(Combo, ReleasingADragOnAnItemChoosesIt)
+{
+    HWND hBox = Item(cmb2);
+    Mouse(hBox, WM_LBUTTONDOWN, 10, 5, MK_LBUTTON);
+    ASSERT_NE((HWND)NULL, List());
+    POINT pt = ItemPoint(hBox, 1);
+    Mouse(List(), WM_MOUSEMOVE, pt.x, pt.y, MK_LBUTTON);
+    Mouse(List(), WM_LBUTTONUP, pt.x, pt.y, 0);
+    EXPECT_FALSE(Dropped(hBox));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+}
+
+// The release of the click that opened the list leaves it open.
+TEST_F(Combo, TheReleaseOfTheOpeningClickKeepsTheListOpen)
+{
+    HWND hBox = Item(cmb2);
+    Click(hBox, 10, 5);
+    EXPECT_TRUE(Dropped(hBox));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    Key(hBox, VK_ESCAPE);
+}
+
+struct CloseCase {
+    const char* pszName;
+    int id;
+    std::vector<UINT> keys;
+    int iExpected;
+    UINT codeEnd;
+    bool fChange;
+};
+
+TEST_F(Combo, ArrowsMoveTheHighlightAndEnterOrEscapeCloses)
+{
+    const CloseCase rgCases[] = {
+        {"Down, Down, Enter", cmb2, {VK_DOWN, VK_DOWN, VK_RETURN}, 2, CBN_SELENDOK, true},
+        {"Down past the end, Enter", cmb3, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 2, CBN_SELENDOK, true},
+        {"Down, Escape", cmb3, {VK_DOWN, VK_ESCAPE}, 0, CBN_SELENDCANCEL, false},
+        {"Down, Up, Enter", cmb4, {VK_DOWN, VK_UP, VK_RETURN}, 0, CBN_SELENDOK, false},
+        {"End, F4", cmb4, {VK_END, VK_F4}, 2, CBN_SELENDOK, true},
+        {"in the field: Down, Enter", cmb1, {VK_DOWN, VK_RETURN}, 1, CBN_SELENDOK, true},
+        {"in the field: Down, Escape", cmb1, {VK_DOWN, VK_ESCAPE}, 0, CBN_SELENDCANCEL, false},
+    };
+    for (const CloseCase& c : rgCases) {
+        HWND hBox = Item(c.id);
+        SendMessageA(hBox, CB_SETCURSEL, 0, 0);
+        SetFocus(hBox);
+        Key(GetFocus(), VK_F4);
+        TakeNotes();
+        for (UINT vk : c.keys) {
+            Key(GetFocus(), vk);
+            // The selection does not move before the list closes.
+            if (Dropped(hBox)) {
+                EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
+            }
+        }
+        EXPECT_FALSE(Dropped(hBox)) << c.pszName;
+        EXPECT_EQ(c.iExpected, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
+        std::vector<Note> expected = {{c.id, c.codeEnd}, {c.id, CBN_CLOSEUP}};
+        if (c.fChange)
+            expected.push_back(Note{c.id, CBN_SELCHANGE});
+        EXPECT_EQ(expected, TakeNotesWithoutFocus()) << c.pszName;
+    }
+    char sz[32];
+    GetDlgItemTextA(m_hDlg, cmb1, sz, sizeof(sz));
+    EXPECT_STREQ("lfEscapement", sz);
+}
+
+TEST_F(Combo, AClickOutsideClosesWithoutAChange)
+{
+    for (int id : {cmb2, cmb1}) {
+        HWND hBox = Item(id);
+        SetFocus(hBox);
+        Key(GetFocus(), VK_F4);
+        Key(GetFocus(), VK_DOWN);
+        TakeNotes();
+        Click(m_hDlg, 300, 20);
+        EXPECT_FALSE(Dropped(hBox)) << id;
+        EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << id;
+        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}}), TakeNotesWithoutFocus()) << id;
+        EXPECT_EQ((HWND)NULL, GetCapture());
+    }
+}
+
+TEST_F(Combo, AClickOnTheOpenBoxClosesIt)
+{
+    HWND hBox = Item(cmb3);
+    Click(hBox, 10, 5);
+    ASSERT_TRUE(Dropped(hBox));
+    Click(hBox, 10, 5);
+    EXPECT_FALSE(Dropped(hBox));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+}
+
+// Opening and closing without a change leaves the dialog nothing to paint,
+// and the pixels the list covered come back.
+TEST_F(Combo, OpeningAndClosingLeavesNothingToRepaint)
+{
+    for (int id : {cmb1, cmb2, cmb3, cmb4}) {
+        HWND hBox = Item(id);
+        SetFocus(hBox);
+        Flush();
+        Key(GetFocus(), VK_F4);
+        RECT rcList = WindowRectOf(List());
+        Flush();
+        Pixels pxOpen(m_hDlg);
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), pxOpen.At(rcList.left + 2, rcList.bottom - 2)) << id;
+        Key(GetFocus(), VK_ESCAPE);
+        EXPECT_FALSE(GetUpdateRect(m_hDlg, NULL, FALSE)) << id;
+        Pixels pxClosed(m_hDlg);
+        EXPECT_EQ(GetSysColor(COLOR_3DFACE), pxClosed.At(rcList.left + 2, rcList.bottom - 2)) << id;
+    }
+}
+
+TEST_F(Combo, ADisabledBoxDoesNotOpen)
+{
+    HWND hBox = Item(cmb2);
+    EnableWindow(hBox, FALSE);
+    Click(hBox, 10, 5);
+    Key(hBox, VK_F4);
+    EXPECT_FALSE(Dropped(hBox));
+    EXPECT_EQ((HWND)NULL, GetCapture());
+}
+
+TEST_F(Combo, LosingTheFocusClosesTheList)
+{
+    HWND hBox = Item(cmb2);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    SetFocus(Item(edt1));
+    EXPECT_FALSE(Dropped(hBox));
+    EXPECT_EQ((HWND)NULL, GetCapture());
+}
