@@ -134,7 +134,8 @@ int LineHeight(const Edit* p)
     return cy;
 }
 
-// The boundary nearest to x, in client coordinates.
+// The boundary nearest to x, in client coordinates. Boundaries only move
+// right along the text, so a binary search finds it.
 int HitTest(HWND hwnd, const Edit* p, int x)
 {
     MeasureDC dc;
@@ -142,16 +143,17 @@ int HitTest(HWND hwnd, const Edit* p, int x)
         return 0;
     RECT rc = TextRect(hwnd);
     StyleEditState s = ViewOf(hwnd, p);
-    int cch = (int)p->strText.size();
-    int iBest = 0, dBest = 0x7FFFFFFF;
-    for (int i = 0; i <= cch; i++) {
-        int d = std::abs(StyleEditCharX(dc.hdc, &rc, &s, i) - x);
-        if (d < dBest) {
-            dBest = d;
-            iBest = i;
-        }
+    int iLow = 0, iHigh = (int)p->strText.size();
+    while (iLow < iHigh) {
+        int iMid = (iLow + iHigh) / 2;
+        if (StyleEditCharX(dc.hdc, &rc, &s, iMid) < x)
+            iLow = iMid + 1;
+        else
+            iHigh = iMid;
     }
-    return iBest;
+    if (iLow > 0 && x - StyleEditCharX(dc.hdc, &rc, &s, iLow - 1) <= StyleEditCharX(dc.hdc, &rc, &s, iLow) - x)
+        iLow--;
+    return iLow;
 }
 
 // Scrolls so that the caret stands inside the formatting rectangle; text
