@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const int c_rgTabOrder[] = {cmb1, chx1, cmb2, edt1, edt2, edt3, edt4, edt5, edt6, cmb3, cmb4};
@@ -79,6 +81,12 @@ TEST(Dialog, EndsWithTheResultOfItsKey)
         s.Then(c.pfnAct);
         EXPECT_EQ(c.nResult, s.Run());
         EXPECT_EQ(0, LayerNullWindowCount());
+        // The dialog has no buttons: the command comes from no control.
+        auto it = std::find_if(s.Commands().begin(), s.Commands().end(),
+                               [&](const std::pair<WPARAM, LPARAM>& cmd) { return LOWORD(cmd.first) == c.nResult; });
+        ASSERT_NE(s.Commands().end(), it);
+        EXPECT_EQ(MAKEWPARAM(c.nResult, BN_CLICKED), it->first);
+        EXPECT_EQ(0, it->second);
     }
 }
 
@@ -164,6 +172,64 @@ TEST(Dialog, KeystrokesInTheEscapementFieldRequestARedrawEach)
     s.Then([&](DialogSession& s) {
         EXPECT_EQ(2, s.FullRedraws() - cBefore);
         EXPECT_EQ("90", s.Text(cmb1));
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
+TEST(Dialog, OpeningAndClosingAListRequestsNoRedrawAndEscapeOnlyClosesIt)
+{
+    DialogSession s;
+    int cBefore = 0;
+    HWND hCmb = NULL;
+    s.Then([&](DialogSession& s) {
+        hCmb = s.Item(cmb2);
+        s.ClickItem(cmb2);  // a drop-down list box opens on a click
+    });
+    s.Then([&](DialogSession& s) {
+        ASSERT_TRUE(SendMessageA(hCmb, CB_GETDROPPEDSTATE, 0, 0));
+        cBefore = s.FullRedraws();
+        s.Key(VK_ESCAPE);
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_FALSE(SendMessageA(hCmb, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_TRUE(IsWindowVisible(s.Dialog()));
+        EXPECT_EQ(0, s.FullRedraws() - cBefore);
+        EXPECT_EQ("TA_TOP", s.Text(cmb2));
+        s.Key(VK_F4);
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_TRUE(SendMessageA(hCmb, CB_GETDROPPEDSTATE, 0, 0));
+        s.Key(VK_F4);
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_FALSE(SendMessageA(hCmb, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(0, s.FullRedraws() - cBefore);
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
+TEST(Dialog, ChoosingFromTheEscapementListRequestsARedraw)
+{
+    DialogSession s;
+    int cBefore = 0;
+    s.Then([&](DialogSession& s) {
+        ASSERT_EQ(cmb1, s.FocusId());
+        s.Key(VK_F4);
+    });
+    s.Then([&](DialogSession& s) {
+        cBefore = s.FullRedraws();
+        s.Key(VK_DOWN);
+    });
+    s.Then([&](DialogSession& s) {
+        // Enter takes the choice; the list wants it, so the dialog goes on.
+        s.Key(VK_RETURN);
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_EQ("900", s.Text(cmb1));
+        EXPECT_FALSE(SendDlgItemMessageA(s.Dialog(), cmb1, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(1, s.FullRedraws() - cBefore);
         s.Key(VK_ESCAPE);
     });
     EXPECT_EQ(IDCANCEL, s.Run());

@@ -79,6 +79,8 @@ INT_PTR CALLBACK DialogSession::Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM
     DialogSession* p = s_pCurrent;
     if (uMsg == WM_INITDIALOG && p)
         p->m_hDlg = hwnd;
+    if (uMsg == WM_COMMAND && p)
+        p->m_commands.push_back({wParam, lParam});
     if (uMsg == WM_PAINT && p) {
         RECT rcUpdate, rcClient;
         GetUpdateRect(hwnd, &rcUpdate, FALSE);

@@ -36,6 +36,8 @@ public:
     // which is what the program's InvalidateRect(hwnd, NULL, TRUE) asks for.
     int FullRedraws() const { return m_cFullRedraws; }
     int Paints() const { return m_cPaints; }
+    // Every WM_COMMAND the dialog got, as (wParam, lParam).
+    const std::vector<std::pair<WPARAM, LPARAM>>& Commands() const { return m_commands; }
 
     // Input as a user makes it.
     void KeyDown(UINT vk, UINT modifiers = 0);
@@ -62,6 +64,7 @@ private:
     HWND m_hDlg = NULL;
     int m_cFullRedraws = 0;
     int m_cPaints = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> m_commands;
 };
 
 // Where a control lies in the dialog's client area.
