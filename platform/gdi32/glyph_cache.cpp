@@ -21,15 +21,16 @@ struct Key {
     uint16_t ch;
     uint8_t phaseX, phaseY;
     bool aliased;
+    bool flipped;
     bool operator==(const Key& o) const {
         return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY && aliased == o.aliased &&
-               memcmp(m, o.m, sizeof(m)) == 0;
+               flipped == o.flipped && memcmp(m, o.m, sizeof(m)) == 0;
     }
 };
 
 struct KeyHash {
     size_t operator()(const Key& k) const {
-        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.aliased) << 24 | uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
+        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.flipped) << 25 | uint64_t(k.aliased) << 24 | uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
         for (double d : k.m) {
             uint64_t b;
             memcpy(&b, &d, sizeof(b));
@@ -58,7 +59,8 @@ Cache& cache() {
 }
 
 // Renders the glyph into a new A8 mask, or returns false if it is empty or too large.
-bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, GlyphMask* out) {
+bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+            GlyphMask* out) {
     const GlyphOutline& g = face.Glyph(ch);
     if (g.ops.empty()) return false;
     const double ox = double(phaseX) / kGlyphPhases, oy = double(phaseY) / kGlyphPhases;
@@ -87,16 +89,30 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
+    // Coverage is always computed in y-down pixels; a bottom-up target takes
+    // the same rows in the other order.
+    if (bFlipped) {
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        unsigned char row[kMaxMaskSide + 8];
+        for (int y = 0; y < h / 2; y++) {
+            memcpy(row, data + y * stride, size_t(w));
+            memcpy(data + y * stride, data + (h - 1 - y) * stride, size_t(w));
+            memcpy(data + (h - 1 - y) * stride, row, size_t(w));
+        }
+        cairo_surface_mark_dirty(s);
+    }
     out->surface = s;
     out->left = left;
     out->top = top;
+    out->height = h;
     return true;
 }
 
 }  // namespace
 
 bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
-                      GlyphMask* out) {
+                      bool bFlipped, GlyphMask* out) {
     Key key;
     memset(&key, 0, sizeof(key));
     key.face = face.Id();
@@ -105,6 +121,7 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
     key.phaseX = uint8_t(phaseX);
     key.phaseY = uint8_t(phaseY);
     key.aliased = bAliased;
+    key.flipped = bFlipped;
 
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mu);
@@ -115,7 +132,7 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
         return true;
     }
     GlyphMask mask;
-    if (!render(face, ch, m, phaseX, phaseY, bAliased, &mask)) return false;
+    if (!render(face, ch, m, phaseX, phaseY, bAliased, bFlipped, &mask)) return false;
     size_t bytes = size_t(cairo_image_surface_get_stride(mask.surface)) * cairo_image_surface_get_height(mask.surface);
     while (!c.lru.empty() && (c.bytes + bytes > kMaxBytes || c.lru.size() >= kMaxEntries)) {
         Entry& old = c.lru.back();

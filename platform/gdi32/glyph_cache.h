@@ -16,15 +16,17 @@ constexpr int kGlyphPhases = 4;
 struct GlyphMask {
     cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_A8
     int left = 0, top = 0;               // mask position against the whole-pixel origin
+    int height = 0;                      // rows of the mask
 };
 
 // The mask of ch under the font-units -> pixels matrix m (m11, m12, m21, m22
 // in the XFORM convention), with the origin phaseX/kGlyphPhases and
 // phaseY/kGlyphPhases of a pixel right of and below a whole pixel, with
-// anti-aliasing or (bAliased) without. False when
+// anti-aliasing or (bAliased) without; with bFlipped its rows come stored
+// bottom-up, for targets whose rows run bottom-up. False when
 // the glyph has no outline or is too large to cache: draw it as a path then.
 // The mask stays valid until the next call.
 bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
-                      GlyphMask* out);
+                      bool bFlipped, GlyphMask* out);
 
 #endif

@@ -40,14 +40,17 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
 
     cairo_save(cr);
     // Draw in the target's own pixels (the DC may flip rows), so glyph masks
-    // composite without resampling.
+    // composite without resampling. The masks themselves are rasterised in
+    // y-down device pixels whatever the row order, as GDI does, so a bottom-up
+    // bitmap gets the same coverage as a top-down one.
     cairo_matrix_t ctm, inv;
     cairo_get_matrix(cr, &ctm);
     inv = ctm;
     if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
         cairo_transform(cr, &inv);
     else
-        cairo_matrix_init_identity(&ctm);
+        cairo_matrix_init_identity(&ctm), cairo_matrix_init_identity(&inv);
+    const double oDev[2] = {run.ox, run.oy}, eDev[2] = {ts.ex, ts.ey}, fDev[2] = {ts.fx, ts.fy};
     double o[2] = {run.ox, run.oy}, e[2] = {ts.ex, ts.ey}, f[2] = {ts.fx, ts.fy};
     cairo_matrix_transform_point(&ctm, &o[0], &o[1]);
     cairo_matrix_transform_distance(&ctm, &e[0], &e[1]);
@@ -79,33 +82,45 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
     }
 
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
-    GdiMatrix m;
-    m.m11 = gs * (ts.cosRel * e[0] + ts.sinRel * f[0]);
-    m.m12 = gs * (ts.cosRel * e[1] + ts.sinRel * f[1]);
-    m.m21 = g * (ts.cosRel * f[0] - ts.sinRel * e[0]);
-    m.m22 = g * (ts.cosRel * f[1] - ts.sinRel * e[1]);
+    auto glyphMatrix = [&](const double* pe, const double* pf) {
+        GdiMatrix gm;
+        gm.m11 = gs * (ts.cosRel * pe[0] + ts.sinRel * pf[0]);
+        gm.m12 = gs * (ts.cosRel * pe[1] + ts.sinRel * pf[1]);
+        gm.m21 = g * (ts.cosRel * pf[0] - ts.sinRel * pe[0]);
+        gm.m22 = g * (ts.cosRel * pf[1] - ts.sinRel * pe[1]);
+        return gm;
+    };
+    GdiMatrix m = glyphMatrix(e, f);
+    const GdiMatrix mDev = glyphMatrix(eDev, fDev);
+    // Cached masks composite without resampling onto targets whose pixels are
+    // the device pixels or the same rows in the other order.
+    const bool bWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 &&
+                            ctm.x0 == floor(ctm.x0) && ctm.y0 == floor(ctm.y0);
+    const bool bFlippedRows = ctm.yy < 0;
     setColor(cr, run.crText);
     const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = s0;
     for (int i = 0; i < run.c; i++) {
         double go[2];
         at(pen, t0, go);
+        const double gd[2] = {oDev[0] + pen * eDev[0] + t0 * fDev[0], oDev[1] + pen * eDev[1] + t0 * fDev[1]};
         const BYTE ch = BYTE(run.psz[i]);
         pen += FontAdvancePx(face, px, ch);
         m.dx = go[0];
         m.dy = go[1];
         const GlyphOutline& glyph = face.Glyph(ch);
         if (!path.Touches(glyph, m)) continue;
-        if (fabs(go[0]) < 1e9 && fabs(go[1]) < 1e9) {
-            double wx = floor(go[0]), wy = floor(go[1]);
-            int phx = int(floor((go[0] - wx) * kGlyphPhases + 0.5));
-            int phy = int(floor((go[1] - wy) * kGlyphPhases + 0.5));
+        if (fabs(gd[0]) < 1e9 && fabs(gd[1]) < 1e9) {
+            double wx = floor(gd[0]), wy = floor(gd[1]);
+            int phx = int(floor((gd[0] - wx) * kGlyphPhases + 0.5));
+            int phy = int(floor((gd[1] - wy) * kGlyphPhases + 0.5));
             if (phx == kGlyphPhases) wx += 1, phx = 0;
             if (phy == kGlyphPhases) wy += 1, phy = 0;
-            const double mm[4] = {m.m11, m.m12, m.m21, m.m22};
+            const double mm[4] = {mDev.m11, mDev.m12, mDev.m21, mDev.m22};
             GlyphMask mask;
-            if (GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, &mask)) {
-                cairo_mask_surface(cr, mask.surface, wx + mask.left, wy + mask.top);
+            if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
+                const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
+                cairo_mask_surface(cr, mask.surface, ctm.x0 + wx + mask.left, yTop);
                 continue;
             }
         }

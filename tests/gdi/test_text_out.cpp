@@ -86,13 +86,19 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText) {
             EXPECT_NEAR(a.right, b.right, 1);
             EXPECT_NEAR(a.bottom, b.bottom, 1);
         }
-        int maxDiff = 0;
+        // Glyph coverage is computed in y-down device pixels whatever the row
+        // order, so the ink comes out the same pixel for pixel (red and green
+        // carry the ink alone: yellow and white differ only in blue); level
+        // text matches in every channel.
+        int cInkDiffs = 0, cDiffs = 0;
         for (int y = 0; y < topDown.cy; y++)
             for (int x = 0; x < topDown.cx; x++) {
-                int d = abs(int(topDown.G(x, y)) - int(bottomUp.G(x, y)));
-                maxDiff = d > maxDiff ? d : maxDiff;
+                cInkDiffs += topDown.R(x, y) != bottomUp.R(x, y) || topDown.G(x, y) != bottomUp.G(x, y);
+                cDiffs += topDown.At(x, y) != bottomUp.At(x, y);
             }
-        EXPECT_LE(maxDiff, 32);
+        EXPECT_EQ(cInkDiffs, 0);
+        if (esc == 0)
+            EXPECT_EQ(cDiffs, 0);
     }
 }
 

@@ -48,12 +48,12 @@ Image TopRows(const Image& img, int cy)
     return top;
 }
 
-// The same drawing on another device context; glyph edges may be shaded a
-// little differently.
+// The same drawing on another device context, whatever its row order, gives
+// the same pixels.
 void ExpectSameImage(const Image& img, const Image& imgExpected)
 {
     Box box;
-    EXPECT_EQ(CountDifferences(img, imgExpected, 24, &box), 0) << "differences within " << box;
+    EXPECT_EQ(CountDifferences(img, imgExpected, 0, &box), 0) << "differences within " << box;
 }
 
 } // namespace
