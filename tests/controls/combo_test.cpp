@@ -267,3 +267,24 @@ TEST_F(Combo, LosingTheFocusClosesTheList)
     EXPECT_FALSE(Dropped(hBox));
     EXPECT_EQ((HWND)NULL, GetCapture());
 }
+
+// Through the dialog manager, Enter and Escape in an open list close the
+// list only: no IDOK or IDCANCEL reaches the dialog.
+TEST_F(Combo, EnterAndEscapeInAnOpenListStayWithTheBox)
+{
+    for (int id : {cmb2, cmb1}) {
+        for (UINT vk : {VK_ESCAPE, VK_RETURN}) {
+            HWND hBox = Item(id);
+            SetFocus(hBox);
+            Key(GetFocus(), VK_F4);
+            ASSERT_TRUE(Dropped(hBox));
+            TakeNotes();
+            MSG msg = {GetFocus(), WM_KEYDOWN, vk, 1, 0, {0, 0}};
+            EXPECT_TRUE(IsDialogMessageA(m_hDlg, &msg));
+            EXPECT_FALSE(Dropped(hBox)) << id << " " << vk;
+            for (const Note& n : TakeNotesWithoutFocus())
+                EXPECT_EQ(id, n.id) << n;
+            EXPECT_TRUE(IsWindow(m_hDlg));
+        }
+    }
+}
