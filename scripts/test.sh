@@ -16,7 +16,9 @@ scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 scripts/build.sh build-asan -DQV_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The suppression summary LeakSanitizer prints at exit would land in the
+# stderr that the process tests read.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 if [ "$windows_status" -ne 0 ]; then
