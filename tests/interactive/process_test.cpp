@@ -17,7 +17,12 @@ struct Outcome {
 
 Outcome RunProgram(const std::string& strEnv)
 {
-    std::string strCmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + strEnv + " '" + QV_PROGRAM + "' 2>&1 >/dev/null";
+    // A sanitizer build reports the leak suppressions it used on stderr,
+    // which is not the program's line.
+    const char* pszLsan = getenv("LSAN_OPTIONS");
+    std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
+    std::string strCmd = "env -u DISPLAY -u WAYLAND_DISPLAY 'LSAN_OPTIONS=" + strLsan + "' " + strEnv + " '" +
+                         QV_PROGRAM + "' 2>&1 >/dev/null";
     Outcome o{-1, ""};
     FILE* pf = popen(strCmd.c_str(), "r");
     if (!pf)
