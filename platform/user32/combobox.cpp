@@ -354,8 +354,19 @@ void OnEditNotify(HWND hwnd, Combo* p, UINT code)
             NotifyParent(hwnd, CBN_EDITUPDATE);
         break;
     case EN_CHANGE:
-        if (!p->cQuiet)
-            NotifyParent(hwnd, CBN_EDITCHANGE);
+        if (p->cQuiet)
+            break;
+        // An open list follows the typing to the first item it begins.
+        if (p->fDropped) {
+            int cch = (int)SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
+            std::string str((size_t)cch + 1, '\0');
+            SendMessageA(p->hEdit, WM_GETTEXT, (WPARAM)cch + 1, (LPARAM)&str[0]);
+            str.resize((size_t)cch);
+            int i = str.empty() ? CB_ERR : Find(p, -1, str, false);
+            if (i != CB_ERR)
+                SetHot(p, i);
+        }
+        NotifyParent(hwnd, CBN_EDITCHANGE);
         break;
     case EN_SETFOCUS:
         p->fFocus = true;

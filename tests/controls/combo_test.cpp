@@ -288,3 +288,19 @@ TEST_F(Combo, EnterAndEscapeInAnOpenListStayWithTheBox)
         }
     }
 }
+
+// Typing into the field of an open drop-down box moves the highlight to the
+// first item the text begins; Enter then chooses it.
+TEST_F(Combo, TypingInAnOpenBoxHighlightsTheItemItBegins)
+{
+    HWND hBox = Item(cmb1);
+    SetFocus(hBox);
+    Key(GetFocus(), VK_F4);
+    SendMessageA(Field(), EM_SETSEL, 0, -1);
+    Type(Field(), "18");
+    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    TakeNotes();
+    Key(GetFocus(), VK_RETURN);
+    EXPECT_EQ(2, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("1800", TextOf(hBox));
+}
