@@ -256,7 +256,23 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+    bool fRemove = (wRemoveMsg & PM_REMOVE) != 0;
+    if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, fRemove))
+        return TRUE;
+    // Input that has reached the display counts, as it does on Windows; and
+    // a thread that finds nothing to do shows what it drew.
+    if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent()) {
+        LayerDisplayEvent ev;
+        bool fGot = false;
+        while (pDriver->waitEvent(&ev, 0)) {
+            PostDisplayEvent(ev);
+            fGot = true;
+        }
+        if (fGot && TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, fRemove))
+            return TRUE;
+        PresentSurfaces();
+    }
+    return FALSE;
 }
 
 // When no input can ever arrive (no display, or the headless one with

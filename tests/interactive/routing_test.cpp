@@ -278,6 +278,25 @@ TEST_F(Routing, WithoutAFocusKeysGoToTheActiveWindowAsSystemKeys)
     EXPECT_EQ(m_hTop, Only(WM_SYSKEYDOWN)[0].hwnd);
 }
 
+TEST_F(Routing, PeekMessageTakesInputFromTheDisplayAndPresentsWhenNothingIsLeft)
+{
+    Mouse(LAYER_EVENT_BUTTONDOWN, 15, 30, MK_LBUTTON, MK_LBUTTON);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, NULL, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(m_hLeft, msg.hwnd);
+    int cPresents = LayerNullPresentCount(Window());
+    InvalidateRect(m_hLeft, NULL, TRUE);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    ASSERT_EQ(cPresents + 1, LayerNullPresentCount(Window()));
+    RECT rc;
+    LayerNullPresentedRect(Window(), cPresents, &rc);
+    EXPECT_EQ(10, rc.left);
+    EXPECT_EQ(20, rc.top);
+    EXPECT_EQ(110, rc.right);
+    EXPECT_EQ(70, rc.bottom);
+}
+
 TEST_F(Routing, TheCloseBoxBecomesWmClose)
 {
     LayerDisplayEvent ev = {};
