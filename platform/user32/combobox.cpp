@@ -684,9 +684,8 @@ void ComboListChoose(HWND hCombo, int i)
     CloseUp(hCombo, p, true);
 }
 
-void ComboListClickOutside(HWND hCombo, POINT ptInCombo)
+void ComboListClickOutside(HWND hCombo)
 {
-    (void)ptInCombo;  // on the box or anywhere else: the click only closes
     if (Combo* p = ComboOf(hCombo))
         CloseUp(hCombo, p, false);
 }

@@ -48,7 +48,7 @@ void InvalidateDropList(HWND hList);  // the box changed what the list shows
 void ComboGetListView(HWND hCombo, DropListView* pView);
 void ComboListHover(HWND hCombo, int i);         // -1: the mouse is off the items
 void ComboListChoose(HWND hCombo, int i);        // a click on item i
-void ComboListClickOutside(HWND hCombo, POINT ptInCombo);
+void ComboListClickOutside(HWND hCombo);  // on the box too: it only closes
 void ComboListButtonUp(HWND hCombo);
 void ComboListWheel(HWND hCombo, int cLines);
 void ComboListCaptureLost(HWND hCombo);

@@ -141,10 +141,8 @@ LRESULT CALLBACK DropListWndProc(HWND hList, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONDOWN: {
         RECT rc;
         GetClientRect(hList, &rc);
-        if (hCombo && !PtInRect(&rc, pt)) {
-            MapWindowPoints(hList, hCombo, &pt, 1);
-            ComboListClickOutside(hCombo, pt);
-        }
+        if (hCombo && !PtInRect(&rc, pt))
+            ComboListClickOutside(hCombo);
         return 0;
     }
     case WM_LBUTTONUP: {

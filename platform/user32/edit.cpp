@@ -554,6 +554,12 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
+    case WM_DESTROY:
+        // The caret goes with its window.
+        if (p->fFocus)
+            DestroyCaret();
+        p->fFocus = false;
+        return 0;
     case WM_SIZE:
         PlaceCaret(hwnd, p);
         return 0;

@@ -304,3 +304,25 @@ TEST_F(Combo, TypingInAnOpenBoxHighlightsTheItemItBegins)
     EXPECT_EQ(2, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
     EXPECT_EQ("1800", TextOf(hBox));
 }
+
+// The list goes with its box, whichever is destroyed first.
+TEST_F(Combo, DestroyingWhileOpenLeavesNoListBehind)
+{
+    HWND hBox = Item(cmb3);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    HWND hList = List();
+    ASSERT_NE((HWND)NULL, hList);
+    DestroyWindow(hBox);
+    EXPECT_FALSE(IsWindow(hList));
+    EXPECT_EQ((HWND)NULL, GetCapture());
+
+    hBox = Item(cmb4);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    hList = List();
+    ASSERT_NE((HWND)NULL, hList);
+    DestroyWindow(m_hDlg);
+    EXPECT_FALSE(IsWindow(hList));
+    EXPECT_EQ((HWND)NULL, GetCapture());
+}
