@@ -76,8 +76,7 @@ void TrackKeyState(const MSG& msg)
     }
 }
 
-// Finds the next message without waiting; false when there is none.
-bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
+bool TakeQueued(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
 {
     for (auto it = s_queue.begin(); it != s_queue.end(); ++it) {
         if (!Matches(it->msg, hWnd, wMin, wMax))
@@ -93,6 +92,26 @@ bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
             s_lLastTime = (LONG)lpMsg->time;
         }
         return true;
+    }
+    return false;
+}
+
+// Finds the next message without waiting; false when there is none. Input
+// waiting at the display comes after posted messages and before WM_QUIT,
+// WM_PAINT and WM_TIMER, one event at a time: its target (the focus, the
+// window under the pointer) is the one of the moment it is taken, after
+// everything before it was handled.
+bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
+{
+    if (TakeQueued(lpMsg, hWnd, wMin, wMax, fRemove))
+        return true;
+    if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent()) {
+        LayerDisplayEvent ev;
+        while (pDriver->waitEvent(&ev, 0)) {
+            PostDisplayEvent(ev);
+            if (TakeQueued(lpMsg, hWnd, wMin, wMax, fRemove))
+                return true;
+        }
     }
     if (s_fQuit && (hWnd == NULL) && ((wMin == 0 && wMax == 0) || (wMin <= WM_QUIT && WM_QUIT <= wMax))) {
         memset(lpMsg, 0, sizeof(*lpMsg));
@@ -187,9 +206,6 @@ WaitResult WaitForMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax)
         LayerDisplayEvent ev;
         if (pDriver->waitEvent(&ev, msTimeout)) {
             PostDisplayEvent(ev);
-            // Take what else is pending too, so one round paints once for all of it.
-            while (pDriver->waitEvent(&ev, 0))
-                PostDisplayEvent(ev);
             continue;
         }
         // A driver that gives up before the time asked (the headless one,
@@ -256,22 +272,10 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    bool fRemove = (wRemoveMsg & PM_REMOVE) != 0;
-    if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, fRemove))
+    if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0))
         return TRUE;
-    // Input that has reached the display counts, as it does on Windows; and
-    // a thread that finds nothing to do shows what it drew.
-    if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent()) {
-        LayerDisplayEvent ev;
-        bool fGot = false;
-        while (pDriver->waitEvent(&ev, 0)) {
-            PostDisplayEvent(ev);
-            fGot = true;
-        }
-        if (fGot && TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, fRemove))
-            return TRUE;
-        PresentSurfaces();
-    }
+    // A thread that finds nothing to do shows what it drew.
+    PresentSurfaces();
     return FALSE;
 }
 

@@ -156,6 +156,27 @@ TEST(Dialog, EachKeystrokeInATransformFieldRequestsOneRedraw)
     EXPECT_EQ(std::vector<int>({1, 2, 3}), redraws);
 }
 
+TEST(Dialog, TypingRightAfterTabGoesToTheFieldTabReached)
+{
+    DialogSession s;
+    s.Then([](DialogSession& s) { s.ClickItem(edt1); });
+    s.Then([](DialogSession& s) {
+        // All at once, as a fast typist's keys arrive.
+        s.Key(VK_TAB);
+        s.Type("7");
+        s.Key(VK_TAB);
+        s.Type("8");
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_EQ("1", s.Text(edt1));
+        EXPECT_EQ("7", s.Text(edt2));
+        EXPECT_EQ("8", s.Text(edt3));
+        EXPECT_EQ(edt3, s.FocusId());
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
 TEST(Dialog, KeystrokesInTheEscapementFieldRequestARedrawEach)
 {
     DialogSession s;
