@@ -603,8 +603,10 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
-        // The field asks the box; the box's parent answers.
-        return (LRESULT)SendControlColor(hwnd, (HDC)wParam, msg);
+        // The field asks the box; the box's parent answers, about the field.
+        if (LRESULT r = SendMessageA(GetParent(hwnd), msg, wParam, lParam))
+            return r;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         if (p->hList) {
             HWND hList = p->hList;

@@ -5,6 +5,7 @@
 namespace {
 
 std::vector<Note> s_notes;
+std::vector<ColorAsk> s_asks;
 
 INT_PTR CALLBACK Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -16,6 +17,8 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         s_notes.push_back(Note{LOWORD(wParam), HIWORD(wParam)});
         return TRUE;
     }
+    if (uMsg >= WM_CTLCOLOREDIT && uMsg <= WM_CTLCOLORSTATIC)
+        s_asks.push_back(ColorAsk{uMsg, (HWND)lParam});
     return FALSE;
 }
 
@@ -146,6 +149,13 @@ std::vector<Note> ControlsTest::TakeNotes()
     std::vector<Note> notes;
     notes.swap(s_notes);
     return notes;
+}
+
+std::vector<ColorAsk> ControlsTest::TakeColorAsks()
+{
+    std::vector<ColorAsk> asks;
+    asks.swap(s_asks);
+    return asks;
 }
 
 std::vector<Note> ControlsTest::TakeNotesWithoutFocus()

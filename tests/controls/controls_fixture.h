@@ -18,6 +18,13 @@ struct Note {
 };
 std::ostream& operator<<(std::ostream& os, const Note& n);
 
+// A WM_CTLCOLOR* message the dialog received, and the control it named.
+struct ColorAsk {
+    UINT msg;
+    HWND hwnd;
+    bool operator==(const ColorAsk& o) const { return msg == o.msg && hwnd == o.hwnd; }
+};
+
 // The client area of a window as it shows now, read with PrintWindow.
 class Pixels {
 public:
@@ -58,6 +65,7 @@ protected:
 
     std::vector<Note> TakeNotes();
     std::vector<Note> TakeNotesWithoutFocus();
+    std::vector<ColorAsk> TakeColorAsks();
 
     // Input, as the message loop delivers it to the focus or under the mouse.
     static void Key(HWND hwnd, UINT vk, bool fAlt = false);

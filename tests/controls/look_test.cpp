@@ -55,6 +55,66 @@ TEST_F(Look, FieldsAreSunkenAtTheirWindowRectangle)
     }
 }
 
+// Each control stands at its template rectangle: the edge starts on its
+// first pixel, the dialog's face just outside.
+TEST_F(Look, ControlsStandAtTheirTemplateRectangles)
+{
+    struct {
+        int id;
+        RECT rcTemplate;  // x, y, cx, cy in dialog units; a box's cy is its list's
+    } rgCases[] = {{edt1, {184, 270, 28, 14}}, {edt6, {248, 286, 28, 14}}, {cmb1, {2, 290, 60, 300}},
+                   {cmb4, {66, 273, 60, 300}}, {chx1, {135, 269, 39, 15}}};
+    Pixels px(m_hDlg);
+    for (const auto& c : rgCases) {
+        SCOPED_TRACE(c.id);
+        RECT rc = c.rcTemplate;
+        MapDialogRect(m_hDlg, &rc);  // each field on its own
+        RECT rcWindow = WindowRectOf(Item(c.id));
+        EXPECT_EQ(rc.left, rcWindow.left);
+        EXPECT_EQ(rc.top, rcWindow.top);
+        EXPECT_EQ(rc.right, rcWindow.right - rcWindow.left);
+        if (c.id == edt1 || c.id == edt6) {
+            EXPECT_EQ(rc.bottom, rcWindow.bottom - rcWindow.top);
+        }
+        if (c.id == chx1)
+            continue;
+        int y = rcWindow.top + 4;
+        EXPECT_EQ(Sys(COLOR_3DFACE), px.At(rcWindow.left - 1, y));
+        EXPECT_EQ(Sys(COLOR_3DSHADOW), px.At(rcWindow.left, y));
+        EXPECT_EQ(Sys(COLOR_3DHIGHLIGHT), px.At(rcWindow.right - 1, y));
+        EXPECT_EQ(Sys(COLOR_3DFACE), px.At(rcWindow.right, y));
+    }
+}
+
+// Before painting, a control asks its parent for colours with the message
+// of its kind, naming itself; a disabled field asks as static text.
+TEST_F(Look, ControlsAskTheDialogForTheirColours)
+{
+    struct {
+        const char* pszName;
+        HWND hwnd;
+        bool fDisable;
+        UINT msgExpected;
+    } rgCases[] = {
+        {"an edit", Item(edt2), false, WM_CTLCOLOREDIT},
+        {"a disabled edit", Item(edt3), true, WM_CTLCOLORSTATIC},
+        {"the field of a drop-down box", Field(), false, WM_CTLCOLOREDIT},
+        {"a check box", Item(chx1), false, WM_CTLCOLORSTATIC},
+    };
+    for (const auto& c : rgCases) {
+        if (c.fDisable)
+            EnableWindow(c.hwnd, FALSE);
+        Flush();
+        TakeColorAsks();
+        InvalidateRect(c.hwnd, NULL, TRUE);
+        UpdateWindow(c.hwnd);
+        std::vector<ColorAsk> asks = TakeColorAsks();
+        ASSERT_FALSE(asks.empty()) << c.pszName;
+        EXPECT_EQ(c.msgExpected, asks.front().msg) << c.pszName;
+        EXPECT_EQ(c.hwnd, asks.front().hwnd) << c.pszName;
+    }
+}
+
 TEST_F(Look, TheDropDownButtonIsRaisedWithABlackArrow)
 {
     Pixels px(m_hDlg);
