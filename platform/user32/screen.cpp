@@ -22,8 +22,8 @@ std::string& ChosenDriver()
 
 bool s_fChosen = false;
 
-// Once the driver named for the process is opened; the process cannot go on
-// without the display it was started for.
+// The open driver; the one named for the process opens on first need. A
+// process that cannot have the display it was started for cannot go on.
 const LayerDisplayDriver* Driver()
 {
     if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent())
