@@ -374,7 +374,10 @@ void OnEditNotify(HWND hwnd, Combo* p, UINT code)
         break;
     case EN_KILLFOCUS:
         p->fFocus = false;
-        SetDropped(hwnd, p, false);
+        CloseUp(hwnd, p, false);
+        // The field gives up its selection, and shows its text from the start.
+        if (IsWindow(p->hEdit))
+            SendMessageA(p->hEdit, EM_SETSEL, 0, 0);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         break;
     }
@@ -629,7 +632,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (p->hEdit)
             return 0;
         p->fFocus = false;
-        SetDropped(hwnd, p, false);
+        CloseUp(hwnd, p, false);
         InvalidateRect(hwnd, NULL, FALSE);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;

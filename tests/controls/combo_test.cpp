@@ -260,12 +260,31 @@ TEST_F(Combo, ADisabledBoxDoesNotOpen)
 
 TEST_F(Combo, LosingTheFocusClosesTheList)
 {
-    HWND hBox = Item(cmb2);
-    SetFocus(hBox);
-    Key(hBox, VK_F4);
+    for (int id : {cmb2, cmb1}) {
+        HWND hBox = Item(id);
+        SetFocus(hBox);
+        Key(GetFocus(), VK_F4);
+        TakeNotes();
+        SetFocus(Item(edt1));
+        EXPECT_FALSE(Dropped(hBox));
+        EXPECT_EQ((HWND)NULL, GetCapture());
+        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}}), TakeNotesWithoutFocus()) << id;
+    }
+}
+
+// The field of a drop-down box selects all of its text with the focus and
+// gives the selection up without it.
+TEST_F(Combo, TheFieldSelectsAllWhileTheBoxHasTheFocus)
+{
+    SetFocus(Item(cmb1));
+    DWORD s, e;
+    SelectionOf(Field(), &s, &e);
+    EXPECT_EQ(0u, s);
+    EXPECT_EQ(12u, e);  // "lfEscapement"
     SetFocus(Item(edt1));
-    EXPECT_FALSE(Dropped(hBox));
-    EXPECT_EQ((HWND)NULL, GetCapture());
+    SelectionOf(Field(), &s, &e);
+    EXPECT_EQ(0u, s);
+    EXPECT_EQ(0u, e);
 }
 
 // Through the dialog manager, Enter and Escape in an open list close the
