@@ -89,6 +89,33 @@ TEST(Composition, TheSceneRunsBetweenTheControlsAndTheFieldsSitAtTheirTemplatePl
     EXPECT_EQ(IDCANCEL, s.Run());
 }
 
+TEST(Composition, ARedrawOfTheSceneRepaintsTheControlsOnTop)
+{
+    DialogSession s;
+    int cPresents = 0;
+    s.Then([](DialogSession& s) { s.ClickItem(edt1); });
+    s.Then([&](DialogSession& s) {
+        cPresents = s.Presents();
+        s.Type("2");  // the dialog erases and draws its scene anew
+    });
+    s.Then([&](DialogSession& s) {
+        ASSERT_GT(s.Presents(), cPresents);
+        RECT rcClient, rc = s.PresentedRect(s.Presents() - 1);
+        GetClientRect(s.Dialog(), &rcClient);
+        EXPECT_EQ(rcClient.right, rc.right - rc.left);
+        EXPECT_EQ(rcClient.bottom, rc.bottom - rc.top);
+        for (int id : {edt2, edt6}) {
+            POINT pt = InsideLeft(s.Dialog(), id);
+            EXPECT_EQ(GetSysColor(COLOR_WINDOW), s.FramePixel(pt.x, pt.y)) << id;
+        }
+        // The combo boxes' sunken frames are back as well.
+        RECT rcCmb = ItemRect(s.Dialog(), cmb3);
+        EXPECT_EQ(GetSysColor(COLOR_3DSHADOW), s.FramePixel(rcCmb.left + 3, rcCmb.top));
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
 TEST(Composition, TheFocusRectangleComesAndGoesWithTheFocus)
 {
     DialogSession s;
