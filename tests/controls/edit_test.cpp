@@ -105,11 +105,33 @@ TEST_F(Edit, DraggingSelectsAndShiftClickExtends)
     EXPECT_EQ(6u, e);
 }
 
+TEST_F(Edit, ADoubleClickSelectsAWord)
+{
+    HWND hEdit = Field();
+    SetWindowTextA(Item(cmb1), "12 3456 78");
+    Click(hEdit, 0, 3);
+    DWORD s, e;
+    SelectionOf(hEdit, &s, &e);
+    ASSERT_EQ(0u, s);
+    // The middle word, wherever it lies: search along the field.
+    RECT rc;
+    GetClientRect(hEdit, &rc);
+    for (int x = 0; x < rc.right; x++) {
+        Mouse(hEdit, WM_LBUTTONDBLCLK, x, 3, MK_LBUTTON);
+        Mouse(hEdit, WM_LBUTTONUP, x, 3, 0);
+        SelectionOf(hEdit, &s, &e);
+        if (s == 3)
+            break;
+    }
+    EXPECT_EQ(3u, s);
+    EXPECT_EQ(7u, e);
+}
+
 struct KeyCase {
     const char* pszName;
     const char* pszText;
     int iStart, iEnd;  // the selection before, anchor first
-    std::vector<UINT> keys;  // a key with VK_SHIFT before it is pressed with Shift
+    std::vector<UINT> keys;  // a key after VK_SHIFT or VK_CONTROL is pressed with it
     const char* pszExpected;
     DWORD iSelStart, iSelEnd;
 };
@@ -132,6 +154,9 @@ TEST_F(Edit, EditingKeys)
         {"Delete at the end", "abcd", 4, 4, {VK_DELETE}, "abcd", 4, 4},
         {"typing replaces the selection", "abcd", 1, 3, {'X', 'Y'}, "aXYd", 3, 3},
         {"Ctrl+A selects all", "abcd", 2, 2, {1}, "abcd", 0, 4},
+        {"Ctrl+Left to the word's start", "ab cd", 4, 4, {VK_CONTROL, VK_LEFT}, "ab cd", 3, 3},
+        {"Ctrl+Left over a space", "ab cd", 3, 3, {VK_CONTROL, VK_LEFT}, "ab cd", 0, 0},
+        {"Ctrl+Right to the next word", "ab cd", 0, 0, {VK_CONTROL, VK_RIGHT}, "ab cd", 3, 3},
     };
     HWND hEdit = Item(edt2);
     SetFocus(hEdit);
@@ -140,8 +165,8 @@ TEST_F(Edit, EditingKeys)
         SendMessageA(hEdit, EM_SETSEL, c.iStart, c.iEnd);
         for (size_t i = 0; i < c.keys.size(); i++) {
             UINT k = c.keys[i];
-            if (k == VK_SHIFT) {
-                KeyWith(hEdit, VK_SHIFT, c.keys[++i]);
+            if (k == VK_SHIFT || k == VK_CONTROL) {
+                KeyWith(hEdit, k, c.keys[++i]);
             } else if (k == VK_BACK || k < 0x20 || (k >= 'A' && k <= 'Z')) {
                 SendMessageA(hEdit, WM_CHAR, k, 1);
             } else {
