@@ -133,6 +133,15 @@ void SetFieldText(HWND hwnd, Combo* p, const char* psz)
     InvalidateRect(hwnd, NULL, FALSE);
 }
 
+std::string FieldText(const Combo* p)
+{
+    int cch = (int)SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
+    std::string str((size_t)cch + 1, '\0');
+    SendMessageA(p->hEdit, WM_GETTEXT, (WPARAM)cch + 1, (LPARAM)&str[0]);
+    str.resize((size_t)cch);
+    return str;
+}
+
 void Select(HWND hwnd, Combo* p, int i)
 {
     p->iCur = i;
@@ -258,8 +267,15 @@ void CloseUp(HWND hwnd, Combo* p, bool fAccept)
     NotifyParent(hwnd, fAccept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     int iHot = p->iHot;
     SetDropped(hwnd, p, false);
-    if (fAccept)
-        UserSelect(hwnd, p, iHot);
+    if (!fAccept)
+        return;
+    // Choosing the selected item again still replaces text typed over it.
+    if (iHot == p->iCur && iHot >= 0 && p->hEdit && FieldText(p) != p->items[(size_t)iHot]) {
+        Select(hwnd, p, iHot);
+        NotifyParent(hwnd, CBN_SELCHANGE);
+        return;
+    }
+    UserSelect(hwnd, p, iHot);
 }
 
 int PageSize(const Combo* p)
@@ -358,10 +374,7 @@ void OnEditNotify(HWND hwnd, Combo* p, UINT code)
             break;
         // An open list follows the typing to the first item it begins.
         if (p->fDropped) {
-            int cch = (int)SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
-            std::string str((size_t)cch + 1, '\0');
-            SendMessageA(p->hEdit, WM_GETTEXT, (WPARAM)cch + 1, (LPARAM)&str[0]);
-            str.resize((size_t)cch);
+            std::string str = FieldText(p);
             int i = str.empty() ? CB_ERR : Find(p, -1, str, false);
             if (i != CB_ERR)
                 SetHot(p, i);

@@ -345,3 +345,24 @@ TEST_F(Combo, DestroyingWhileOpenLeavesNoListBehind)
     EXPECT_FALSE(IsWindow(hList));
     EXPECT_EQ((HWND)NULL, GetCapture());
 }
+
+// Text typed over the selection is replaced when the same item is chosen
+// again, and the parent hears of it: what the box shows changed.
+TEST_F(Combo, ChoosingTheSelectedItemReplacesTypedText)
+{
+    HWND hBox = Item(cmb1);
+    SetFocus(hBox);
+    SendMessageA(Field(), EM_SETSEL, 0, -1);
+    Type(Field(), "45");
+    Key(GetFocus(), VK_F4);
+    TakeNotes();
+    Key(GetFocus(), VK_RETURN);
+    EXPECT_EQ("lfEscapement", TextOf(hBox));
+    EXPECT_EQ(std::vector<Note>({{cmb1, CBN_SELENDOK}, {cmb1, CBN_CLOSEUP}, {cmb1, CBN_SELCHANGE}}),
+              TakeNotesWithoutFocus());
+    // Chosen again as it stands: nothing changes, nothing is said.
+    Key(GetFocus(), VK_F4);
+    TakeNotes();
+    Key(GetFocus(), VK_RETURN);
+    EXPECT_EQ(std::vector<Note>({{cmb1, CBN_SELENDOK}, {cmb1, CBN_CLOSEUP}}), TakeNotesWithoutFocus());
+}
