@@ -337,6 +337,8 @@ LRESULT CALLBACK FieldWndProc(HWND hEdit, UINT msg, WPARAM wParam, LPARAM lParam
         if (wParam == VK_UP || wParam == VK_DOWN)
             return SendMessageA(hCombo, WM_SYSKEYDOWN, wParam, lParam);
         break;
+    case WM_MOUSEWHEEL:
+        return SendMessageA(hCombo, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         LRESULT code = CallWindowProcA(pfnEdit, hEdit, msg, wParam, lParam);
         return p->fDropped ? code | DLGC_WANTMESSAGE : code;
@@ -586,6 +588,18 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (OnKeyDown(hwnd, p, (UINT)wParam, true))
             return 0;
         break;
+    case WM_MOUSEWHEEL: {
+        // A notch scrolls an open list by a line, or moves a closed box's
+        // selection by one item, up towards the first.
+        int cNotches = (SHORT)HIWORD(wParam) / WHEEL_DELTA;
+        if (p->fDropped) {
+            ComboListWheel(hwnd, -cNotches);
+        } else if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
+            for (int k = 0; k < std::abs(cNotches) && IsWindow(hwnd); k++)
+                OnKeyDown(hwnd, p, cNotches > 0 ? VK_UP : VK_DOWN, false);
+        }
+        return 0;
+    }
     case WM_CHAR:
         if (p->hEdit)
             return SendMessageA(p->hEdit, WM_CHAR, wParam, lParam);

@@ -366,3 +366,22 @@ TEST_F(Combo, ChoosingTheSelectedItemReplacesTypedText)
     Key(GetFocus(), VK_RETURN);
     EXPECT_EQ(std::vector<Note>({{cmb1, CBN_SELENDOK}, {cmb1, CBN_CLOSEUP}}), TakeNotesWithoutFocus());
 }
+
+TEST_F(Combo, TheWheelMovesAClosedBoxsSelection)
+{
+    struct {
+        int id;
+        HWND (*pfnTarget)(HWND hBox, HWND hField);
+    } rgCases[] = {{cmb2, [](HWND hBox, HWND) { return hBox; }}, {cmb1, [](HWND, HWND hField) { return hField; }}};
+    for (const auto& c : rgCases) {
+        HWND hBox = Item(c.id);
+        HWND hTarget = c.pfnTarget(hBox, Field());
+        SetFocus(hBox);
+        TakeNotes();
+        SendMessageA(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(SHORT)-WHEEL_DELTA), 0);
+        EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.id;
+        SendMessageA(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(SHORT)(2 * WHEEL_DELTA)), 0);
+        EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.id;
+        EXPECT_EQ(std::vector<Note>({{c.id, CBN_SELCHANGE}, {c.id, CBN_SELCHANGE}}), TakeNotesWithoutFocus());
+    }
+}
