@@ -17,19 +17,6 @@ Caret s_caret;
 // The caret's timer on its window; no control of USER uses this identifier.
 const UINT_PTR c_idBlinkTimer = 0xCA7E;
 
-void CALLBACK BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD)
-{
-    CaretBlink();
-}
-
-// Restarting the timer keeps a caret that just moved or appeared on for a
-// whole period.
-void RestartBlink()
-{
-    if (s_caret.hwnd)
-        SetTimer(s_caret.hwnd, c_idBlinkTimer, GetCaretBlinkTime(), BlinkTimerProc);
-}
-
 void Invert()
 {
     HDC hdc = GetDC(s_caret.hwnd);
@@ -45,6 +32,20 @@ void SetDrawn(bool fDrawn)
         Invert();
         s_caret.fDrawn = fDrawn;
     }
+}
+
+void CALLBACK BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_caret.hwnd && s_caret.cHide == 0)
+        SetDrawn(!s_caret.fDrawn);
+}
+
+// Restarting the timer keeps a caret that just moved or appeared on for a
+// whole period.
+void RestartBlink()
+{
+    if (s_caret.hwnd)
+        SetTimer(s_caret.hwnd, c_idBlinkTimer, GetCaretBlinkTime(), BlinkTimerProc);
 }
 
 bool Owns(HWND hWnd)
@@ -141,12 +142,6 @@ BOOL WINAPI GetCaretPos(LPPOINT lpPoint)
 UINT WINAPI GetCaretBlinkTime(void)
 {
     return 530;
-}
-
-void CaretBlink(void)
-{
-    if (s_caret.hwnd && s_caret.cHide == 0)
-        SetDrawn(!s_caret.fDrawn);
 }
 
 void CaretBeforePaint(HWND hwnd)

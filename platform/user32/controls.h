@@ -19,14 +19,11 @@ void DrawControlFrame(HWND hwnd);
 // How far that frame reaches into the client area (a dialog's bordered
 // control has only 1 px outside it for the 2-px edge).
 int FrameInsetInClient(HWND hwnd);
-bool IsControlDisabled(HWND hwnd);
 
 // The caret is inverted pixels; a paint of its window overwrites them, so
 // the window takes it off before and puts it back after.
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);
-// One blink: the shown caret turns off or on.
-void CaretBlink();
 
 // CF_TEXT through the clipboard API.
 bool ReadClipboardText(HWND hwnd, std::string* pstr);
@@ -46,9 +43,9 @@ HWND CreateDropList(HWND hCombo, const RECT& rcInParent);
 void DestroyDropList(HWND hList);
 void InvalidateDropList(HWND hList);  // the box changed what the list shows
 void ComboGetListView(HWND hCombo, DropListView* pView);
-void ComboListHover(HWND hCombo, int i);         // -1: the mouse is off the items
-void ComboListChoose(HWND hCombo, int i);        // a click on item i
-void ComboListClickOutside(HWND hCombo);  // on the box too: it only closes
+void ComboListHover(HWND hCombo, int i);  // the mouse is over item i
+void ComboListChoose(HWND hCombo, int i);  // a click on item i
+void ComboListClickOutside(HWND hCombo);   // on the box too: it only closes
 void ComboListButtonUp(HWND hCombo);
 void ComboListWheel(HWND hCombo, int cLines);
 void ComboListCaptureLost(HWND hCombo);

@@ -13,11 +13,6 @@ HBRUSH SendControlColor(HWND hwnd, HDC hdc, UINT msg)
     return (HBRUSH)r;
 }
 
-bool IsControlDisabled(HWND hwnd)
-{
-    return (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED) != 0;
-}
-
 namespace {
 
 // A bordered control in a dialog shows the sunken 3-D edge, as the dialog
