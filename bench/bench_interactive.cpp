@@ -13,6 +13,8 @@
 
 #include <spawn.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,9 +102,13 @@ void BM_KeystrokeToFrame(benchmark::State& state)
 }
 
 // Each iteration starts the program afresh: from the spawn to the line it
-// writes once its first frame is presented.
-void BM_StartToFirstFrame(benchmark::State& state)
+// writes once its first frame is presented, on the named display.
+void BM_StartToFirstFrame(benchmark::State& state, const char* pszDriver)
 {
+    if (strcmp(pszDriver, "sdl") == 0 && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no desktop to start on");
+        return;
+    }
     std::vector<double> samples;
     long kbPeak = 0;
     for (auto _ : state) {
@@ -115,7 +121,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const char* rgszArgs[] = {QV_START_PROBE, nullptr};
+        const char* rgszArgs[] = {QV_START_PROBE, pszDriver, nullptr};
         pid_t pid = 0;
         auto t0 = std::chrono::steady_clock::now();
         int err = posix_spawn(&pid, QV_START_PROBE, &actions, nullptr, (char* const*)rgszArgs, environ);
@@ -147,4 +153,8 @@ void BM_StartToFirstFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_KeystrokeToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless, "null")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, desktop, "sdl")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

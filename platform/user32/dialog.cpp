@@ -255,9 +255,11 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     DialogInfo* pInfo = DialogInfoOf(pDlg);
     pInfo->fEnded = true;
     pInfo->nResult = nResult;
-    // Gone from the screen at once; the window itself goes when the loop returns.
+    // Gone from the screen at once; the window itself goes when the loop
+    // returns, which a message wakes if it is waiting.
     if (pDlg->pDisplay)
         ShowWindow(hDlg, SW_HIDE);
+    PostMessageA(hDlg, WM_NULL, 0, 0);
     return TRUE;
 }
 
