@@ -61,6 +61,8 @@ bool RunModalLoop(HWND hDlg)
     if (fOwnerWasEnabled)
         EnableWindow(hOwner, FALSE);
     bool fEnded = false;
+    if (pDlg)
+        DialogInfoOf(pDlg)->fInModalLoop = true;
     for (;;) {
         pDlg = WndFromHandleQuiet(hDlg);
         if (!pDlg)
@@ -83,6 +85,8 @@ bool RunModalLoop(HWND hDlg)
             DispatchMessageA(&msg);
         }
     }
+    if ((pDlg = WndFromHandleQuiet(hDlg)) != nullptr)
+        DialogInfoOf(pDlg)->fInModalLoop = false;
     if (fOwnerWasEnabled && IsWindow(hOwner))
         EnableWindow(hOwner, TRUE);
     return fEnded;
@@ -259,7 +263,8 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     // returns, which a message wakes if it is waiting.
     if (pDlg->pDisplay)
         ShowWindow(hDlg, SW_HIDE);
-    PostMessageA(hDlg, WM_NULL, 0, 0);
+    if (pInfo->fInModalLoop)
+        PostMessageA(hDlg, WM_NULL, 0, 0);
     return TRUE;
 }
 

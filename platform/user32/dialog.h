@@ -12,6 +12,7 @@ struct DialogInfo {
     WORD wDefId = 0;
     HWND hwndFocusSave = NULL;
     bool fEnded = false;
+    bool fInModalLoop = false;
     INT_PTR nResult = 0;
 };
 
