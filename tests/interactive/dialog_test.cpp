@@ -474,6 +474,14 @@ TEST(Dialog, APresentCoversOnlyWhatChanged)
     EXPECT_EQ(IDCANCEL, s.Run());
 }
 
+TEST(Dialog, EndDialogOutsideAnyMessageEndsTheLoopWithItsResult)
+{
+    DialogSession s;
+    s.Then([](DialogSession& s) { EndDialog(s.Dialog(), 5); });
+    EXPECT_EQ(5, s.Run());
+    EXPECT_EQ(0, LayerNullWindowCount());
+}
+
 TEST(Dialog, InputEndingWithoutAResultEndsTheLoopWithoutOne)
 {
     DialogSession s;
