@@ -139,34 +139,29 @@ int WINAPI GetMapMode(HDC hdc) {
     return dc ? dc->iMapMode : 0;
 }
 
-BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+// Window and viewport extents share their rules: ignored in the fixed modes,
+// refused when zero, and rebalanced in MM_ISOTROPIC.
+static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt) {
     DcObject* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
-    if (lpsz) *lpsz = dc->szWndExt;
+    if (lpsz) *lpsz = dc->*pExt;
     if (isFixedMode(dc->iMapMode)) return TRUE;
     if (x == 0 || y == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    dc->szWndExt = {x, y};
+    dc->*pExt = {x, y};
     fixIsotropic(dc);
     DcUpdateMatrices(dc);
     return TRUE;
 }
 
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+    return setExtent(hdc, x, y, lpsz, &DcObject::szWndExt);
+}
+
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
-    DcObject* dc = dcOrFail(hdc);
-    if (!dc) return FALSE;
-    if (lpsz) *lpsz = dc->szVpExt;
-    if (isFixedMode(dc->iMapMode)) return TRUE;
-    if (x == 0 || y == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    dc->szVpExt = {x, y};
-    fixIsotropic(dc);
-    DcUpdateMatrices(dc);
-    return TRUE;
+    return setExtent(hdc, x, y, lpsz, &DcObject::szVpExt);
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {

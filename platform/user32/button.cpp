@@ -168,12 +168,8 @@ void Paint(HWND hwnd, Button* pButton)
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Button* pButton = ButtonOf(hwnd);
-    if (msg == WM_NCCREATE) {
-        if (Wnd* p = WndFromHandleQuiet(hwnd)) {
-            p->pControl = pButton = new Button;
-            p->pfnFreeControl = [](void* pv) { delete (Button*)pv; };
-        }
-    }
+    if (msg == WM_NCCREATE)
+        pButton = AttachControlState<Button>(hwnd);
     if (!pButton)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {

@@ -462,14 +462,8 @@ LRESULT Insert(HWND hwnd, Combo* p, int i, LPARAM lParam, bool fAdd)
 LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Combo* p = ComboOf(hwnd);
-    if (msg == WM_NCCREATE) {
-        Wnd* pWnd = WndFromHandleQuiet(hwnd);
-        if (!pWnd)
-            return FALSE;
-        pWnd->pControl = p = new Combo;
-        pWnd->pfnFreeControl = [](void* pv) { delete (Combo*)pv; };
-        return TRUE;
-    }
+    if (msg == WM_NCCREATE)
+        return AttachControlState<Combo>(hwnd) != nullptr;
     if (!p)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     bool fList = TypeOf(hwnd) == CBS_DROPDOWNLIST;

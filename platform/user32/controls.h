@@ -10,6 +10,19 @@
 #include <string>
 #include <vector>
 
+// Creates a control's state with its window object (at WM_NCCREATE); it is
+// freed with the window. NULL for a window that is already gone.
+template <class T> T* AttachControlState(HWND hwnd)
+{
+    Wnd* pWnd = WndFromHandleQuiet(hwnd);
+    if (!pWnd)
+        return nullptr;
+    T* p = new T;
+    pWnd->pControl = p;
+    pWnd->pfnFreeControl = [](void* pv) { delete (T*)pv; };
+    return p;
+}
+
 // WM_CTLCOLOR* to the parent, as Windows sends it before a control paints;
 // the parent's answer (DefWindowProc's by default) sets the DC's colours.
 HBRUSH SendControlColor(HWND hwnd, HDC hdc, UINT msg);

@@ -460,11 +460,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Edit* p = EditOf(hwnd);
     if (msg == WM_NCCREATE) {
-        Wnd* pWnd = WndFromHandleQuiet(hwnd);
-        if (!pWnd)
+        p = AttachControlState<Edit>(hwnd);
+        if (!p)
             return FALSE;
-        pWnd->pControl = p = new Edit;
-        pWnd->pfnFreeControl = [](void* pv) { delete (Edit*)pv; };
         const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
         if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
             p->strText = pcs->lpszName;
