@@ -301,8 +301,7 @@ TEST_F(SdlX11, ClipboardRoundTripInCodePage1252)
 
 TEST_F(SdlX11, PresentedPixelsReachTheScreen)
 {
-    if (Shell("command -v import").empty())
-        GTEST_SKIP() << "no screen grabber";
+    ASSERT_FALSE(Shell("command -v import").empty()) << "ImageMagick's import grabs the window (scripts/setup.sh installs it)";
     const int cx = 64, cy = 32;
     LayerDisplayWindow* w = Open("qv present test", cx, cy);
     ASSERT_NE(w, nullptr);
