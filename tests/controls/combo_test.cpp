@@ -105,7 +105,7 @@ TEST_F(Combo, TheHighlightFollowsTheMouseWithoutChoosing)
         POINT pt = ItemPoint(hBox, i);
         SendMessageA(List(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         Flush();
-        Pixels px(m_hDlg);
+        WindowCapture px(m_hDlg);
         RECT rcList = WindowRectOf(List());
         for (int j = 0; j < 3; j++) {
             POINT ptItem = ItemPoint(hBox, j);
@@ -239,11 +239,11 @@ TEST_F(Combo, OpeningAndClosingLeavesNothingToRepaint)
         Key(GetFocus(), VK_F4);
         RECT rcList = WindowRectOf(List());
         Flush();
-        Pixels pxOpen(m_hDlg);
+        WindowCapture pxOpen(m_hDlg);
         EXPECT_EQ(GetSysColor(COLOR_WINDOW), pxOpen.At(rcList.left + 2, rcList.bottom - 2)) << id;
         Key(GetFocus(), VK_ESCAPE);
         EXPECT_FALSE(GetUpdateRect(m_hDlg, NULL, FALSE)) << id;
-        Pixels pxClosed(m_hDlg);
+        WindowCapture pxClosed(m_hDlg);
         EXPECT_EQ(GetSysColor(COLOR_3DFACE), pxClosed.At(rcList.left + 2, rcList.bottom - 2)) << id;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_capture.h"
+
 #include <string>
 #include <vector>
 
@@ -23,30 +25,6 @@ struct ColorAsk {
     UINT msg;
     HWND hwnd;
     bool operator==(const ColorAsk& o) const { return msg == o.msg && hwnd == o.hwnd; }
-};
-
-// The client area of a window as it shows now, read with PrintWindow.
-class Pixels {
-public:
-    explicit Pixels(HWND hwnd);
-    ~Pixels();
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-    COLORREF At(int x, int y) const;
-    bool Ok() const { return m_pBits != nullptr; }
-    int Width() const { return m_cx; }
-    int Height() const { return m_cy; }
-    // Pixels of colour cr inside rc.
-    int Count(const RECT& rc, COLORREF cr) const;
-    // The rightmost column inside rc holding a pixel of colour cr; -1 for none.
-    int RightmostOf(const RECT& rc, COLORREF cr) const;
-
-private:
-    HDC m_hdc = NULL;
-    HBITMAP m_hbm = NULL;
-    HGDIOBJ m_hOld = NULL;
-    const DWORD* m_pBits = nullptr;
-    int m_cx = 0, m_cy = 0;
 };
 
 class ControlsTest : public ::testing::Test {

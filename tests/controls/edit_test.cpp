@@ -271,7 +271,7 @@ TEST_F(Edit, LongTextScrollsToKeepTheCaretInView)
     Flush();
     RECT rcDlg = ClientRectOf(hEdit);
     RECT rcLeft = {rcDlg.left + 1, rcDlg.top + 1, rcDlg.left + 8, rcDlg.bottom - 1};
-    EXPECT_GT(Pixels(m_hDlg).Count(rcLeft, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_GT(WindowCapture(m_hDlg).Count(rcLeft, GetSysColor(COLOR_WINDOWTEXT)), 0);
     POINT ptHome = CaretPos();
     Key(hEdit, VK_END);
     EXPECT_GT(CaretPos().x, ptHome.x);
@@ -358,11 +358,11 @@ TEST_F(Edit, TheCaretBelongsToTheFocusedField)
     POINT pt = CaretPos();
     POINT ptDlg = pt;
     MapWindowPoints(hEdit, m_hDlg, &ptDlg, 1);
-    EXPECT_EQ(GetSysColor(COLOR_WINDOW) ^ 0xFFFFFF, Pixels(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW) ^ 0xFFFFFF, WindowCapture(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
     HideCaret(hEdit);
-    EXPECT_EQ(GetSysColor(COLOR_WINDOW), Pixels(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), WindowCapture(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
     ShowCaret(hEdit);
     SetFocus(Item(edt3));
-    EXPECT_EQ(GetSysColor(COLOR_WINDOW), Pixels(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), WindowCapture(m_hDlg).At(ptDlg.x, ptDlg.y + 2));
     EXPECT_FALSE(ShowCaret(hEdit));  // the caret went with the focus
 }

@@ -17,7 +17,7 @@ RECT Inset(RECT rc, int d)
 }
 
 // The longest run of pixels of colour cr in one row inside rc.
-int LongestRow(const Pixels& px, const RECT& rc, COLORREF cr)
+int LongestRow(const WindowCapture& px, const RECT& rc, COLORREF cr)
 {
     int cBest = 0;
     for (int y = rc.top; y < rc.bottom; y++) {
@@ -38,7 +38,7 @@ using Look = ControlsTest;
 // rectangle: shadow over highlight outside, dark shadow over light inside.
 TEST_F(Look, FieldsAreSunkenAtTheirWindowRectangle)
 {
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     ASSERT_TRUE(px.Ok());
     for (int id : {edt1, edt4, edt6, cmb1, cmb2, cmb3, cmb4}) {
         SCOPED_TRACE(id);
@@ -64,7 +64,7 @@ TEST_F(Look, ControlsStandAtTheirTemplateRectangles)
         RECT rcTemplate;  // x, y, cx, cy in dialog units; a box's cy is its list's
     } rgCases[] = {{edt1, {184, 270, 28, 14}}, {edt6, {248, 286, 28, 14}}, {cmb1, {2, 290, 60, 300}},
                    {cmb4, {66, 273, 60, 300}}, {chx1, {135, 269, 39, 15}}};
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     for (const auto& c : rgCases) {
         SCOPED_TRACE(c.id);
         RECT rc = c.rcTemplate;
@@ -117,7 +117,7 @@ TEST_F(Look, ControlsAskTheDialogForTheirColours)
 
 TEST_F(Look, TheDropDownButtonIsRaisedWithABlackArrow)
 {
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     for (int id : {cmb1, cmb2}) {
         SCOPED_TRACE(id);
         RECT rc = WindowRectOf(Item(id));
@@ -141,7 +141,7 @@ TEST_F(Look, TheCheckMarkShowsOnlyWhenChecked)
     for (const auto& c : rgCases) {
         CheckDlgButton(m_hDlg, chx1, c.uCheck);
         Flush();
-        Pixels px(m_hDlg);
+        WindowCapture px(m_hDlg);
         RECT rc = ClientRectOf(Item(chx1));
         int yBox = rc.top + (rc.bottom - rc.top - 13) / 2;
         RECT rcInside = {rc.left + 2, yBox + 2, rc.left + 11, yBox + 11};
@@ -161,7 +161,7 @@ TEST_F(Look, TheMnemonicLetterIsUnderlined)
     for (const auto& c : rgCases) {
         SetWindowTextA(Item(chx1), c.pszText);
         Flush();
-        Pixels px(m_hDlg);
+        WindowCapture px(m_hDlg);
         RECT rc = ClientRectOf(Item(chx1));
         rc.left += 13 + 4;
         // An underline is a row of text colour as wide as a letter; no letter
@@ -179,11 +179,11 @@ TEST_F(Look, TheFocusedCheckBoxHasADottedRectangle)
     SetFocus(Item(edt1));
     Flush();
     // The label's smoothed edges may hold a pixel or two of that colour.
-    int cUnfocused = Pixels(m_hDlg).Count(rc, crInverted);
+    int cUnfocused = WindowCapture(m_hDlg).Count(rc, crInverted);
     EXPECT_LT(cUnfocused, 5);
     SetFocus(Item(chx1));
     Flush();
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     EXPECT_GT(px.Count(rc, crInverted), cUnfocused + 40);
     // Dots: no two inverted pixels side by side along a row.
     EXPECT_EQ(1, LongestRow(px, rc, crInverted));
@@ -195,7 +195,7 @@ TEST_F(Look, RightAlignedTextEndsAtTheRightMargin)
     for (const char* psz : {"1", "0.25", "-12.5"}) {
         SetDlgItemTextA(m_hDlg, edt2, psz);
         Flush();
-        Pixels px(m_hDlg);
+        WindowCapture px(m_hDlg);
         RECT rc = Inset(ClientRectOf(Item(edt2)), 1);
         int xRight = -1;
         for (int x = rc.right - 1; x >= rc.left && xRight < 0; x--)
@@ -220,13 +220,13 @@ TEST_F(Look, TheSelectionIsHighlightedWhileTheFieldHasTheFocus)
     SendMessageA(hEdit, EM_SETSEL, 1, 3);
     Flush();
     {
-        Pixels px(m_hDlg);
+        WindowCapture px(m_hDlg);
         EXPECT_GT(px.Count(rc, Sys(COLOR_HIGHLIGHT)), 20);
         EXPECT_GT(px.Count(rc, Sys(COLOR_HIGHLIGHTTEXT)), 5);
     }
     SetFocus(Item(edt4));
     Flush();
-    EXPECT_EQ(0, Pixels(m_hDlg).Count(rc, Sys(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(0, WindowCapture(m_hDlg).Count(rc, Sys(COLOR_HIGHLIGHT)));
 }
 
 // Disabled: the face colour behind grey text, for fields and boxes alike.
@@ -236,7 +236,7 @@ TEST_F(Look, DisabledControlsAreGrey)
         EnableWindow(Item(id), FALSE);
     EnableWindow(Item(chx1), FALSE);
     Flush();
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     for (int id : {edt1, edt5, cmb2, cmb1}) {
         SCOPED_TRACE(id);
         RECT rc = Inset(WindowRectOf(Item(id)), 3);
@@ -257,10 +257,10 @@ TEST_F(Look, AFocusedDropDownListHighlightsItsText)
 {
     RECT rc = Inset(WindowRectOf(Item(cmb2)), 3);
     rc.right -= GetSystemMetrics(SM_CXVSCROLL);
-    EXPECT_EQ(0, Pixels(m_hDlg).Count(rc, Sys(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(0, WindowCapture(m_hDlg).Count(rc, Sys(COLOR_HIGHLIGHT)));
     SetFocus(Item(cmb2));
     Flush();
-    Pixels px(m_hDlg);
+    WindowCapture px(m_hDlg);
     EXPECT_GT(px.Count(rc, Sys(COLOR_HIGHLIGHT)), 100);
     // The text in the highlight colour, whose smoothed edges blend with it.
     int cLight = 0;

@@ -92,7 +92,7 @@ TEST_F(Paint, InvalidateWithEraseFillsTheFaceColourThenPaints)
     RECT rc;
     EXPECT_FALSE(GetUpdateRect(m_hDlg, &rc, FALSE));
 
-    Capture cap(m_hDlg);
+    WindowCapture cap(m_hDlg);
     ASSERT_TRUE(cap.Ok());
     // Everywhere the face colour, except what the paint drew and the controls,
     // whose fields (edt1, cmb1) show the window colour.
@@ -115,7 +115,7 @@ TEST_F(Paint, EveryPaintGetsAFreshDefaultDC)
     EXPECT_EQ(4, s_log.cPaints);
     EXPECT_TRUE(s_log.fDefaultState);
     // Had the last paint's mapping survived, the pixel would have moved.
-    Capture cap(m_hDlg);
+    WindowCapture cap(m_hDlg);
     ASSERT_TRUE(cap.Ok());
     EXPECT_EQ(RGB(255, 0, 0), cap.At(2, 2));
     EXPECT_EQ(RGB(240, 240, 240), cap.At(3, 3));
@@ -183,7 +183,7 @@ TEST(PaintBrush, CtlColorDlgBrushErasesTheDialog)
     ShowWindow(hDlg, SW_SHOW);
     UpdateWindow(hDlg);
     {
-        Capture cap(hDlg);
+        WindowCapture cap(hDlg);
         ASSERT_TRUE(cap.Ok());
         EXPECT_EQ(RGB(10, 20, 30), cap.At(100, 100));
         EXPECT_EQ(RGB(10, 20, 30), cap.At(0, 0));

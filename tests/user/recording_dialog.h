@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_capture.h"
+
 #include <ostream>
 #include <vector>
 
@@ -46,23 +48,6 @@ protected:
     std::vector<Note> TakeNotesWithoutFocus();
 
     HWND m_hDlg = NULL;
-};
-
-// Reads back what a window shows, as a Windows test would: PrintWindow into
-// a 32-bit DIB section.
-class Capture {
-public:
-    explicit Capture(HWND hwnd);
-    ~Capture();
-    COLORREF At(int x, int y) const;
-    bool Ok() const { return m_pBits != nullptr; }
-
-private:
-    HDC m_hdc = NULL;
-    HBITMAP m_hbm = NULL;
-    HGDIOBJ m_hOld = NULL;
-    const DWORD* m_pBits = nullptr;
-    int m_cx = 0, m_cy = 0;
 };
 
 #endif
