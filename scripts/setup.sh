@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-i686 g++-mingw-w64-i686
-  libsdl2-dev xvfb x11-utils xdotool imagemagick x11-apps
+  libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps
 )
 
 missing=()

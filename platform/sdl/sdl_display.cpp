@@ -7,6 +7,7 @@
 #include "keymap.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -411,6 +412,16 @@ const LayerDisplayDriver s_driver = {
 // the failed attempt); a desktop always names its bus, so say there is none.
 bool s_setBusAddress = false;
 
+// X reports a request that names a window another client has just destroyed
+// (a race between clients) asynchronously, and Xlib's default handler ends
+// the process for it; a window system's hiccup must not end the program.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+XErrorHandler s_pfnOldXError = nullptr;
+bool s_setXError = false;
+
 void RefuseBusAutolaunch()
 {
     s_setBusAddress = !std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -462,8 +473,11 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     // X11 shows a window surface straight from shared memory, cheaper than any
     // renderer and the only choice without a GPU; other desktops keep SDL's.
     const char* video = SDL_GetCurrentVideoDriver();
-    if (video && std::strcmp(video, "x11") == 0)
+    if (video && std::strcmp(video, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s_pfnOldXError = XSetErrorHandler(IgnoreXError);
+        s_setXError = true;
+    }
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == Uint32(-1)) {
         *pError = std::string("cannot open a window: ") + SDL_GetError();
@@ -494,6 +508,10 @@ void SdlClose()
         cursor = nullptr;
     }
     SDL_Quit();
+    if (s_setXError) {
+        XSetErrorHandler(s_pfnOldXError);
+        s_setXError = false;
+    }
     RestoreBusAddress();
 }
 

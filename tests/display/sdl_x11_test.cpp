@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -333,6 +335,26 @@ TEST_F(SdlX11, PresentedPixelsReachTheScreen)
     EXPECT_EQ(at(3, 3), 0u);
     EXPECT_EQ(at(4, 4), 0xF0F0F0u);
     EXPECT_EQ(at(10, 8), 0x0078D7u);
+}
+
+// A request on a window another client has just destroyed fails on the
+// server; Xlib's default answer to that error would end the process.
+TEST_F(SdlX11, AServerErrorDoesNotEndTheProcess)
+{
+    ASSERT_NE(Open("qv x error test", 50, 50), nullptr);
+    Display* pDisplay = XOpenDisplay(NULL);
+    ASSERT_NE(pDisplay, nullptr);
+    Window gone = XCreateSimpleWindow(pDisplay, DefaultRootWindow(pDisplay), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(pDisplay, gone);
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = gone;
+    ev.xclient.format = 32;
+    XSendEvent(pDisplay, gone, False, NoEventMask, &ev);
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    LayerDisplayEvent e;
+    m_driver->waitEvent(&e, 50);
 }
 
 } // namespace
