@@ -5,16 +5,6 @@
 
 #include <new>
 
-namespace {
-
-DcObject* dcOrFail(HDC hdc) {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
-
-}  // namespace
-
 // Everything SaveDC keeps.
 struct Saved {
     Saved* prev;
@@ -51,7 +41,7 @@ void DcFreeSaved(DcObject* dc) {
 extern "C" {
 
 int WINAPI SaveDC(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return 0;
     Saved* s = new (std::nothrow) Saved{dc->pSaved, dc->hBitmap, dc->hPen, dc->hBrush, dc->hFont, dc->crText, dc->crBk,
                                         dc->crDcBrush, dc->crDcPen, dc->iBkMode, dc->iRop2, dc->iMapMode,
@@ -72,7 +62,7 @@ int WINAPI SaveDC(HDC hdc) {
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     int target = nSavedDC < 0 ? dc->cSaved + 1 + nSavedDC : nSavedDC;
     if (nSavedDC == 0 || target < 1 || target > dc->cSaved) {
@@ -117,7 +107,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
 }
 
 UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return GDI_ERROR;
     UINT old = dc->uTextAlign;
     dc->uTextAlign = align;
@@ -125,12 +115,12 @@ UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
 }
 
 UINT WINAPI GetTextAlign(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->uTextAlign : GDI_ERROR;
 }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return 0;
     if (mode != TRANSPARENT && mode != OPAQUE) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -142,38 +132,30 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
 }
 
 int WINAPI GetBkMode(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iBkMode : 0;
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    DcObject* dc = dcOrFail(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->crBk;
-    dc->crBk = color;
-    return old;
+    return DcReplaceColor(hdc, &DcObject::crBk, color);
 }
 
 COLORREF WINAPI GetBkColor(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->crBk : CLR_INVALID;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    DcObject* dc = dcOrFail(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->crText;
-    dc->crText = color;
-    return old;
+    return DcReplaceColor(hdc, &DcObject::crText, color);
 }
 
 COLORREF WINAPI GetTextColor(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->crText : CLR_INVALID;
 }
 
 int WINAPI SetROP2(HDC hdc, int rop2) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return 0;
     if (rop2 < 1 || rop2 > 16) {
         SetLastError(ERROR_INVALID_PARAMETER);

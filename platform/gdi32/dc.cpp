@@ -60,6 +60,20 @@ DcObject::~DcObject() {
 
 DcObject* DcLookup(HDC hdc) { return GdiGet<DcObject>(hdc); }
 
+DcObject* DcLookupOrFail(HDC hdc) {
+    DcObject* dc = DcLookup(hdc);
+    if (!dc) SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
+COLORREF DcReplaceColor(HDC hdc, COLORREF DcObject::*pcr, COLORREF color) {
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->*pcr;
+    dc->*pcr = color;
+    return old;
+}
+
 bool DcSelectBitmap(DcObject* dc, BitmapObject* bm) {
     if (dc->hBitmap == bm->handle) return true;
     // Only memory DCs take bitmaps, each bitmap in one DC at a time.

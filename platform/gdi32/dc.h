@@ -89,6 +89,11 @@ struct DcObject : GdiObject {
 
 // The DC behind hdc, or NULL (sets no error).
 DcObject* DcLookup(HDC hdc);
+// The same, setting ERROR_INVALID_HANDLE when there is none.
+DcObject* DcLookupOrFail(HDC hdc);
+// Stores color in the DC's colour attribute and returns the one it held;
+// CLR_INVALID for a bad hdc.
+COLORREF DcReplaceColor(HDC hdc, COLORREF DcObject::*pcr, COLORREF color);
 
 // Full logical -> surface-pixel transform (world, page and device origin),
 // logical -> device (no origin), and the page part alone.

@@ -84,12 +84,6 @@ bool invert(const GdiMatrix& m, GdiMatrix* out) {
     return true;
 }
 
-DcObject* dcOrFail(HDC hdc) {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
-
 }  // namespace
 
 GdiMatrix GdiMatrixMultiply(const GdiMatrix& a, const GdiMatrix& b) {
@@ -119,7 +113,7 @@ void DcUpdateMatrices(DcObject* dc) {
 extern "C" {
 
 int WINAPI SetMapMode(HDC hdc, int iMode) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return 0;
     if (iMode < MM_TEXT || iMode > MM_ANISOTROPIC) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -135,14 +129,14 @@ int WINAPI SetMapMode(HDC hdc, int iMode) {
 }
 
 int WINAPI GetMapMode(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iMapMode : 0;
 }
 
 // Window and viewport extents share their rules: ignored in the fixed modes,
 // refused when zero, and rebalanced in MM_ISOTROPIC.
 static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     if (lpsz) *lpsz = dc->*pExt;
     if (isFixedMode(dc->iMapMode)) return TRUE;
@@ -165,7 +159,7 @@ BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     if (lppt) *lppt = dc->ptWndOrg;
     dc->ptWndOrg = {x, y};
@@ -174,7 +168,7 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     if (lppt) *lppt = dc->ptVpOrg;
     dc->ptVpOrg = {x, y};
@@ -183,35 +177,35 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || !lpsize) return FALSE;
     *lpsize = dc->szWndExt;
     return TRUE;
 }
 
 BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || !lpsize) return FALSE;
     *lpsize = dc->szVpExt;
     return TRUE;
 }
 
 BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || !lppoint) return FALSE;
     *lppoint = dc->ptWndOrg;
     return TRUE;
 }
 
 BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || !lppoint) return FALSE;
     *lppoint = dc->ptVpOrg;
     return TRUE;
 }
 
 int WINAPI SetGraphicsMode(HDC hdc, int iMode) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return 0;
     if (iMode != GM_COMPATIBLE && iMode != GM_ADVANCED) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -225,12 +219,12 @@ int WINAPI SetGraphicsMode(HDC hdc, int iMode) {
 }
 
 int WINAPI GetGraphicsMode(HDC hdc) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iGraphicsMode : 0;
 }
 
 BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     XFORM x;
     if (!lpxf || dc->iGraphicsMode != GM_ADVANCED || !toValidXform(fromXform(*lpxf), &x)) {
@@ -243,14 +237,14 @@ BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf) {
 }
 
 BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM lpxf) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || !lpxf) return FALSE;
     *lpxf = dc->xfWorld;
     return TRUE;
 }
 
 BOOL WINAPI ModifyWorldTransform(HDC hdc, CONST XFORM* lpxf, DWORD mode) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc) return FALSE;
     if (dc->iGraphicsMode != GM_ADVANCED) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -297,7 +291,7 @@ BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* l
 }
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || (c > 0 && !lppt) || c < 0) return FALSE;
     const GdiMatrix& m = dc->mxLogToDev;
     for (int i = 0; i < c; i++) {
@@ -309,7 +303,7 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) {
 }
 
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) {
-    DcObject* dc = dcOrFail(hdc);
+    DcObject* dc = DcLookupOrFail(hdc);
     if (!dc || (c > 0 && !lppt) || c < 0) return FALSE;
     GdiMatrix m;
     if (!invert(dc->mxLogToDev, &m)) return FALSE;

@@ -58,25 +58,11 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
 }
 
 COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return CLR_INVALID;
-    }
-    COLORREF old = dc->crDcBrush;
-    dc->crDcBrush = color;
-    return old;
+    return DcReplaceColor(hdc, &DcObject::crDcBrush, color);
 }
 
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return CLR_INVALID;
-    }
-    COLORREF old = dc->crDcPen;
-    dc->crDcPen = color;
-    return old;
+    return DcReplaceColor(hdc, &DcObject::crDcPen, color);
 }
 
 }  // extern "C"
