@@ -12,7 +12,8 @@ const int kCx = 574, kCy = 539;
 
 struct GdiSurface {
     HBITMAP hbm = nullptr;
-    GdiSurface() {
+    GdiSurface()
+    {
         BITMAPINFO bmi;
         ZeroMemory(&bmi, sizeof bmi);
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -26,7 +27,8 @@ struct GdiSurface {
     ~GdiSurface() { DeleteObject(hbm); }
 };
 
-void BM_GdiPaintDc(benchmark::State& state) {
+void BM_GdiPaintDc(benchmark::State& state)
+{
     GdiSurface s;
     RECT rc = {0, 0, kCx, kCy};
     for (auto _ : state) {
@@ -36,12 +38,14 @@ void BM_GdiPaintDc(benchmark::State& state) {
     }
 }
 
-void BM_GdiEraseFill(benchmark::State& state) {
+void BM_GdiEraseFill(benchmark::State& state)
+{
     GdiSurface s;
     HDC hdc = LayerCreateSurfaceDC(s.hbm, 0, 0, NULL);
     HBRUSH hbr = CreateSolidBrush(RGB(240, 240, 240));
     HGDIOBJ old = SelectObject(hdc, hbr);
-    for (auto _ : state) PatBlt(hdc, 0, 0, kCx, kCy, PATCOPY);
+    for (auto _ : state)
+        PatBlt(hdc, 0, 0, kCx, kCy, PATCOPY);
     SelectObject(hdc, old);
     DeleteObject(hbr);
     DeleteDC(hdc);
@@ -49,7 +53,8 @@ void BM_GdiEraseFill(benchmark::State& state) {
 
 // The scene's mapping and axes for a scale choice (window : viewport extents)
 // and window origin, drawn on a fresh paint DC each time.
-void BM_GdiSceneAxes(benchmark::State& state) {
+void BM_GdiSceneAxes(benchmark::State& state)
+{
     const int nWnd = int(state.range(0)), nVp = int(state.range(1)), nOrg = -250;
     GdiSurface s;
     RECT rc = {0, 0, kCx, kCy};
@@ -75,7 +80,8 @@ void BM_GdiSceneAxes(benchmark::State& state) {
 
 // Lines whose endpoints lie far outside the surface: the cost must follow the
 // pixels drawn, not the length.
-void BM_GdiFarOffLine(benchmark::State& state) {
+void BM_GdiFarOffLine(benchmark::State& state)
+{
     GdiSurface s;
     HDC hdc = LayerCreateSurfaceDC(s.hbm, 0, 0, NULL);
     SetGraphicsMode(hdc, GM_ADVANCED);

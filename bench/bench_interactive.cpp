@@ -150,7 +150,7 @@ void BM_StartToFirstFrame(benchmark::State& state, const char* pszDriver)
     state.counters["peak_MB"] = kbPeak / 1024.0;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_KeystrokeToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless, "null")

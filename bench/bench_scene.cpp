@@ -9,9 +9,9 @@
 namespace {
 
 struct BenchScene {
-    const char* pszEscapement; // NULL: as the dialog opens
-    int iScale;                // -1: as the dialog opens
-    const char* rgpszXForm[CXFORMFIELDS]; // NULL first entry: identity fields
+    const char* pszEscapement;             // NULL: as the dialog opens
+    int iScale;                            // -1: as the dialog opens
+    const char* rgpszXForm[CXFORMFIELDS];  // NULL first entry: identity fields
 };
 
 void BM_PaintScene(benchmark::State& state, BenchScene scene)
@@ -42,12 +42,11 @@ void BM_PaintScene(benchmark::State& state, BenchScene scene)
     DestroyWindow(hDlg);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK_CAPTURE(BM_PaintScene, default_scene, BenchScene{NULL, -1, {NULL}})->Unit(benchmark::kMicrosecond);
 // Escapement 450 under a 30-degree world rotation.
-BENCHMARK_CAPTURE(BM_PaintScene, rotated,
-                  BenchScene{"450", -1, {"0.8660254", "0.5", "-0.5", "0.8660254", "0", "0"}})
+BENCHMARK_CAPTURE(BM_PaintScene, rotated, BenchScene{"450", -1, {"0.8660254", "0.5", "-0.5", "0.8660254", "0", "0"}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintScene, scale_2_3, BenchScene{NULL, 1, {NULL}})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintScene, scale_1e6, BenchScene{NULL, -1, {"1e6", "0", "0", "1e6", "0", "0"}})

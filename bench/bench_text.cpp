@@ -21,7 +21,8 @@ struct Scene {
 
 class Surface {
 public:
-    Surface() {
+    Surface()
+    {
         BITMAPINFO bmi;
         memset(&bmi, 0, sizeof(bmi));
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -35,7 +36,8 @@ public:
         hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
         hbmOld = SelectObject(hdc, hbm);
     }
-    ~Surface() {
+    ~Surface()
+    {
         SelectObject(hdc, hbmOld);
         DeleteObject(hbm);
         DeleteDC(hdc);
@@ -46,7 +48,8 @@ public:
 };
 
 // bFull adds the erase and the axes; without them only the text's share is measured.
-void Paint(HDC hDC, const Scene& s, bool bFull) {
+void Paint(HDC hDC, const Scene& s, bool bFull)
+{
     if (bFull) {
         // The erase as the dialog does it: a solid brush over the client area.
         HGDIOBJ hOldBrush = SelectObject(hDC, GetStockObject(LTGRAY_BRUSH));
@@ -86,39 +89,47 @@ void Paint(HDC hDC, const Scene& s, bool bFull) {
 }
 
 // Argument 1: the whole paint; 0: the scene's text alone.
-void RunScene(benchmark::State& state, const Scene& s) {
+void RunScene(benchmark::State& state, const Scene& s)
+{
     const bool bFull = state.range(0) != 0;
     Surface surface;
     Paint(surface.hdc, s, bFull);  // faces and glyphs are cached from here on
-    for (auto _ : state) Paint(surface.hdc, s, bFull);
+    for (auto _ : state)
+        Paint(surface.hdc, s, bFull);
 }
 
 const double kCos30 = cos(3.14159265358979 / 6), kSin30 = sin(3.14159265358979 / 6);
 
-void BM_TextPaintDefault(benchmark::State& state) {
+void BM_TextPaintDefault(benchmark::State& state)
+{
     RunScene(state, {100, 100, -250, {1, 0, 0, 1, 0, 0}, 0, TA_TOP});
 }
 
-void BM_TextPaintEscapement450Rotated30Scale2to3(benchmark::State& state) {
-    RunScene(state, {200, 300, -170, {FLOAT(kCos30), FLOAT(kSin30), FLOAT(-kSin30), FLOAT(kCos30), 0, 0}, 450,
-                     TA_BASELINE});
+void BM_TextPaintEscapement450Rotated30Scale2to3(benchmark::State& state)
+{
+    RunScene(state,
+             {200, 300, -170, {FLOAT(kCos30), FLOAT(kSin30), FLOAT(-kSin30), FLOAT(kCos30), 0, 0}, 450, TA_BASELINE});
 }
 
-void BM_TextPaintWorldScale1e6(benchmark::State& state) {
+void BM_TextPaintWorldScale1e6(benchmark::State& state)
+{
     RunScene(state, {100, 100, -250, {1e6f, 0, 0, 1e6f, 0, 0}, 0, TA_TOP});
 }
 
 // Glyphs several times the surface's size, filled as clipped outlines.
-void BM_TextPaintWorldScale60(benchmark::State& state) {
+void BM_TextPaintWorldScale60(benchmark::State& state)
+{
     RunScene(state, {100, 100, -250, {60, 0, 0, 60, -1500, -2000}, 0, TA_TOP});
 }
 
-void BM_TextPaintEscapementHuge(benchmark::State& state) {
+void BM_TextPaintEscapementHuge(benchmark::State& state)
+{
     RunScene(state, {300, 200, -330, {1, 0, 0, 1, 0, 0}, 2147483647, TA_BOTTOM});
 }
 
 // The text alone, without the erase and the axes.
-void BM_TextOutOnly(benchmark::State& state) {
+void BM_TextOutOnly(benchmark::State& state)
+{
     Surface surface;
     SetViewportOrgEx(surface.hdc, 250, 250, NULL);
     LOGFONTA lf;
@@ -128,12 +139,14 @@ void BM_TextOutOnly(benchmark::State& state) {
     HFONT hFont = CreateFontIndirectA(&lf);
     HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
     SetBkColor(surface.hdc, RGB(255, 255, 0));
-    for (auto _ : state) TextOutA(surface.hdc, 0, 0, "ABCabc,", 7);
+    for (auto _ : state)
+        TextOutA(surface.hdc, 0, 0, "ABCabc,", 7);
     SelectObject(surface.hdc, hOld);
     DeleteObject(hFont);
 }
 
-void BM_CreateSelectDeleteFont(benchmark::State& state) {
+void BM_CreateSelectDeleteFont(benchmark::State& state)
+{
     Surface surface;
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));

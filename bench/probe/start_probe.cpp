@@ -23,7 +23,7 @@ void OnIdle(void*)
     EndDialog(hDlg, IDOK);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@ int LayerKeyEventChar(const LayerDisplayEvent* pEvent)
     bool alt = (pEvent->modifiers & LAYER_MOD_ALT) != 0;
     bool letter = vk >= 'A' && vk <= 'Z';
     if (ctrl && alt)
-        return -1; // AltGr: its characters come as text
+        return -1;  // AltGr: its characters come as text
     if (alt) {
         if (letter)
             return int(shift ? vk : vk - 'A' + 'a');
@@ -24,19 +24,30 @@ int LayerKeyEventChar(const LayerDisplayEvent* pEvent)
         if (letter)
             return int(vk - 'A' + 1);
         switch (vk) {
-        case 0xDB: return 27;  // [
-        case 0xDC: return 28;  // backslash
-        case 0xDD: return 29;  // ]
-        case VK_BACK: return 127;
-        case VK_RETURN: return 10;
-        default: return -1;
+        case 0xDB:
+            return 27;  // [
+        case 0xDC:
+            return 28;  // backslash
+        case 0xDD:
+            return 29;  // ]
+        case VK_BACK:
+            return 127;
+        case VK_RETURN:
+            return 10;
+        default:
+            return -1;
         }
     }
     switch (vk) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    default: return -1;
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    default:
+        return -1;
     }
 }

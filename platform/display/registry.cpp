@@ -12,7 +12,7 @@ const LayerDriverEntry* s_open = nullptr;
 const LayerDisplayDriver* s_current = nullptr;
 std::string s_error;
 
-} // namespace
+}  // namespace
 
 const LayerDisplayDriver* LayerDisplayOpen(const char* pszName)
 {

@@ -22,7 +22,8 @@ struct Saved {
     RECT rcClipRgn;
 };
 
-static void releaseSaved(Saved* s) {
+static void releaseSaved(Saved* s)
+{
     GdiRelease(GdiLookup(s->hBitmap, GdiType::Bitmap));
     GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
     GdiRelease(GdiLookup(s->hBrush, GdiType::Brush));
@@ -30,7 +31,8 @@ static void releaseSaved(Saved* s) {
     delete s;
 }
 
-void DcFreeSaved(DcObject* dc) {
+void DcFreeSaved(DcObject* dc)
+{
     while (Saved* s = dc->pSaved) {
         dc->pSaved = s->prev;
         releaseSaved(s);
@@ -40,14 +42,16 @@ void DcFreeSaved(DcObject* dc) {
 
 extern "C" {
 
-int WINAPI SaveDC(HDC hdc) {
+int WINAPI SaveDC(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return 0;
-    Saved* s = new (std::nothrow) Saved{dc->pSaved, dc->hBitmap, dc->hPen, dc->hBrush, dc->hFont, dc->crText, dc->crBk,
-                                        dc->crDcBrush, dc->crDcPen, dc->iBkMode, dc->iRop2, dc->iMapMode,
-                                        dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent, dc->ptWndOrg,
-                                        dc->ptVpOrg, dc->szWndExt, dc->szVpExt, dc->xfWorld, dc->bHasClipRgn,
-                                        dc->rcClipRgn};
+    if (!dc)
+        return 0;
+    Saved* s = new (std::nothrow)
+        Saved{dc->pSaved,        dc->hBitmap,    dc->hPen,        dc->hBrush,   dc->hFont,   dc->crText,
+              dc->crBk,          dc->crDcBrush,  dc->crDcPen,     dc->iBkMode,  dc->iRop2,   dc->iMapMode,
+              dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent,   dc->ptWndOrg, dc->ptVpOrg, dc->szWndExt,
+              dc->szVpExt,       dc->xfWorld,    dc->bHasClipRgn, dc->rcClipRgn};
     if (!s) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
@@ -61,9 +65,11 @@ int WINAPI SaveDC(HDC hdc) {
     return ++dc->cSaved;
 }
 
-BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
+BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     int target = nSavedDC < 0 ? dc->cSaved + 1 + nSavedDC : nSavedDC;
     if (nSavedDC == 0 || target < 1 || target > dc->cSaved) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -106,22 +112,27 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
     return TRUE;
 }
 
-UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+UINT WINAPI SetTextAlign(HDC hdc, UINT align)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return GDI_ERROR;
+    if (!dc)
+        return GDI_ERROR;
     UINT old = dc->uTextAlign;
     dc->uTextAlign = align;
     return old;
 }
 
-UINT WINAPI GetTextAlign(HDC hdc) {
+UINT WINAPI GetTextAlign(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->uTextAlign : GDI_ERROR;
 }
 
-int WINAPI SetBkMode(HDC hdc, int mode) {
+int WINAPI SetBkMode(HDC hdc, int mode)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     if (mode != TRANSPARENT && mode != OPAQUE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -131,32 +142,39 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
     return old;
 }
 
-int WINAPI GetBkMode(HDC hdc) {
+int WINAPI GetBkMode(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iBkMode : 0;
 }
 
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
+{
     return DcReplaceColor(hdc, &DcObject::crBk, color);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) {
+COLORREF WINAPI GetBkColor(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->crBk : CLR_INVALID;
 }
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
+{
     return DcReplaceColor(hdc, &DcObject::crText, color);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
+COLORREF WINAPI GetTextColor(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->crText : CLR_INVALID;
 }
 
-int WINAPI SetROP2(HDC hdc, int rop2) {
+int WINAPI SetROP2(HDC hdc, int rop2)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     if (rop2 < 1 || rop2 > 16) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

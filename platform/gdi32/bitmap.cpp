@@ -11,21 +11,31 @@ namespace {
 // Larger bitmaps are refused rather than risking a huge allocation.
 constexpr unsigned long long kMaxBytes = 1ull << 30;
 
-int normaliseBpp(UINT bpp) {
-    if (bpp <= 1) return 1;
-    if (bpp <= 4) return 4;
-    if (bpp <= 8) return 8;
-    if (bpp <= 16) return 16;
-    if (bpp <= 24) return 24;
-    if (bpp <= 32) return 32;
+int normaliseBpp(UINT bpp)
+{
+    if (bpp <= 1)
+        return 1;
+    if (bpp <= 4)
+        return 4;
+    if (bpp <= 8)
+        return 8;
+    if (bpp <= 16)
+        return 16;
+    if (bpp <= 24)
+        return 24;
+    if (bpp <= 32)
+        return 32;
     return 0;
 }
 
-BitmapObject* newBitmap(int cx, int cy, int bpp, long cbRow) {
+BitmapObject* newBitmap(int cx, int cy, int bpp, long cbRow)
+{
     unsigned long long size = (unsigned long long)cbRow * (unsigned long long)cy;
-    if (cx <= 0 || cy <= 0 || size > kMaxBytes) return nullptr;
+    if (cx <= 0 || cy <= 0 || size > kMaxBytes)
+        return nullptr;
     BYTE* p = static_cast<BYTE*>(calloc(size_t(size), 1));
-    if (!p) return nullptr;
+    if (!p)
+        return nullptr;
     BitmapObject* bm = new BitmapObject;
     bm->cx = cx;
     bm->cy = cy;
@@ -35,25 +45,36 @@ BitmapObject* newBitmap(int cx, int cy, int bpp, long cbRow) {
     return bm;
 }
 
-HBITMAP allocBitmap(BitmapObject* bm) {
+HBITMAP allocBitmap(BitmapObject* bm)
+{
     if (!bm) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     HBITMAP h = static_cast<HBITMAP>(GdiAlloc(bm));
-    if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (!h)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return h;
 }
 
-inline BYTE* rowPtr(const BitmapObject* bm, int y) { return bm->TopRow() + bm->Stride() * y; }
+inline BYTE* rowPtr(const BitmapObject* bm, int y)
+{
+    return bm->TopRow() + bm->Stride() * y;
+}
 
 }  // namespace
 
-BitmapObject::~BitmapObject() { free(pStore); }
+BitmapObject::~BitmapObject()
+{
+    free(pStore);
+}
 
-int BitmapObject::GetObjectData(int cb, void* pv) const {
-    if (!pv) return sizeof(BITMAP);
-    if (cb < int(sizeof(BITMAP))) return 0;
+int BitmapObject::GetObjectData(int cb, void* pv) const
+{
+    if (!pv)
+        return sizeof(BITMAP);
+    if (cb < int(sizeof(BITMAP)))
+        return 0;
     BITMAP b;
     b.bmType = 0;
     b.bmWidth = cx;
@@ -66,12 +87,14 @@ int BitmapObject::GetObjectData(int cb, void* pv) const {
     return sizeof(BITMAP);
 }
 
-BitmapObject* BitmapCreateDdb(int cx, int cy, int cBitsPixel) {
+BitmapObject* BitmapCreateDdb(int cx, int cy, int cBitsPixel)
+{
     long cbRow = long((((long long)cx * cBitsPixel + 15) >> 4) << 1);
     return newBitmap(cx, cy, cBitsPixel, cbRow);
 }
 
-BitmapObject* BitmapDefault() {
+BitmapObject* BitmapDefault()
+{
     static BitmapObject* s_bm = [] {
         BitmapObject* bm = BitmapCreateDdb(1, 1, 1);
         bm->bStock = true;
@@ -81,7 +104,8 @@ BitmapObject* BitmapDefault() {
     return s_bm;
 }
 
-COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y) {
+COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y)
+{
     const BYTE* row = rowPtr(bm, y);
     switch (bm->cBitsPixel) {
     case 32:
@@ -104,7 +128,8 @@ COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y) {
     }
 }
 
-void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr) {
+void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr)
+{
     BYTE* row = rowPtr(bm, y);
     switch (bm->cBitsPixel) {
     case 32:
@@ -113,7 +138,8 @@ void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr) {
         p[0] = GetBValue(cr);
         p[1] = GetGValue(cr);
         p[2] = GetRValue(cr);
-        if (bm->cBitsPixel == 32) p[3] = 0;
+        if (bm->cBitsPixel == 32)
+            p[3] = 0;
         break;
     }
     case 16: {
@@ -134,11 +160,13 @@ void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr) {
     }
 }
 
-COLORREF BitmapNearestColor(int cBitsPixel, COLORREF cr) {
+COLORREF BitmapNearestColor(int cBitsPixel, COLORREF cr)
+{
     cr &= 0xFFFFFF;
     switch (cBitsPixel) {
     case 32:
-    case 24: return cr;
+    case 24:
+        return cr;
     case 16: {
         int r = GetRValue(cr) >> 3, g = GetGValue(cr) >> 2, b = GetBValue(cr) >> 3;
         return RGB((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2));
@@ -152,12 +180,14 @@ COLORREF BitmapNearestColor(int cBitsPixel, COLORREF cr) {
 
 extern "C" {
 
-HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, CONST VOID* lpBits) {
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, CONST VOID* lpBits)
+{
     if (nWidth < 0 || nHeight < 0 || nPlanes > 32 || nBitCount > 32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (nWidth == 0 || nHeight == 0) return static_cast<HBITMAP>(BitmapDefault()->handle);
+    if (nWidth == 0 || nHeight == 0)
+        return static_cast<HBITMAP>(BitmapDefault()->handle);
     int bpp = normaliseBpp(nPlanes * nBitCount);
     if (!bpp) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -174,7 +204,8 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     return allocBitmap(bm);
 }
 
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -184,19 +215,23 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (cx == 0 || cy == 0) return static_cast<HBITMAP>(BitmapDefault()->handle);
+    if (cx == 0 || cy == 0)
+        return static_cast<HBITMAP>(BitmapDefault()->handle);
     // A memory DC is as deep as the bitmap it holds: a fresh one makes
     // monochrome bitmaps.
     int bpp = 32;
     if (dc->bMemory)
-        if (BitmapObject* cur = GdiGet<BitmapObject>(dc->hBitmap)) bpp = cur->cBitsPixel;
+        if (BitmapObject* cur = GdiGet<BitmapObject>(dc->hBitmap))
+            bpp = cur->cBitsPixel;
     return allocBitmap(BitmapCreateDdb(cx, cy, bpp));
 }
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, CONST BITMAPINFO* pbmi, UINT usage, VOID** ppvBits, HANDLE hSection,
-                                DWORD offset) {
+                                DWORD offset)
+{
     (void)offset;
-    if (ppvBits) *ppvBits = nullptr;
+    if (ppvBits)
+        *ppvBits = nullptr;
     if (hdc && !DcLookup(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -221,7 +256,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, CONST BITMAPINFO* pbmi, UINT usage, VOI
     bm->bDib = true;
     bm->bTopDown = h.biHeight < 0;
     HBITMAP hbm = allocBitmap(bm);
-    if (hbm && ppvBits) *ppvBits = bm->pStore;
+    if (hbm && ppvBits)
+        *ppvBits = bm->pStore;
     return hbm;
 }
 

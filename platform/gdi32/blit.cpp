@@ -7,23 +7,27 @@
 
 namespace {
 
-bool surfacePoint(const DcObject* dc, int x, int y, int* px, int* py) {
+bool surfacePoint(const DcObject* dc, int x, int y, int* px, int* py)
+{
     const GdiMatrix& m = dc->mxLogToSurf;
     double sx = floor(x * m.m11 + y * m.m21 + m.dx + 0.5), sy = floor(x * m.m12 + y * m.m22 + m.dy + 0.5);
-    if (!(fabs(sx) < 2e9) || !(fabs(sy) < 2e9)) return false;
+    if (!(fabs(sx) < 2e9) || !(fabs(sy) < 2e9))
+        return false;
     *px = int(sx);
     *py = int(sy);
     return true;
 }
 
-bool inClip(const DcObject* dc, int x, int y) {
+bool inClip(const DcObject* dc, int x, int y)
+{
     const RECT& c = dc->rcClip;
     return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
 }
 
 // Logical rectangle -> surface rectangle (normalised, doubles so far-off
 // values stay representable).
-void surfaceRect(const DcObject* dc, int x, int y, int w, int h, double* l, double* t, double* r, double* b) {
+void surfaceRect(const DcObject* dc, int x, int y, int w, int h, double* l, double* t, double* r, double* b)
+{
     const GdiMatrix& m = dc->mxLogToSurf;
     double x1 = double(x) + w, y1 = double(y) + h;
     double ax = floor(x * m.m11 + y * m.m21 + m.dx + 0.5), ay = floor(x * m.m12 + y * m.m22 + m.dy + 0.5);
@@ -35,7 +39,8 @@ void surfaceRect(const DcObject* dc, int x, int y, int w, int h, double* l, doub
 
 extern "C" {
 
-BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
     DcObject* dst = DcLookup(hdc);
     if (!dst) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -53,9 +58,11 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         return FALSE;
     }
     Raster rd, rs;
-    if (!RasterFromDc(dst, &rd)) return TRUE;
+    if (!RasterFromDc(dst, &rd))
+        return TRUE;
     BitmapObject* sbm = GdiGet<BitmapObject>(src->hBitmap);
-    if (!sbm || !sbm->pStore) return TRUE;
+    if (!sbm || !sbm->pStore)
+        return TRUE;
     rs.pTop = sbm->TopRow();
     rs.lStride = sbm->Stride();
     rs.cBitsPixel = sbm->cBitsPixel;
@@ -64,12 +71,14 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     double dl, dt, dr, db, sl, st, sr, sb;
     surfaceRect(dst, x, y, cx, cy, &dl, &dt, &dr, &db);
     surfaceRect(src, x1, y1, cx, cy, &sl, &st, &sr, &sb);
-    if (dr <= dl || db <= dt || sr <= sl || sb <= st) return TRUE;
+    if (dr <= dl || db <= dt || sr <= sl || sb <= st)
+        return TRUE;
     // Different mappings on the two sides stretch, nearest pixel.
     double fx = (sr - sl) / (dr - dl), fy = (sb - st) / (db - dt);
     const RECT& c = rd.rcClip;
     int l = int(fmax(dl, c.left)), r = int(fmin(dr, c.right)), t = int(fmax(dt, c.top)), b = int(fmin(db, c.bottom));
-    if (l >= r || t >= b) return TRUE;
+    if (l >= r || t >= b)
+        return TRUE;
 
     bool plain = fx == 1 && fy == 1 && rd.cBitsPixel == 32 && rs.cBitsPixel == 32;
     if (plain) {
@@ -77,7 +86,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         // Only the part that lies inside the source bitmap is copied.
         int cl = int(fmax(l, -double(ox))), cr = int(fmin(r, double(sbm->cx) - ox));
         int ct = int(fmax(t, -double(oy))), cb = int(fmin(b, double(sbm->cy) - oy));
-        if (cl >= cr || ct >= cb) return TRUE;
+        if (cl >= cr || ct >= cb)
+            return TRUE;
         bool sameRowsDown = rd.bm == rs.bm && oy < 0;  // copying downwards within one bitmap
         for (int i = 0; i < cb - ct; i++) {
             int yy = sameRowsDown ? cb - 1 - i : ct + i;
@@ -92,11 +102,13 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     COLORREF srcBk = src->crBk & 0xFFFFFF;
     for (int yy = t; yy < b; yy++) {
         double syd = floor(st + (yy - dt + 0.5) * fy);
-        if (syd < 0 || syd >= sbm->cy) continue;
+        if (syd < 0 || syd >= sbm->cy)
+            continue;
         int sy = int(syd);
         for (int xx = l; xx < r; xx++) {
             double sxd = floor(sl + (xx - dl + 0.5) * fx);
-            if (sxd < 0 || sxd >= sbm->cx) continue;
+            if (sxd < 0 || sxd >= sbm->cx)
+                continue;
             COLORREF crs = BitmapGetPixel(sbm, int(sxd), sy);
             COLORREF out = crs;
             if (rs.cBitsPixel == 1 && rd.cBitsPixel != 1)
@@ -109,7 +121,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     return TRUE;
 }
 
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -117,13 +130,15 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     }
     Raster r;
     int sx, sy;
-    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy)) return CLR_INVALID;
+    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))
+        return CLR_INVALID;
     COLORREF cr = BitmapNearestColor(r.cBitsPixel, color & 0xFFFFFF);
     RasterPlot(r, sx, sy, cr, R2_COPYPEN);
     return cr;
 }
 
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -131,7 +146,8 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     }
     Raster r;
     int sx, sy;
-    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy)) return CLR_INVALID;
+    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))
+        return CLR_INVALID;
     return BitmapGetPixel(r.bm, sx, sy);
 }
 

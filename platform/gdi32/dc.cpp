@@ -12,7 +12,8 @@
 
 namespace {
 
-void setBitmap(DcObject* dc, BitmapObject* bm) {
+void setBitmap(DcObject* dc, BitmapObject* bm)
+{
     dc->hBitmap = static_cast<HBITMAP>(bm->handle);
     dc->rcSurfaceClip = {0, 0, bm->cx, bm->cy};
     if (dc->pCairo) {
@@ -24,9 +25,11 @@ void setBitmap(DcObject* dc, BitmapObject* bm) {
     DcUpdateClip(dc);
 }
 
-DcObject* newDc(bool bMemory) {
+DcObject* newDc(bool bMemory)
+{
     DcObject* dc = new (std::nothrow) DcObject;
-    if (!dc) return nullptr;
+    if (!dc)
+        return nullptr;
     dc->bMemory = bMemory;
     dc->hPen = static_cast<HPEN>(GdiStockObject(BLACK_PEN));
     dc->hBrush = static_cast<HBRUSH>(GdiStockObject(WHITE_BRUSH));
@@ -35,22 +38,26 @@ DcObject* newDc(bool bMemory) {
     return dc;
 }
 
-HDC allocDc(DcObject* dc) {
+HDC allocDc(DcObject* dc)
+{
     HDC h = static_cast<HDC>(GdiAlloc(dc));
-    if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (!h)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return h;
 }
 
 }  // namespace
 
-DcObject::~DcObject() {
+DcObject::~DcObject()
+{
     if (pCairo) {
         cairo_destroy(pCairo);
         cairo_surface_destroy(pCairoSurface);
     }
     DcFreeSaved(this);
     if (BitmapObject* bm = GdiGet<BitmapObject>(hBitmap)) {
-        if (bm->pSelectedIn == this) bm->pSelectedIn = nullptr;
+        if (bm->pSelectedIn == this)
+            bm->pSelectedIn = nullptr;
         GdiRelease(bm);
     }
     GdiRelease(GdiLookup(hPen, GdiType::Pen));
@@ -58,59 +65,80 @@ DcObject::~DcObject() {
     GdiRelease(GdiLookup(hFont, GdiType::Font));
 }
 
-DcObject* DcLookup(HDC hdc) { return GdiGet<DcObject>(hdc); }
+DcObject* DcLookup(HDC hdc)
+{
+    return GdiGet<DcObject>(hdc);
+}
 
-DcObject* DcLookupOrFail(HDC hdc) {
+DcObject* DcLookupOrFail(HDC hdc)
+{
     DcObject* dc = DcLookup(hdc);
-    if (!dc) SetLastError(ERROR_INVALID_HANDLE);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
     return dc;
 }
 
-COLORREF DcReplaceColor(HDC hdc, COLORREF DcObject::*pcr, COLORREF color) {
+COLORREF DcReplaceColor(HDC hdc, COLORREF DcObject::*pcr, COLORREF color)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return CLR_INVALID;
+    if (!dc)
+        return CLR_INVALID;
     COLORREF old = dc->*pcr;
     dc->*pcr = color;
     return old;
 }
 
-bool DcSelectBitmap(DcObject* dc, BitmapObject* bm) {
-    if (dc->hBitmap == bm->handle) return true;
+bool DcSelectBitmap(DcObject* dc, BitmapObject* bm)
+{
+    if (dc->hBitmap == bm->handle)
+        return true;
     // Only memory DCs take bitmaps, each bitmap in one DC at a time.
-    if (!dc->bMemory || bm->pSelectedIn) return false;
+    if (!dc->bMemory || bm->pSelectedIn)
+        return false;
     BitmapObject* prev = GdiGet<BitmapObject>(dc->hBitmap);
-    if (!bm->bStock) bm->pSelectedIn = dc;
+    if (!bm->bStock)
+        bm->pSelectedIn = dc;
     GdiRetain(bm);
     setBitmap(dc, bm);
     if (prev) {
-        if (prev->pSelectedIn == dc) prev->pSelectedIn = nullptr;
+        if (prev->pSelectedIn == dc)
+            prev->pSelectedIn = nullptr;
         GdiRelease(prev);
     }
     return true;
 }
 
-void DcUpdateClip(DcObject* dc) {
+void DcUpdateClip(DcObject* dc)
+{
     RECT rc = dc->rcSurfaceClip;
     if (dc->bHasClipRgn) {
         RECT r = dc->rcClipRgn;
         // Region coordinates are device units; offsets stay within 64 bits.
         long long l = (long long)r.left + dc->ptOrigin.x, t = (long long)r.top + dc->ptOrigin.y;
         long long rr = (long long)r.right + dc->ptOrigin.x, b = (long long)r.bottom + dc->ptOrigin.y;
-        if (l > rc.left) rc.left = LONG(l < rc.right ? l : rc.right);
-        if (t > rc.top) rc.top = LONG(t < rc.bottom ? t : rc.bottom);
-        if (rr < rc.right) rc.right = LONG(rr > rc.left ? rr : rc.left);
-        if (b < rc.bottom) rc.bottom = LONG(b > rc.top ? b : rc.top);
+        if (l > rc.left)
+            rc.left = LONG(l < rc.right ? l : rc.right);
+        if (t > rc.top)
+            rc.top = LONG(t < rc.bottom ? t : rc.bottom);
+        if (rr < rc.right)
+            rc.right = LONG(rr > rc.left ? rr : rc.left);
+        if (b < rc.bottom)
+            rc.bottom = LONG(b > rc.top ? b : rc.top);
     }
-    if (rc.right < rc.left) rc.right = rc.left;
-    if (rc.bottom < rc.top) rc.bottom = rc.top;
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
     dc->rcClip = rc;
     dc->bCairoClipDirty = true;
 }
 
-DcPixels DcGetPixels(DcObject* dc) {
+DcPixels DcGetPixels(DcObject* dc)
+{
     DcPixels px;
     BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
-    if (!bm || !bm->pStore) return px;
+    if (!bm || !bm->pStore)
+        return px;
     px.pBits = bm->TopRow();
     px.lStride = bm->Stride();
     px.cx = bm->cx;
@@ -119,10 +147,12 @@ DcPixels DcGetPixels(DcObject* dc) {
     return px;
 }
 
-cairo_t* DcGetCairo(DcObject* dc) {
+cairo_t* DcGetCairo(DcObject* dc)
+{
     if (!dc->pCairo) {
         BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
-        if (!bm || bm->cBitsPixel != 32 || !bm->pStore) return nullptr;
+        if (!bm || bm->cBitsPixel != 32 || !bm->pStore)
+            return nullptr;
         cairo_surface_t* s =
             cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -161,7 +191,8 @@ cairo_t* DcGetCairo(DcObject* dc) {
 
 extern "C" {
 
-HDC WINAPI CreateCompatibleDC(HDC hdc) {
+HDC WINAPI CreateCompatibleDC(HDC hdc)
+{
     if (hdc && !DcLookup(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -177,7 +208,8 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     return allocDc(dc);
 }
 
-HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const RECT* prcClip) {
+HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const RECT* prcClip)
+{
     BitmapObject* bm = GdiGet<BitmapObject>(hbmSurface);
     if (!bm || bm->cBitsPixel != 32) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -194,12 +226,18 @@ HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const REC
     dc->hBitmap = hbmSurface;
     RECT rc = {0, 0, bm->cx, bm->cy};
     if (prcClip) {
-        if (prcClip->left > rc.left) rc.left = prcClip->left;
-        if (prcClip->top > rc.top) rc.top = prcClip->top;
-        if (prcClip->right < rc.right) rc.right = prcClip->right;
-        if (prcClip->bottom < rc.bottom) rc.bottom = prcClip->bottom;
-        if (rc.right < rc.left) rc.right = rc.left;
-        if (rc.bottom < rc.top) rc.bottom = rc.top;
+        if (prcClip->left > rc.left)
+            rc.left = prcClip->left;
+        if (prcClip->top > rc.top)
+            rc.top = prcClip->top;
+        if (prcClip->right < rc.right)
+            rc.right = prcClip->right;
+        if (prcClip->bottom < rc.bottom)
+            rc.bottom = prcClip->bottom;
+        if (rc.right < rc.left)
+            rc.right = rc.left;
+        if (rc.bottom < rc.top)
+            rc.bottom = rc.top;
     }
     dc->rcSurfaceClip = rc;
     DcUpdateMatrices(dc);
@@ -207,7 +245,8 @@ HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const REC
     return allocDc(dc);
 }
 
-BOOL WINAPI DeleteDC(HDC hdc) {
+BOOL WINAPI DeleteDC(HDC hdc)
+{
     if (!DcLookup(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -216,7 +255,8 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
+{
     DcObject* dc = DcLookup(hdc);
     GdiObject* obj = GdiLookup(h, GdiType::None);
     if (!dc || !obj) {
@@ -225,9 +265,15 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     }
     HGDIOBJ* slot = nullptr;
     switch (obj->type) {
-    case GdiType::Pen: slot = reinterpret_cast<HGDIOBJ*>(&dc->hPen); break;
-    case GdiType::Brush: slot = reinterpret_cast<HGDIOBJ*>(&dc->hBrush); break;
-    case GdiType::Font: slot = reinterpret_cast<HGDIOBJ*>(&dc->hFont); break;
+    case GdiType::Pen:
+        slot = reinterpret_cast<HGDIOBJ*>(&dc->hPen);
+        break;
+    case GdiType::Brush:
+        slot = reinterpret_cast<HGDIOBJ*>(&dc->hBrush);
+        break;
+    case GdiType::Font:
+        slot = reinterpret_cast<HGDIOBJ*>(&dc->hFont);
+        break;
     case GdiType::Region: {
         int r = SelectClipRgn(hdc, static_cast<HRGN>(h));
         return r == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
@@ -240,67 +286,91 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         }
         return old;
     }
-    default: SetLastError(ERROR_INVALID_HANDLE); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
     }
     HGDIOBJ old = *slot;
-    if (old == h) return old;
+    if (old == h)
+        return old;
     GdiRetain(obj);
     *slot = h;
     GdiRelease(GdiLookup(old, GdiType::None));
     return old;
 }
 
-HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     switch (type) {
-    case OBJ_PEN: return dc->hPen;
-    case OBJ_BRUSH: return dc->hBrush;
-    case OBJ_FONT: return dc->hFont;
-    case OBJ_BITMAP: return dc->hBitmap;
-    case OBJ_PAL: return GdiStockObject(DEFAULT_PALETTE);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case OBJ_PEN:
+        return dc->hPen;
+    case OBJ_BRUSH:
+        return dc->hBrush;
+    case OBJ_FONT:
+        return dc->hFont;
+    case OBJ_BITMAP:
+        return dc->hBitmap;
+    case OBJ_PAL:
+        return GdiStockObject(DEFAULT_PALETTE);
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
-DWORD WINAPI GetObjectType(HGDIOBJ h) {
+DWORD WINAPI GetObjectType(HGDIOBJ h)
+{
     GdiObject* obj = GdiLookup(h, GdiType::None);
     if (!obj) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     switch (obj->type) {
-    case GdiType::Pen: return OBJ_PEN;
-    case GdiType::Brush: return OBJ_BRUSH;
-    case GdiType::Font: return OBJ_FONT;
-    case GdiType::Bitmap: return OBJ_BITMAP;
-    case GdiType::Region: return OBJ_REGION;
-    case GdiType::Palette: return OBJ_PAL;
-    case GdiType::Dc: return static_cast<DcObject*>(obj)->bMemory ? OBJ_MEMDC : OBJ_DC;
-    default: return 0;
+    case GdiType::Pen:
+        return OBJ_PEN;
+    case GdiType::Brush:
+        return OBJ_BRUSH;
+    case GdiType::Font:
+        return OBJ_FONT;
+    case GdiType::Bitmap:
+        return OBJ_BITMAP;
+    case GdiType::Region:
+        return OBJ_REGION;
+    case GdiType::Palette:
+        return OBJ_PAL;
+    case GdiType::Dc:
+        return static_cast<DcObject*>(obj)->bMemory ? OBJ_MEMDC : OBJ_DC;
+    default:
+        return 0;
     }
 }
 
-int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
+int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
+{
     GdiObject* obj = GdiLookup(h, GdiType::None);
     if (!obj || obj->type == GdiType::Dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (pv && c <= 0) return 0;
+    if (pv && c <= 0)
+        return 0;
     return obj->GetObjectData(c, pv);
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ h) {
+BOOL WINAPI DeleteObject(HGDIOBJ h)
+{
     GdiObject* obj = GdiLookup(h, GdiType::None);
     if (!obj || obj->type == GdiType::Dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (obj->bStock) return TRUE;
+    if (obj->bStock)
+        return TRUE;
     // Still selected somewhere: it lives until the last DC lets go of it.
     if (obj->cSelected > 0) {
         obj->bDeletePending = true;
@@ -310,24 +380,36 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
     return TRUE;
 }
 
-int WINAPI GetDeviceCaps(HDC hdc, int index) {
+int WINAPI GetDeviceCaps(HDC hdc, int index)
+{
     if (!DcLookup(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     switch (index) {
-    case HORZRES: return 1920;
-    case VERTRES: return 1080;
-    case HORZSIZE: return 508;  // 1920 px at 96 dpi, in mm
-    case VERTSIZE: return 286;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case HORZRES:
+        return 1920;
+    case VERTRES:
+        return 1080;
+    case HORZSIZE:
+        return 508;  // 1920 px at 96 dpi, in mm
+    case VERTSIZE:
+        return 286;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }
 
-BOOL WINAPI GdiFlush(void) { return TRUE; }
+BOOL WINAPI GdiFlush(void)
+{
+    return TRUE;
+}
 
 }  // extern "C"

@@ -36,7 +36,7 @@ struct DcObject : GdiObject {
     DcObject() : GdiObject(GdiType::Dc) {}
     ~DcObject() override;
 
-    bool bMemory = false;      // CreateCompatibleDC (OBJ_MEMDC) vs. a surface DC (OBJ_DC)
+    bool bMemory = false;  // CreateCompatibleDC (OBJ_MEMDC) vs. a surface DC (OBJ_DC)
 
     // Current objects (always valid handles: stock defaults at creation).
     HPEN hPen = nullptr;
@@ -69,7 +69,7 @@ struct DcObject : GdiObject {
     RECT rcSurfaceClip = {0, 0, 0, 0};  // the surface DC's fixed clip (or the whole bitmap)
     RECT rcClip = {0, 0, 0, 0};         // rcSurfaceClip intersected with the selected clip region
     bool bHasClipRgn = false;
-    RECT rcClipRgn = {0, 0, 0, 0};      // device coordinates, meaningful if bHasClipRgn
+    RECT rcClipRgn = {0, 0, 0, 0};  // device coordinates, meaningful if bHasClipRgn
 
     // Derived, refreshed by DcUpdateMatrices whenever mapping state changes.
     GdiMatrix mxPage;       // logical-after-world -> device (page only, no origin)
@@ -97,12 +97,24 @@ COLORREF DcReplaceColor(HDC hdc, COLORREF DcObject::*pcr, COLORREF color);
 
 // Full logical -> surface-pixel transform (world, page and device origin),
 // logical -> device (no origin), and the page part alone.
-inline const GdiMatrix& DcLogicalToSurface(const DcObject* dc) { return dc->mxLogToSurf; }
-inline const GdiMatrix& DcLogicalToDevice(const DcObject* dc) { return dc->mxLogToDev; }
-inline const GdiMatrix& DcPageMatrix(const DcObject* dc) { return dc->mxPage; }
+inline const GdiMatrix& DcLogicalToSurface(const DcObject* dc)
+{
+    return dc->mxLogToSurf;
+}
+inline const GdiMatrix& DcLogicalToDevice(const DcObject* dc)
+{
+    return dc->mxLogToDev;
+}
+inline const GdiMatrix& DcPageMatrix(const DcObject* dc)
+{
+    return dc->mxPage;
+}
 
 // The clip rectangle in surface pixels (may be empty).
-inline const RECT& DcClipSurfaceRect(const DcObject* dc) { return dc->rcClip; }
+inline const RECT& DcClipSurfaceRect(const DcObject* dc)
+{
+    return dc->rcClip;
+}
 
 // The selected bitmap's pixels (cBitsPixel 0 if none).
 DcPixels DcGetPixels(DcObject* dc);

@@ -7,33 +7,45 @@
 
 namespace {
 
-bool validBpp(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
+bool validBpp(int bpp)
+{
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
 
-long dibStride(long cx, int bpp) { return long(((long long)cx * bpp + 31) / 32 * 4); }
+long dibStride(long cx, int bpp)
+{
+    return long(((long long)cx * bpp + 31) / 32 * 4);
+}
 
-void writeColorTable(BITMAPINFO* bmi, int bpp, UINT usage, bool bitfields) {
+void writeColorTable(BITMAPINFO* bmi, int bpp, UINT usage, bool bitfields)
+{
     if (bpp == 16 && bitfields) {
         DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
         memcpy(bmi->bmiColors, masks, sizeof masks);
         return;
     }
-    if (bpp > 8) return;
+    if (bpp > 8)
+        return;
     int n = 1 << bpp;
     if (usage == DIB_PAL_COLORS) {
         WORD* idx = reinterpret_cast<WORD*>(bmi->bmiColors);
-        for (int i = 0; i < n; i++) idx[i] = WORD(i);
+        for (int i = 0; i < n; i++)
+            idx[i] = WORD(i);
     } else {
         memcpy(bmi->bmiColors, PaletteTable(bpp), n * sizeof(RGBQUAD));
     }
 }
 
-void putPixel(BYTE* row, int x, int bpp, bool bitfields, COLORREF cr) {
+void putPixel(BYTE* row, int x, int bpp, bool bitfields, COLORREF cr)
+{
     switch (bpp) {
     case 32:
         row[x * 4] = GetBValue(cr), row[x * 4 + 1] = GetGValue(cr), row[x * 4 + 2] = GetRValue(cr);
         row[x * 4 + 3] = 0;
         break;
-    case 24: row[x * 3] = GetBValue(cr), row[x * 3 + 1] = GetGValue(cr), row[x * 3 + 2] = GetRValue(cr); break;
+    case 24:
+        row[x * 3] = GetBValue(cr), row[x * 3 + 1] = GetGValue(cr), row[x * 3 + 2] = GetRValue(cr);
+        break;
     case 16: {
         WORD w = bitfields ? WORD(((GetRValue(cr) >> 3) << 11) | ((GetGValue(cr) >> 2) << 5) | (GetBValue(cr) >> 3))
                            : WORD(((GetRValue(cr) >> 3) << 10) | ((GetGValue(cr) >> 3) << 5) | (GetBValue(cr) >> 3));
@@ -51,7 +63,8 @@ void putPixel(BYTE* row, int x, int bpp, bool bitfields, COLORREF cr) {
 }  // namespace
 
 extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
-                                UINT usage) {
+                                UINT usage)
+{
     BitmapObject* bm = GdiGet<BitmapObject>(hbm);
     if (!DcLookup(hdc) || !bm) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -113,7 +126,8 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
     // DIB line s is bitmap row s (top-down) or cy-1-s (bottom-up), counted
     // from the bitmap's own edge so a shorter DIB takes the rows nearest it.
     long lines = dibCy < bm->cy ? dibCy : bm->cy;
-    if (start >= UINT(lines)) return 0;
+    if (start >= UINT(lines))
+        return 0;
     UINT end = cLines > UINT(lines) - start ? UINT(lines) : start + cLines;
     int cxCopy = h.biWidth < bm->cx ? int(h.biWidth) : bm->cx;
     BYTE* out = static_cast<BYTE*>(lpvBits);
@@ -126,11 +140,14 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
             const BYTE* src = bm->TopRow() + bm->Stride() * y;
             long n = ((long long)cxCopy * bpp + 7) / 8;
             memcpy(dst, src, size_t(n));
-            if (bpp < 8 && (cxCopy * bpp) % 8) dst[n - 1] &= BYTE(0xFF << (8 - (cxCopy * bpp) % 8));
+            if (bpp < 8 && (cxCopy * bpp) % 8)
+                dst[n - 1] &= BYTE(0xFF << (8 - (cxCopy * bpp) % 8));
             if (bpp == 32)
-                for (int x = 0; x < cxCopy; x++) dst[x * 4 + 3] = 0;
+                for (int x = 0; x < cxCopy; x++)
+                    dst[x * 4 + 3] = 0;
         } else {
-            for (int x = 0; x < cxCopy; x++) putPixel(dst, x, bpp, bitfields, BitmapGetPixel(bm, x, y));
+            for (int x = 0; x < cxCopy; x++)
+                putPixel(dst, x, bpp, bitfields, BitmapGetPixel(bm, x, y));
         }
     }
     return int(end - start);

@@ -17,44 +17,65 @@ struct FontFaceData {
 
 namespace {
 
-FT_Library library() {
+FT_Library library()
+{
     // Kept for the life of the process, so faces may be released at any time.
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
         return l;
     }();
     return lib;
 }
 
 // Code page 1252 in 0x80..0x9F; the rest of the code page equals Latin-1.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+const unsigned short kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-unsigned long ansiToUnicode(BYTE ch) {
+unsigned long ansiToUnicode(BYTE ch)
+{
     return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
 }
 
-BYTE familyOf(const TT_OS2* os2, bool bFixed) {
-    if (bFixed) return FF_MODERN;
-    if (!os2) return FF_DONTCARE;
+BYTE familyOf(const TT_OS2* os2, bool bFixed)
+{
+    if (bFixed)
+        return FF_MODERN;
+    if (!os2)
+        return FF_DONTCARE;
     switch (os2->panose[0]) {
     case 2:  // Latin text: the serif style tells sans from serif
-        if (os2->panose[1] >= 11 && os2->panose[1] <= 13) return FF_SWISS;
-        if (os2->panose[1] >= 2) return FF_ROMAN;
+        if (os2->panose[1] >= 11 && os2->panose[1] <= 13)
+            return FF_SWISS;
+        if (os2->panose[1] >= 2)
+            return FF_ROMAN;
         break;
-    case 3: return FF_SCRIPT;
-    case 4: return FF_DECORATIVE;
-    default: break;
+    case 3:
+        return FF_SCRIPT;
+    case 4:
+        return FF_DECORATIVE;
+    default:
+        break;
     }
     switch (os2->sFamilyClass >> 8) {
-    case 1: case 2: case 3: case 4: case 5: case 7: return FF_ROMAN;
-    case 8: return FF_SWISS;
-    case 9: return FF_DECORATIVE;
-    case 10: return FF_SCRIPT;
-    default: return FF_DONTCARE;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+        return FF_ROMAN;
+    case 8:
+        return FF_SWISS;
+    case 9:
+        return FF_DECORATIVE;
+    case 10:
+        return FF_SCRIPT;
+    default:
+        return FF_DONTCARE;
     }
 }
 
@@ -62,23 +83,27 @@ struct OutlineBuilder {
     GlyphOutline* g;
     void pt(const FT_Vector* v) { g->pts.push_back({float(v->x), float(v->y)}); }
     static OutlineBuilder* self(void* u) { return static_cast<OutlineBuilder*>(u); }
-    static int moveTo(const FT_Vector* to, void* u) {
+    static int moveTo(const FT_Vector* to, void* u)
+    {
         self(u)->g->ops.push_back(GlyphOutline::Move);
         self(u)->pt(to);
         return 0;
     }
-    static int lineTo(const FT_Vector* to, void* u) {
+    static int lineTo(const FT_Vector* to, void* u)
+    {
         self(u)->g->ops.push_back(GlyphOutline::Line);
         self(u)->pt(to);
         return 0;
     }
-    static int conicTo(const FT_Vector* c, const FT_Vector* to, void* u) {
+    static int conicTo(const FT_Vector* c, const FT_Vector* to, void* u)
+    {
         self(u)->g->ops.push_back(GlyphOutline::Quad);
         self(u)->pt(c);
         self(u)->pt(to);
         return 0;
     }
-    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u)
+    {
         self(u)->g->ops.push_back(GlyphOutline::Cubic);
         self(u)->pt(c1);
         self(u)->pt(c2);
@@ -87,13 +112,15 @@ struct OutlineBuilder {
     }
 };
 
-void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g) {
-    const FT_Int32 flags =
-        FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
-    if (FT_Load_Glyph(ft, gi, flags) != 0) return;
+void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g)
+{
+    const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
+    if (FT_Load_Glyph(ft, gi, flags) != 0)
+        return;
     FT_GlyphSlot slot = ft->glyph;
     g->advance = int(slot->metrics.horiAdvance);
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+        return;
     FT_Outline_Funcs funcs = {};
     funcs.move_to = OutlineBuilder::moveTo;
     funcs.line_to = OutlineBuilder::lineTo;
@@ -115,23 +142,29 @@ void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g) {
 
 }  // namespace
 
-FontFace::FontFace() {
+FontFace::FontFace()
+{
     static std::atomic<uint64_t> s_next{1};
     id_ = s_next++;
 }
 
-FontFace::~FontFace() {
+FontFace::~FontFace()
+{
     if (data_) {
-        if (data_->ft) FT_Done_Face(data_->ft);
+        if (data_->ft)
+            FT_Done_Face(data_->ft);
         delete data_;
     }
 }
 
-std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index) {
+std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
+{
     FT_Library lib = library();
-    if (!lib || !pszFile) return nullptr;
+    if (!lib || !pszFile)
+        return nullptr;
     FT_Face ft = nullptr;
-    if (FT_New_Face(lib, pszFile, index, &ft) != 0) return nullptr;
+    if (FT_New_Face(lib, pszFile, index, &ft) != 0)
+        return nullptr;
     if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
         FT_Done_Face(ft);
         return nullptr;
@@ -178,7 +211,8 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index) {
     const int upem = face->unitsPerEm;
     face->underlineTop = post ? post->underlinePosition : ft->underline_position;
     face->underlineSize = post ? post->underlineThickness : ft->underline_thickness;
-    if (face->underlineSize <= 0) face->underlineSize = upem / 20;
+    if (face->underlineSize <= 0)
+        face->underlineSize = upem / 20;
     if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
         face->strikeoutTop = os2->yStrikeoutPosition;
         face->strikeoutSize = os2->yStrikeoutSize;
@@ -191,7 +225,8 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index) {
     return face;
 }
 
-const GlyphOutline& FontFace::Glyph(BYTE ch) {
+const GlyphOutline& FontFace::Glyph(BYTE ch)
+{
     std::lock_guard<std::mutex> lock(data_->mu);
     std::unique_ptr<GlyphOutline>& slot = glyphs_[ch];
     if (!slot) {

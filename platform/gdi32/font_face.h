@@ -22,7 +22,7 @@ struct GlyphOutline {
     };
     std::vector<Op> ops;
     std::vector<Pt> pts;
-    int advance = 0;                           // font units
+    int advance = 0;                             // font units
     int xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // control box; all 0 when empty
 };
 
@@ -41,16 +41,16 @@ public:
     const std::string& Family() const { return family_; }
 
     int unitsPerEm = 2048;
-    int winAscent = 0, winDescent = 0;             // OS/2 (hhea when there is no OS/2)
+    int winAscent = 0, winDescent = 0;  // OS/2 (hhea when there is no OS/2)
     int hheaAscender = 0, hheaDescender = 0, hheaLineGap = 0;
-    int avgCharWidth = 0;                          // OS/2 xAvgCharWidth
-    int maxAdvance = 0;                            // hhea advanceWidthMax
-    int underlineTop = 0, underlineSize = 0;       // post; the top, negative below the baseline
-    int strikeoutTop = 0, strikeoutSize = 0;       // OS/2; the top, above the baseline
+    int avgCharWidth = 0;                     // OS/2 xAvgCharWidth
+    int maxAdvance = 0;                       // hhea advanceWidthMax
+    int underlineTop = 0, underlineSize = 0;  // post; the top, negative below the baseline
+    int strikeoutTop = 0, strikeoutSize = 0;  // OS/2; the top, above the baseline
     int weightClass = FW_NORMAL;
     bool bItalic = false;
     bool bFixedPitch = false;
-    BYTE bFamily = FF_DONTCARE;                    // FF_SWISS, FF_ROMAN, FF_MODERN...
+    BYTE bFamily = FF_DONTCARE;  // FF_SWISS, FF_ROMAN, FF_MODERN...
 
     // The outline of an ANSI (code page 1252) character; characters the face
     // lacks get its missing-glyph outline. Built once, then cached.

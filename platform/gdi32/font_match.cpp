@@ -25,45 +25,51 @@ struct Cache {
 };
 
 // Never destroyed: fonts may still be used by static destructors elsewhere.
-Cache& cache() {
+Cache& cache()
+{
     static Cache* c = new Cache;
     return *c;
 }
 
 // The fontconfig configuration, loaded once and held for the life of the process.
-FcConfig* fontConfig() {
+FcConfig* fontConfig()
+{
     // Made the current one too, so the calls that take no configuration use
     // it rather than loading their own.
     static FcConfig* cfg = [] {
         FcConfig* c = FcInitLoadConfigAndFonts();
-        if (c) FcConfigSetCurrent(c);
+        if (c)
+            FcConfigSetCurrent(c);
         return c;
     }();
     return cfg;
 }
 
 // Windows face names fontconfig's aliases do not cover.
-const char* windowsAlias(const std::string& lower) {
+const char* windowsAlias(const std::string& lower)
+{
     static const struct {
         const char* from;
         const char* to;
     } kAliases[] = {
-        {"ms shell dlg", "Tahoma"},      {"ms shell dlg 2", "Tahoma"},
-        {"system", "Tahoma"},            {"ms sans serif", "Tahoma"},
-        {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
-        {"courier", "Courier New"},      {"ms serif", "Times New Roman"},
+        {"ms shell dlg", "Tahoma"},  {"ms shell dlg 2", "Tahoma"},    {"system", "Tahoma"},
+        {"ms sans serif", "Tahoma"}, {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
+        {"courier", "Courier New"},  {"ms serif", "Times New Roman"},
     };
     for (const auto& a : kAliases)
-        if (lower == a.from) return a.to;
+        if (lower == a.from)
+            return a.to;
     return nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic) {
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic)
+{
     std::string name = pszName ? std::string(pszName, strnlen(pszName, LF_FACESIZE)) : std::string();
     std::string lower = name;
-    for (char& ch : lower) ch = char(tolower((unsigned char)ch));
+    for (char& ch : lower)
+        ch = char(tolower((unsigned char)ch));
     int weight = lWeight <= 0 ? FW_NORMAL : lWeight > 1000 ? 1000 : int(lWeight);
 
     std::string key = lower;
@@ -74,14 +80,18 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mu);
     auto it = c.byName.find(key);
-    if (it != c.byName.end()) return it->second;
+    if (it != c.byName.end())
+        return it->second;
 
     FcConfig* cfg = fontConfig();
-    if (!cfg) return nullptr;
+    if (!cfg)
+        return nullptr;
     const char* family = windowsAlias(lower);
-    if (!family) family = name.empty() ? "Arial" : name.c_str();
+    if (!family)
+        family = name.empty() ? "Arial" : name.c_str();
     FcPattern* pat = FcPatternCreate();
-    if (!pat) return nullptr;
+    if (!pat)
+        return nullptr;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -91,7 +101,8 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     FcResult res = FcResultNoMatch;
     FcPattern* match = FcFontMatch(cfg, pat, &res);
     FcPatternDestroy(pat);
-    if (!match) return nullptr;
+    if (!match)
+        return nullptr;
     FcChar8* file = nullptr;
     int index = 0;
     std::shared_ptr<FontFace> face;
@@ -99,7 +110,8 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         std::pair<std::string, int> fileKey(reinterpret_cast<const char*>(file), index);
         auto f = c.byFile.find(fileKey);
-        if (f != c.byFile.end()) face = f->second.lock();
+        if (f != c.byFile.end())
+            face = f->second.lock();
         if (!face) {
             face = FontFace::Open(fileKey.first.c_str(), index);
             if (face) {
@@ -110,7 +122,8 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
         }
     }
     FcPatternDestroy(match);
-    if (!face) return nullptr;
+    if (!face)
+        return nullptr;
 
     if (c.byName.size() >= kMaxResolvedNames) {
         c.byName.erase(c.order.front());
@@ -124,6 +137,7 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
 // fontconfig's rule parser keeps a couple of blocks that LeakSanitizer cannot
 // trace back to the configuration (once per process, inside the library).
 // Harmless in builds without the sanitizer: nothing calls it.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
     return "leak:libfontconfig.so\n";
 }

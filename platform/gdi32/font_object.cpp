@@ -26,9 +26,11 @@ const StockFont kStockFonts[] = {
     {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg"},
 };
 
-FontObject* newFont(const LOGFONTA& lf) {
+FontObject* newFont(const LOGFONTA& lf)
+{
     std::shared_ptr<FontFace> face = FontFaceResolve(lf.lfFaceName, lf.lfWeight, lf.lfItalic != 0);
-    if (!face) return nullptr;
+    if (!face)
+        return nullptr;
     FontObject* f = new FontObject;
     f->lf = lf;
     f->face = std::move(face);
@@ -37,31 +39,38 @@ FontObject* newFont(const LOGFONTA& lf) {
 
 }  // namespace
 
-int FontObject::GetObjectData(int cb, void* pv) const {
-    if (!pv) return sizeof(LOGFONTA);
+int FontObject::GetObjectData(int cb, void* pv) const
+{
+    if (!pv)
+        return sizeof(LOGFONTA);
     // A short buffer gets the leading part, as GDI does for fonts.
     int n = cb < (int)sizeof(LOGFONTA) ? cb : (int)sizeof(LOGFONTA);
     memcpy(pv, &lf, n);
     return n;
 }
 
-FontObject* FontOfDc(const DcObject* dc) {
+FontObject* FontOfDc(const DcObject* dc)
+{
     FontObject* f = GdiGet<FontObject>(dc->hFont);
-    if (f && f->face) return f;
+    if (f && f->face)
+        return f;
     f = GdiGet<FontObject>(GdiStockObject(SYSTEM_FONT));
     return f && f->face ? f : nullptr;
 }
 
-GdiObject* FontCreateStock(int iStockObject) {
+GdiObject* FontCreateStock(int iStockObject)
+{
     for (const StockFont& s : kStockFonts) {
-        if (s.index != iStockObject) continue;
+        if (s.index != iStockObject)
+            continue;
         LOGFONTA lf = {};
         lf.lfHeight = s.lHeight;
         lf.lfWeight = s.lWeight;
         lf.lfCharSet = ANSI_CHARSET;
         lf.lfPitchAndFamily = s.bPitchAndFamily;
         strncpy(lf.lfFaceName, s.pszFace, LF_FACESIZE - 1);
-        if (FontObject* f = newFont(lf)) return f;
+        if (FontObject* f = newFont(lf))
+            return f;
         // No font at all on this machine: a faceless object still gives the
         // stock slot its type; text calls on it fail.
         FontObject* empty = new FontObject;
@@ -73,7 +82,8 @@ GdiObject* FontCreateStock(int iStockObject) {
 
 extern "C" {
 
-HFONT WINAPI CreateFontIndirectA(CONST LOGFONTA* lplf) {
+HFONT WINAPI CreateFontIndirectA(CONST LOGFONTA* lplf)
+{
     if (!lplf) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -88,10 +98,10 @@ HFONT WINAPI CreateFontIndirectA(CONST LOGFONTA* lplf) {
     return static_cast<HFONT>(GdiAlloc(f));
 }
 
-HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-                         DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                         DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                         DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+                         DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                         DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName)
+{
     LOGFONTA lf = {};
     lf.lfHeight = cHeight;
     lf.lfWidth = cWidth;
@@ -106,7 +116,8 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
     lf.lfClipPrecision = BYTE(iClipPrecision);
     lf.lfQuality = BYTE(iQuality);
     lf.lfPitchAndFamily = BYTE(iPitchAndFamily);
-    if (pszFaceName) strncpy(lf.lfFaceName, pszFaceName, LF_FACESIZE - 1);
+    if (pszFaceName)
+        strncpy(lf.lfFaceName, pszFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectA(&lf);
 }
 

@@ -22,15 +22,18 @@ struct Key {
     uint8_t phaseX, phaseY;
     bool aliased;
     bool flipped;
-    bool operator==(const Key& o) const {
+    bool operator==(const Key& o) const
+    {
         return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY && aliased == o.aliased &&
                flipped == o.flipped && memcmp(m, o.m, sizeof(m)) == 0;
     }
 };
 
 struct KeyHash {
-    size_t operator()(const Key& k) const {
-        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.flipped) << 25 | uint64_t(k.aliased) << 24 | uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
+    size_t operator()(const Key& k) const
+    {
+        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.flipped) << 25 | uint64_t(k.aliased) << 24 |
+                                                       uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
         for (double d : k.m) {
             uint64_t b;
             memcpy(&b, &d, sizeof(b));
@@ -53,16 +56,19 @@ struct Cache {
     size_t bytes = 0;
 };
 
-Cache& cache() {
+Cache& cache()
+{
     static Cache* c = new Cache;  // outlives every static destructor that might draw
     return *c;
 }
 
 // Renders the glyph into a new A8 mask, or returns false if it is empty or too large.
 bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
-            GlyphMask* out) {
+            GlyphMask* out)
+{
     const GlyphOutline& g = face.Glyph(ch);
-    if (g.ops.empty()) return false;
+    if (g.ops.empty())
+        return false;
     const double ox = double(phaseX) / kGlyphPhases, oy = double(phaseY) / kGlyphPhases;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int corner = 0; corner < 4; corner++) {
@@ -70,7 +76,8 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         double x = ox + u * m[0] + v * m[2], y = oy + u * m[1] + v * m[3];
         x0 = fmin(x0, x), x1 = fmax(x1, x), y0 = fmin(y0, y), y1 = fmax(y1, y);
     }
-    if (!(x1 - x0 < kMaxMaskSide - 4) || !(y1 - y0 < kMaxMaskSide - 4)) return false;
+    if (!(x1 - x0 < kMaxMaskSide - 4) || !(y1 - y0 < kMaxMaskSide - 4))
+        return false;
     const int left = int(floor(x0)) - 1, top = int(floor(y0)) - 1;
     const int w = int(ceil(x1)) + 1 - left, h = int(ceil(y1)) + 1 - top;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
@@ -111,8 +118,9 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
 
 }  // namespace
 
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
-                      bool bFlipped, GlyphMask* out) {
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+                      GlyphMask* out)
+{
     Key key;
     memset(&key, 0, sizeof(key));
     key.face = face.Id();
@@ -132,7 +140,8 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
         return true;
     }
     GlyphMask mask;
-    if (!render(face, ch, m, phaseX, phaseY, bAliased, bFlipped, &mask)) return false;
+    if (!render(face, ch, m, phaseX, phaseY, bAliased, bFlipped, &mask))
+        return false;
     size_t bytes = size_t(cairo_image_surface_get_stride(mask.surface)) * cairo_image_surface_get_height(mask.surface);
     while (!c.lru.empty() && (c.bytes + bytes > kMaxBytes || c.lru.size() >= kMaxEntries)) {
         Entry& old = c.lru.back();

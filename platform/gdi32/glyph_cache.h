@@ -26,7 +26,7 @@ struct GlyphMask {
 // bottom-up, for targets whose rows run bottom-up. False when
 // the glyph has no outline or is too large to cache: draw it as a path then.
 // The mask stays valid until the next call.
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased,
-                      bool bFlipped, GlyphMask* out);
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+                      GlyphMask* out);
 
 #endif

@@ -15,20 +15,26 @@ namespace {
 // floating point, which keeps the integer stepping below within 64 bits.
 constexpr double kExact = double(1 << 28);
 
-int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+int64_t floorDiv(int64_t a, int64_t b)
+{  // b > 0
     int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+int64_t ceilDiv(int64_t a, int64_t b)
+{
+    return -floorDiv(-a, b);
+}
 
 // Cuts the segment to [x0,x1]x[y0,y1] one edge at a time; false when nothing
 // is left. Each cut interpolates from the far side's ratio rather than a
 // parameter along the whole segment, which would lose the box entirely when
 // the segment is ~1e30 long.
-bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1) {
+bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
+{
     auto cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool keepAbove) {
         bool aOut = keepAbove ? pa < lim : pa > lim, bOut = keepAbove ? pb < lim : pb > lim;
-        if (aOut && bOut) return false;
+        if (aOut && bOut)
+            return false;
         if (aOut) {
             qa = qa + (lim - pa) * ((qb - qa) / (pb - pa));
             pa = lim;
@@ -47,31 +53,40 @@ struct Style {
     int on = 0, off = 0;  // on == 0: solid
 };
 
-Style styleOf(UINT ps) {
+Style styleOf(UINT ps)
+{
     switch (ps) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    default: return {};
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    default:
+        return {};
     }
 }
 
 }  // namespace
 
-void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, UINT penStyle) {
-    if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by)) return;
+void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, UINT penStyle)
+{
+    if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by))
+        return;
     Raster r;
-    if (!RasterFromDc(dc, &r)) return;
+    if (!RasterFromDc(dc, &r))
+        return;
     const RECT& c = r.rcClip;
     if (fabs(ax) > kExact || fabs(ay) > kExact || fabs(bx) > kExact || fabs(by) > kExact) {
         // Rounding happens after this cut, so keep a margin: pixels near the
         // clip edge still see the same slope.
         const double m = 4;
-        if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m)) return;
+        if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+            return;
     }
     int64_t x0 = int64_t(floor(ax + 0.5)), y0 = int64_t(floor(ay + 0.5));
     int64_t x1 = int64_t(floor(bx + 0.5)), y1 = int64_t(floor(by + 0.5));
     int64_t dx = x1 - x0, dy = y1 - y0;
-    if (dx == 0 && dy == 0) return;  // the end point is never drawn
+    if (dx == 0 && dy == 0)
+        return;  // the end point is never drawn
 
     // Major axis u (one pixel per step), minor axis v.
     bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -95,14 +110,16 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
     int64_t kMin = sv > 0 ? vLo - v0 : v0 - vHi + 1;
     int64_t kMax = sv > 0 ? vHi - 1 - v0 : v0 - vLo;
     if (adv == 0) {
-        if (kMin > 0 || kMax < 0) return;
+        if (kMin > 0 || kMax < 0)
+            return;
     } else {
         int64_t lo = ceilDiv((2 * kMin - 1) * adu, 2 * adv);
         int64_t hi = ceilDiv((2 * kMax + 1) * adu, 2 * adv);
         ia = ia > lo ? ia : lo;
         ib = ib < hi ? ib : hi;
     }
-    if (ia >= ib) return;
+    if (ia >= ib)
+        return;
 
     Style st = styleOf(penStyle);
     bool fillGaps = st.on && dc->iBkMode == OPAQUE;
@@ -161,13 +178,17 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
 namespace {
 
 // Geometric pens (wider than one pixel) go through cairo, on 32-bit targets.
-void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width) {
-    if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by) || !isfinite(width)) return;
+void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width)
+{
+    if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by) || !isfinite(width))
+        return;
     const RECT& c = dc->rcClip;
     double m = width + 2;
-    if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m)) return;
+    if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+        return;
     cairo_t* cr2 = DcGetCairo(dc);
-    if (!cr2) return;
+    if (!cr2)
+        return;
     cairo_save(cr2);
     cairo_set_antialias(cr2, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(cr2, GetRValue(cr) / 255.0, GetGValue(cr) / 255.0, GetBValue(cr) / 255.0);
@@ -182,9 +203,11 @@ void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF
 
 }  // namespace
 
-void LineDraw(DcObject* dc, double lx0, double ly0, double lx1, double ly1) {
+void LineDraw(DcObject* dc, double lx0, double ly0, double lx1, double ly1)
+{
     COLORREF cr;
-    if (!DcPenColor(dc, &cr)) return;
+    if (!DcPenColor(dc, &cr))
+        return;
     const PenObject* pen = GdiGet<PenObject>(dc->hPen);
     const GdiMatrix& m = dc->mxLogToSurf;
     double ax = lx0 * m.m11 + ly0 * m.m21 + m.dx, ay = lx0 * m.m12 + ly0 * m.m22 + m.dy;
@@ -205,18 +228,21 @@ void LineDraw(DcObject* dc, double lx0, double ly0, double lx1, double ly1) {
 
 extern "C" {
 
-BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (lppt) *lppt = dc->ptCurrent;
+    if (lppt)
+        *lppt = dc->ptCurrent;
     dc->ptCurrent = {x, y};
     return TRUE;
 }
 
-BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+BOOL WINAPI LineTo(HDC hdc, int x, int y)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -227,7 +253,8 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     return TRUE;
 }
 
-BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc || !lppt) {
         SetLastError(ERROR_INVALID_HANDLE);

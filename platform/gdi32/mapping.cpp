@@ -6,55 +6,81 @@
 
 namespace {
 
-bool isFixedMode(int mode) { return mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC; }
+bool isFixedMode(int mode)
+{
+    return mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC;
+}
 
-GdiMatrix fromXform(const XFORM& x) { return {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy}; }
+GdiMatrix fromXform(const XFORM& x)
+{
+    return {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy};
+}
 
-bool isIdentity(const XFORM& x) {
+bool isIdentity(const XFORM& x)
+{
     return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
 }
 
 // A world transform GDI accepts: finite in single precision and invertible.
-bool toValidXform(const GdiMatrix& m, XFORM* out) {
+bool toValidXform(const GdiMatrix& m, XFORM* out)
+{
     XFORM x = {FLOAT(m.m11), FLOAT(m.m12), FLOAT(m.m21), FLOAT(m.m22), FLOAT(m.dx), FLOAT(m.dy)};
     const FLOAT* f = &x.eM11;
     for (int i = 0; i < 6; i++)
-        if (!isfinite(f[i])) return false;
+        if (!isfinite(f[i]))
+            return false;
     double det = double(x.eM11) * x.eM22 - double(x.eM12) * x.eM21;
-    if (det == 0 || !isfinite(det)) return false;
+    if (det == 0 || !isfinite(det))
+        return false;
     *out = x;
     return true;
 }
 
 // The extents a fixed mode uses: the device's physical size against its
 // resolution (y up for all but MM_TEXT).
-void setFixedExtents(DcObject* dc, int mode) {
+void setFixedExtents(DcObject* dc, int mode)
+{
     const long hs = 508, vs = 286, hr = 1920, vr = 1080;  // GetDeviceCaps values
     long wx = 1, wy = 1, vx = 1, vy = 1;
     switch (mode) {
-    case MM_TEXT: break;
+    case MM_TEXT:
+        break;
     case MM_LOMETRIC:
-    case MM_ISOTROPIC: wx = hs * 10, wy = vs * 10; break;
-    case MM_HIMETRIC: wx = hs * 100, wy = vs * 100; break;
-    case MM_LOENGLISH: wx = hs * 1000 / 254, wy = vs * 1000 / 254; break;
-    case MM_HIENGLISH: wx = hs * 10000 / 254, wy = vs * 10000 / 254; break;
-    case MM_TWIPS: wx = hs * 14400 / 254, wy = vs * 14400 / 254; break;
+    case MM_ISOTROPIC:
+        wx = hs * 10, wy = vs * 10;
+        break;
+    case MM_HIMETRIC:
+        wx = hs * 100, wy = vs * 100;
+        break;
+    case MM_LOENGLISH:
+        wx = hs * 1000 / 254, wy = vs * 1000 / 254;
+        break;
+    case MM_HIENGLISH:
+        wx = hs * 10000 / 254, wy = vs * 10000 / 254;
+        break;
+    case MM_TWIPS:
+        wx = hs * 14400 / 254, wy = vs * 14400 / 254;
+        break;
     }
-    if (mode != MM_TEXT) vx = hr, vy = -vr;
+    if (mode != MM_TEXT)
+        vx = hr, vy = -vr;
     dc->szWndExt = {LONG(wx), LONG(wy)};
     dc->szVpExt = {LONG(vx), LONG(vy)};
 }
 
 // MM_ISOTROPIC: shrink the viewport extent along the axis with the larger
 // scale so both axes get the same units.
-void fixIsotropic(DcObject* dc) {
-    if (dc->iMapMode != MM_ISOTROPIC) return;
+void fixIsotropic(DcObject* dc)
+{
+    if (dc->iMapMode != MM_ISOTROPIC)
+        return;
     double sx = fabs(double(dc->szVpExt.cx) / dc->szWndExt.cx);
     double sy = fabs(double(dc->szVpExt.cy) / dc->szWndExt.cy);
     double s = sx < sy ? sx : sy;
     auto adj = [s](LONG vp, LONG wnd) {
         double v = floor(fabs(double(wnd)) * s + 0.5);
-        if (v < 1) v = 1;
+        if (v < 1)
+            v = 1;
         return LONG(vp < 0 ? -v : v);
     };
     if (sx < sy)
@@ -63,16 +89,21 @@ void fixIsotropic(DcObject* dc) {
         dc->szVpExt.cx = adj(dc->szVpExt.cx, dc->szWndExt.cx);
 }
 
-LONG roundToLong(double v) {
+LONG roundToLong(double v)
+{
     v = floor(v + 0.5);
-    if (!(v > -2147483648.0)) return LONG(-2147483647 - 1);  // also catches nan
-    if (v > 2147483647.0) return 2147483647;
+    if (!(v > -2147483648.0))
+        return LONG(-2147483647 - 1);  // also catches nan
+    if (v > 2147483647.0)
+        return 2147483647;
     return LONG(v);
 }
 
-bool invert(const GdiMatrix& m, GdiMatrix* out) {
+bool invert(const GdiMatrix& m, GdiMatrix* out)
+{
     double det = m.m11 * m.m22 - m.m12 * m.m21;
-    if (det == 0 || !isfinite(det)) return false;
+    if (det == 0 || !isfinite(det))
+        return false;
     GdiMatrix r;
     r.m11 = m.m22 / det;
     r.m12 = -m.m12 / det;
@@ -86,7 +117,8 @@ bool invert(const GdiMatrix& m, GdiMatrix* out) {
 
 }  // namespace
 
-GdiMatrix GdiMatrixMultiply(const GdiMatrix& a, const GdiMatrix& b) {
+GdiMatrix GdiMatrixMultiply(const GdiMatrix& a, const GdiMatrix& b)
+{
     GdiMatrix r;
     r.m11 = a.m11 * b.m11 + a.m12 * b.m21;
     r.m12 = a.m11 * b.m12 + a.m12 * b.m22;
@@ -97,7 +129,8 @@ GdiMatrix GdiMatrixMultiply(const GdiMatrix& a, const GdiMatrix& b) {
     return r;
 }
 
-void DcUpdateMatrices(DcObject* dc) {
+void DcUpdateMatrices(DcObject* dc)
+{
     double sx = double(dc->szVpExt.cx) / dc->szWndExt.cx;
     double sy = double(dc->szVpExt.cy) / dc->szWndExt.cy;
     GdiMatrix& p = dc->mxPage;
@@ -112,9 +145,11 @@ void DcUpdateMatrices(DcObject* dc) {
 
 extern "C" {
 
-int WINAPI SetMapMode(HDC hdc, int iMode) {
+int WINAPI SetMapMode(HDC hdc, int iMode)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     if (iMode < MM_TEXT || iMode > MM_ANISOTROPIC) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -122,24 +157,30 @@ int WINAPI SetMapMode(HDC hdc, int iMode) {
     int old = dc->iMapMode;
     // MM_ANISOTROPIC keeps whatever extents it finds; re-selecting MM_ISOTROPIC
     // keeps the ones the program set.
-    if (iMode != MM_ANISOTROPIC && !(iMode == MM_ISOTROPIC && old == MM_ISOTROPIC)) setFixedExtents(dc, iMode);
+    if (iMode != MM_ANISOTROPIC && !(iMode == MM_ISOTROPIC && old == MM_ISOTROPIC))
+        setFixedExtents(dc, iMode);
     dc->iMapMode = iMode;
     DcUpdateMatrices(dc);
     return old;
 }
 
-int WINAPI GetMapMode(HDC hdc) {
+int WINAPI GetMapMode(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iMapMode : 0;
 }
 
 // Window and viewport extents share their rules: ignored in the fixed modes,
 // refused when zero, and rebalanced in MM_ISOTROPIC.
-static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt) {
+static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
-    if (lpsz) *lpsz = dc->*pExt;
-    if (isFixedMode(dc->iMapMode)) return TRUE;
+    if (!dc)
+        return FALSE;
+    if (lpsz)
+        *lpsz = dc->*pExt;
+    if (isFixedMode(dc->iMapMode))
+        return TRUE;
     if (x == 0 || y == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -150,82 +191,104 @@ static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt) 
     return TRUE;
 }
 
-BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
     return setExtent(hdc, x, y, lpsz, &DcObject::szWndExt);
 }
 
-BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
     return setExtent(hdc, x, y, lpsz, &DcObject::szVpExt);
 }
 
-BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
-    if (lppt) *lppt = dc->ptWndOrg;
+    if (!dc)
+        return FALSE;
+    if (lppt)
+        *lppt = dc->ptWndOrg;
     dc->ptWndOrg = {x, y};
     DcUpdateMatrices(dc);
     return TRUE;
 }
 
-BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
-    if (lppt) *lppt = dc->ptVpOrg;
+    if (!dc)
+        return FALSE;
+    if (lppt)
+        *lppt = dc->ptVpOrg;
     dc->ptVpOrg = {x, y};
     DcUpdateMatrices(dc);
     return TRUE;
 }
 
-BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize) {
+BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize) return FALSE;
+    if (!dc || !lpsize)
+        return FALSE;
     *lpsize = dc->szWndExt;
     return TRUE;
 }
 
-BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize) {
+BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize) return FALSE;
+    if (!dc || !lpsize)
+        return FALSE;
     *lpsize = dc->szVpExt;
     return TRUE;
 }
 
-BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
+BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint) return FALSE;
+    if (!dc || !lppoint)
+        return FALSE;
     *lppoint = dc->ptWndOrg;
     return TRUE;
 }
 
-BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
+BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint) return FALSE;
+    if (!dc || !lppoint)
+        return FALSE;
     *lppoint = dc->ptVpOrg;
     return TRUE;
 }
 
-int WINAPI SetGraphicsMode(HDC hdc, int iMode) {
+int WINAPI SetGraphicsMode(HDC hdc, int iMode)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     if (iMode != GM_COMPATIBLE && iMode != GM_ADVANCED) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     // The world transform must be reset before leaving GM_ADVANCED.
-    if (iMode == GM_COMPATIBLE && !isIdentity(dc->xfWorld)) return 0;
+    if (iMode == GM_COMPATIBLE && !isIdentity(dc->xfWorld))
+        return 0;
     int old = dc->iGraphicsMode;
     dc->iGraphicsMode = iMode;
     return old;
 }
 
-int WINAPI GetGraphicsMode(HDC hdc) {
+int WINAPI GetGraphicsMode(HDC hdc)
+{
     DcObject* dc = DcLookupOrFail(hdc);
     return dc ? dc->iGraphicsMode : 0;
 }
 
-BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf) {
+BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     XFORM x;
     if (!lpxf || dc->iGraphicsMode != GM_ADVANCED || !toValidXform(fromXform(*lpxf), &x)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -236,16 +299,20 @@ BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf) {
     return TRUE;
 }
 
-BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM lpxf) {
+BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM lpxf)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpxf) return FALSE;
+    if (!dc || !lpxf)
+        return FALSE;
     *lpxf = dc->xfWorld;
     return TRUE;
 }
 
-BOOL WINAPI ModifyWorldTransform(HDC hdc, CONST XFORM* lpxf, DWORD mode) {
+BOOL WINAPI ModifyWorldTransform(HDC hdc, CONST XFORM* lpxf, DWORD mode)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     if (dc->iGraphicsMode != GM_ADVANCED) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -273,7 +340,8 @@ BOOL WINAPI ModifyWorldTransform(HDC hdc, CONST XFORM* lpxf, DWORD mode) {
     return TRUE;
 }
 
-BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* lpxf2) {
+BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* lpxf2)
+{
     if (!lpxfOut || !lpxf1 || !lpxf2) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -290,9 +358,11 @@ BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* l
     return TRUE;
 }
 
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) {
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0) return FALSE;
+    if (!dc || (c > 0 && !lppt) || c < 0)
+        return FALSE;
     const GdiMatrix& m = dc->mxLogToDev;
     for (int i = 0; i < c; i++) {
         double x = lppt[i].x, y = lppt[i].y;
@@ -302,11 +372,14 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) {
     return TRUE;
 }
 
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) {
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
+{
     DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0) return FALSE;
+    if (!dc || (c > 0 && !lppt) || c < 0)
+        return FALSE;
     GdiMatrix m;
-    if (!invert(dc->mxLogToDev, &m)) return FALSE;
+    if (!invert(dc->mxLogToDev, &m))
+        return FALSE;
     for (int i = 0; i < c; i++) {
         double x = lppt[i].x, y = lppt[i].y;
         lppt[i].x = roundToLong(x * m.m11 + y * m.m21 + m.dx);

@@ -24,26 +24,31 @@ struct Table {
 
 // Never destroyed: stock objects live as long as the process, and other
 // statics may still release handles while the process exits.
-Table& table() {
+Table& table()
+{
     static Table* t = new Table;
     return *t;
 }
 
-inline HGDIOBJ encode(uint32_t index, uint16_t gen) {
+inline HGDIOBJ encode(uint32_t index, uint16_t gen)
+{
     return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>((uint32_t(gen) << 16) | index));
 }
 
 }  // namespace
 
-HGDIOBJ GdiAlloc(GdiObject* obj) {
+HGDIOBJ GdiAlloc(GdiObject* obj)
+{
     Table& t = table();
     uint32_t index;
     if (t.freeHead) {
         index = t.freeHead - 1;
         t.freeHead = t.slots[index].nextFree;
-        if (!t.freeHead) t.freeTail = 0;
+        if (!t.freeHead)
+            t.freeTail = 0;
     } else if (t.slots.size() < kMaxSlots) {
-        if (t.slots.empty()) t.slots.reserve(1024);
+        if (t.slots.empty())
+            t.slots.reserve(1024);
         t.slots.emplace_back();
         index = uint32_t(t.slots.size() - 1);
     } else {
@@ -54,26 +59,34 @@ HGDIOBJ GdiAlloc(GdiObject* obj) {
     s.obj = obj;
     s.nextFree = 0;
     obj->handle = encode(index, s.gen);
-    if (!obj->bStock) t.cLive++;
+    if (!obj->bStock)
+        t.cLive++;
     return obj->handle;
 }
 
-GdiObject* GdiLookup(HGDIOBJ h, GdiType type) {
+GdiObject* GdiLookup(HGDIOBJ h, GdiType type)
+{
     uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (v >> 32) return nullptr;
+    if (v >> 32)
+        return nullptr;
     uint32_t index = uint32_t(v) & 0xFFFF;
     uint16_t gen = uint16_t(uint32_t(v) >> 16);
     Table& t = table();
-    if (index >= t.slots.size()) return nullptr;
+    if (index >= t.slots.size())
+        return nullptr;
     const Slot& s = t.slots[index];
-    if (!s.obj || s.gen != gen) return nullptr;
-    if (type != GdiType::None && s.obj->type != type) return nullptr;
+    if (!s.obj || s.gen != gen)
+        return nullptr;
+    if (type != GdiType::None && s.obj->type != type)
+        return nullptr;
     return s.obj;
 }
 
-void GdiFree(HGDIOBJ h) {
+void GdiFree(HGDIOBJ h)
+{
     GdiObject* obj = GdiLookup(h, GdiType::None);
-    if (!obj || obj->bStock) return;
+    if (!obj || obj->bStock)
+        return;
     Table& t = table();
     uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(h)) & 0xFFFF;
     Slot& s = t.slots[index];
@@ -89,14 +102,23 @@ void GdiFree(HGDIOBJ h) {
     delete obj;
 }
 
-void GdiRetain(GdiObject* obj) {
-    if (obj) obj->cSelected++;
+void GdiRetain(GdiObject* obj)
+{
+    if (obj)
+        obj->cSelected++;
 }
 
-void GdiRelease(GdiObject* obj) {
-    if (!obj) return;
-    if (obj->cSelected > 0) obj->cSelected--;
-    if (obj->cSelected == 0 && obj->bDeletePending) GdiFree(obj->handle);
+void GdiRelease(GdiObject* obj)
+{
+    if (!obj)
+        return;
+    if (obj->cSelected > 0)
+        obj->cSelected--;
+    if (obj->cSelected == 0 && obj->bDeletePending)
+        GdiFree(obj->handle);
 }
 
-extern "C" DWORD LayerGdiObjectCount(void) { return table().cLive; }
+extern "C" DWORD LayerGdiObjectCount(void)
+{
+    return table().cLive;
+}

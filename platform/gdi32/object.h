@@ -20,13 +20,18 @@ struct GdiObject {
 
     // GetObjectA for this object: copies at most cb bytes into pv (pv NULL
     // asks for the size) and returns the bytes written, 0 on failure.
-    virtual int GetObjectData(int cb, void* pv) const { (void)cb; (void)pv; return 0; }
+    virtual int GetObjectData(int cb, void* pv) const
+    {
+        (void)cb;
+        (void)pv;
+        return 0;
+    }
 
     const GdiType type;
-    bool bStock = false;       // never freed; DeleteObject succeeds and does nothing
-    bool bDeletePending = false; // DeleteObject while selected: freed when the last DC lets go
-    int cSelected = 0;         // DCs holding it as a current object
-    HGDIOBJ handle = nullptr;  // set by GdiAlloc
+    bool bStock = false;          // never freed; DeleteObject succeeds and does nothing
+    bool bDeletePending = false;  // DeleteObject while selected: freed when the last DC lets go
+    int cSelected = 0;            // DCs holding it as a current object
+    HGDIOBJ handle = nullptr;     // set by GdiAlloc
 };
 
 // Takes ownership of obj and returns its new handle (NULL if the table is full,
@@ -38,7 +43,11 @@ GdiObject* GdiLookup(HGDIOBJ h, GdiType t);
 // Frees a non-stock object at once, whether selected or not (callers check).
 void GdiFree(HGDIOBJ h);
 
-template <class T> inline T* GdiGet(HGDIOBJ h) { return static_cast<T*>(GdiLookup(h, T::kType)); }
+template <class T>
+inline T* GdiGet(HGDIOBJ h)
+{
+    return static_cast<T*>(GdiLookup(h, T::kType));
+}
 
 // Selection bookkeeping for DC current objects: GdiRelease frees an object
 // whose deletion was deferred while it was selected.

@@ -16,21 +16,28 @@ struct Raster {
 // The DC's target; false if it has none or the clip is empty.
 bool RasterFromDc(DcObject* dc, Raster* r);
 
-inline uint32_t RasterPixelOf(COLORREF cr) {
+inline uint32_t RasterPixelOf(COLORREF cr)
+{
     return ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
 }
-inline COLORREF RasterColorOf(uint32_t px) {
+inline COLORREF RasterColorOf(uint32_t px)
+{
     return ((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF);
 }
 
 // R2_* applied bitwise: pen p over destination d.
-inline uint32_t RasterRop2(int rop2, uint32_t p, uint32_t d) {
+inline uint32_t RasterRop2(int rop2, uint32_t p, uint32_t d)
+{
     unsigned t = unsigned(rop2 - 1);
     uint32_t r = 0;
-    if (t & 1) r |= ~p & ~d;
-    if (t & 2) r |= ~p & d;
-    if (t & 4) r |= p & ~d;
-    if (t & 8) r |= p & d;
+    if (t & 1)
+        r |= ~p & ~d;
+    if (t & 2)
+        r |= ~p & d;
+    if (t & 4)
+        r |= p & ~d;
+    if (t & 8)
+        r |= p & d;
     return r & 0xFFFFFF;
 }
 

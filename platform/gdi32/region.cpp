@@ -5,26 +5,36 @@
 
 namespace {
 
-RECT normalise(int x1, int y1, int x2, int y2) {
+RECT normalise(int x1, int y1, int x2, int y2)
+{
     RECT r = {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};
-    if (RectIsEmpty(r)) r = {0, 0, 0, 0};
+    if (RectIsEmpty(r))
+        r = {0, 0, 0, 0};
     return r;
 }
 
-int complexity(const RECT& r) { return RectIsEmpty(r) ? NULLREGION : SIMPLEREGION; }
+int complexity(const RECT& r)
+{
+    return RectIsEmpty(r) ? NULLREGION : SIMPLEREGION;
+}
 
-RECT intersect(const RECT& a, const RECT& b) {
-    RECT r = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
-    if (RectIsEmpty(r)) r = {0, 0, 0, 0};
+RECT intersect(const RECT& a, const RECT& b)
+{
+    RECT r = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+              a.bottom < b.bottom ? a.bottom : b.bottom};
+    if (RectIsEmpty(r))
+        r = {0, 0, 0, 0};
     return r;
 }
 
 // The union when it is itself a rectangle (one contains the other, or they
 // share a full edge); false otherwise.
-bool unionRect(const RECT& a, const RECT& b, RECT* out) {
-    if (RectIsEmpty(a)) return *out = b, true;
-    if (RectIsEmpty(b)) return *out = a, true;
+bool unionRect(const RECT& a, const RECT& b, RECT* out)
+{
+    if (RectIsEmpty(a))
+        return *out = b, true;
+    if (RectIsEmpty(b))
+        return *out = a, true;
     RECT bound = {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                   a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
     bool sameCols = a.left == b.left && a.right == b.right && a.bottom >= b.top && b.bottom >= a.top;
@@ -33,15 +43,18 @@ bool unionRect(const RECT& a, const RECT& b, RECT* out) {
     auto eq = [](const RECT& x, const RECT& y) {
         return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
     };
-    if (sameCols || sameRows || eq(i, a) || eq(i, b)) return *out = bound, true;
+    if (sameCols || sameRows || eq(i, a) || eq(i, b))
+        return *out = bound, true;
     return false;
 }
 
-HRGN allocRegion(const RECT& r) {
+HRGN allocRegion(const RECT& r)
+{
     RegionObject* rg = new RegionObject;
     rg->rc = r;
     HRGN h = static_cast<HRGN>(GdiAlloc(rg));
-    if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (!h)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return h;
 }
 
@@ -49,9 +62,13 @@ HRGN allocRegion(const RECT& r) {
 
 extern "C" {
 
-HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) { return allocRegion(normalise(x1, y1, x2, y2)); }
+HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    return allocRegion(normalise(x1, y1, x2, y2));
+}
 
-HRGN WINAPI CreateRectRgnIndirect(CONST RECT* lprect) {
+HRGN WINAPI CreateRectRgnIndirect(CONST RECT* lprect)
+{
     if (!lprect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -59,7 +76,8 @@ HRGN WINAPI CreateRectRgnIndirect(CONST RECT* lprect) {
     return CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom);
 }
 
-int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
+int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
+{
     RegionObject* rg = GdiGet<RegionObject>(hrgn);
     if (!rg || !lprc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -69,7 +87,8 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
     return complexity(rg->rc);
 }
 
-int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
+int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
+{
     RegionObject* dst = GdiGet<RegionObject>(hrgnDst);
     RegionObject* a = GdiGet<RegionObject>(hrgnSrc1);
     RegionObject* b = iMode == RGN_COPY ? a : GdiGet<RegionObject>(hrgnSrc2);
@@ -79,8 +98,12 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     }
     RECT r;
     switch (iMode) {
-    case RGN_COPY: r = a->rc; break;
-    case RGN_AND: r = intersect(a->rc, b->rc); break;
+    case RGN_COPY:
+        r = a->rc;
+        break;
+    case RGN_AND:
+        r = intersect(a->rc, b->rc);
+        break;
     case RGN_OR:
         // Only rectangles are represented: a union that is not one is refused
         // and the destination is left as it was.
@@ -89,13 +112,16 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
             return ERROR;
         }
         break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return ERROR;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return ERROR;
     }
     dst->rc = r;
     return complexity(r);
 }
 
-int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
+int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -117,7 +143,8 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
     return complexity(dc->rcClip);
 }
 
-int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -132,7 +159,8 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
         t = q.y < t ? q.y : t, b = q.y > b ? q.y : b;
     }
     RECT rc = {l, t, r, b};
-    if (RectIsEmpty(rc)) rc = {0, 0, 0, 0};
+    if (RectIsEmpty(rc))
+        rc = {0, 0, 0, 0};
     if (dc->bHasClipRgn) {
         rc = intersect(rc, dc->rcClipRgn);
     } else {
@@ -147,7 +175,8 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
     return complexity(dc->rcClip);
 }
 
-int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
+int WINAPI GetClipBox(HDC hdc, LPRECT lprect)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc || !lprect) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -11,6 +11,9 @@ struct RegionObject : GdiObject {
     RECT rc = {0, 0, 0, 0};  // normalised; empty when left >= right or top >= bottom
 };
 
-inline bool RectIsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool RectIsEmpty(const RECT& r)
+{
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 #endif

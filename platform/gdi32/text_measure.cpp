@@ -6,7 +6,8 @@
 
 extern "C" {
 
-BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
+BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -47,14 +48,14 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     tm.tmUnderlined = lf.lfUnderline ? 0xFF : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 0xFF : 0;
     // TMPF_FIXED_PITCH set means *variable* pitch, as GDI has always had it.
-    tm.tmPitchAndFamily =
-        BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.bFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
+    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.bFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
     tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
     *lptm = tm;
     return TRUE;
 }
 
-BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -70,13 +71,15 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
         return FALSE;
     }
     double width = 0;
-    for (int i = 0; i < c; i++) width += FontAdvancePx(ts.Face(), ts.px, BYTE(lpString[i]));
+    for (int i = 0; i < c; i++)
+        width += FontAdvancePx(ts.Face(), ts.px, BYTE(lpString[i]));
     psizl->cx = TextRoundLong(width * ts.logPerS);
     psizl->cy = TextRoundLong(ts.px.height * ts.logPerT);
     return TRUE;
 }
 
-int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
+int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -90,7 +93,8 @@ int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
     // The name the program asked for stands for the face that replaced it.
     const char* name = font->lf.lfFaceName[0] ? font->lf.lfFaceName : font->face->Family().c_str();
     int len = int(strlen(name));
-    if (!lpName) return len + 1;
+    if (!lpName)
+        return len + 1;
     if (c <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -4,11 +4,15 @@
 
 namespace {
 
-int roundPx(double v) { return int(floor(v + 0.5)); }
+int roundPx(double v)
+{
+    return int(floor(v + 0.5));
+}
 
 }  // namespace
 
-FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx) {
+FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx)
+{
     FontMetricsPx m;
     const double upem = face.unitsPerEm;
     const int winHeight = face.winAscent + face.winDescent;
@@ -23,7 +27,8 @@ FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx) {
     }
     m.height = m.ascent + m.descent;
     m.intLeading = m.height - roundPx(m.em);
-    if (m.intLeading < 0) m.intLeading = 0;
+    if (m.intLeading < 0)
+        m.intLeading = 0;
     // Line gap beyond what the win metrics already hold over the hhea ones.
     int gap = face.hheaLineGap - (winHeight - (face.hheaAscender - face.hheaDescender));
     m.extLeading = gap > 0 ? roundPx(m.em * gap / upem) : 0;
@@ -32,14 +37,17 @@ FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx) {
     return m;
 }
 
-void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx) {
+void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx)
+{
     double natural = m->em * face.avgCharWidth / face.unitsPerEm;
-    if (!(natural > 0) || !(widthPx > 0)) return;
+    if (!(natural > 0) || !(widthPx > 0))
+        return;
     m->stretch = widthPx / natural;
     m->aveWidth = roundPx(widthPx);
     m->maxWidth = roundPx(m->em * m->stretch * face.maxAdvance / face.unitsPerEm);
 }
 
-int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch) {
+int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch)
+{
     return roundPx(face.Glyph(ch).advance * m.em * m.stretch / face.unitsPerEm);
 }

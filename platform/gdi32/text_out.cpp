@@ -23,17 +23,22 @@ struct TextRun {
     bool bOpaque;
 };
 
-void setColor(cairo_t* cr, COLORREF c) {
+void setColor(cairo_t* cr, COLORREF c)
+{
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 // Device pixels are whole: the reference point snaps to the pixel grid
 // unless it lies far outside any surface.
-double snap(double v) { return fabs(v) < 1e15 ? floor(v + 0.5) : v; }
+double snap(double v)
+{
+    return fabs(v) < 1e15 ? floor(v + 0.5) : v;
+}
 
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
 // clipped to rcClip (surface pixels).
-void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
+void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+{
     const TextSpace& ts = *run.ts;
     FontFace& face = ts.Face();
     const FontMetricsPx& px = ts.px;
@@ -94,8 +99,8 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
     const GdiMatrix mDev = glyphMatrix(eDev, fDev);
     // Cached masks composite without resampling onto targets whose pixels are
     // the device pixels or the same rows in the other order.
-    const bool bWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 &&
-                            ctm.x0 == floor(ctm.x0) && ctm.y0 == floor(ctm.y0);
+    const bool bWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 && ctm.x0 == floor(ctm.x0) &&
+                            ctm.y0 == floor(ctm.y0);
     const bool bFlippedRows = ctm.yy < 0;
     setColor(cr, run.crText);
     const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
@@ -109,13 +114,16 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
         m.dx = go[0];
         m.dy = go[1];
         const GlyphOutline& glyph = face.Glyph(ch);
-        if (!path.Touches(glyph, m)) continue;
+        if (!path.Touches(glyph, m))
+            continue;
         if (fabs(gd[0]) < 1e9 && fabs(gd[1]) < 1e9) {
             double wx = floor(gd[0]), wy = floor(gd[1]);
             int phx = int(floor((gd[0] - wx) * kGlyphPhases + 0.5));
             int phy = int(floor((gd[1] - wy) * kGlyphPhases + 0.5));
-            if (phx == kGlyphPhases) wx += 1, phx = 0;
-            if (phy == kGlyphPhases) wy += 1, phy = 0;
+            if (phx == kGlyphPhases)
+                wx += 1, phx = 0;
+            if (phy == kGlyphPhases)
+                wy += 1, phy = 0;
             const double mm[4] = {mDev.m11, mDev.m12, mDev.m21, mDev.m22};
             GlyphMask mask;
             if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
@@ -141,8 +149,10 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
         at(s0, t0 + tTop - tSize, box[3]);
         path.AddPolygon(box, 4);
     };
-    if (lf.lfUnderline) bar(face.underlineTop, face.underlineSize);
-    if (lf.lfStrikeOut) bar(face.strikeoutTop, face.strikeoutSize);
+    if (lf.lfUnderline)
+        bar(face.underlineTop, face.underlineSize);
+    if (lf.lfStrikeOut)
+        bar(face.strikeoutTop, face.strikeoutSize);
     if (lf.lfUnderline || lf.lfStrikeOut) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_fill(cr);
@@ -153,9 +163,11 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run) {
 // Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
 // onto 32-bit tiles holding copies of the target's pixels, and the pixels it
 // changed are written back in the target's format.
-void drawRunOnRaster(DcObject* dc, const TextRun& run) {
+void drawRunOnRaster(DcObject* dc, const TextRun& run)
+{
     Raster r;
-    if (!RasterFromDc(dc, &r)) return;
+    if (!RasterFromDc(dc, &r))
+        return;
     // Where the run can reach: its cells, widened by an em for glyph overhang.
     const TextSpace& ts = *run.ts;
     const double em = ts.px.em * ts.px.stretch + ts.px.em;
@@ -200,17 +212,20 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run) {
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++) {
                     uint32_t p = reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                    if (p != original[size_t(y) * kTile + x]) BitmapSetPixel(r.bm, tx + x, ty + y, RasterColorOf(p));
+                    if (p != original[size_t(y) * kTile + x])
+                        BitmapSetPixel(r.bm, tx + x, ty + y, RasterColorOf(p));
                 }
             cairo_surface_destroy(s);
         }
 }
 
 // Moves the current position by a surface-pixel displacement.
-void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy) {
+void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
+{
     const GdiMatrix& m = DcLogicalToSurface(dc);
     double det = m.m11 * m.m22 - m.m12 * m.m21;
-    if (det == 0 || !isfinite(det)) return;
+    if (det == 0 || !isfinite(det))
+        return;
     double lx = (dx * m.m22 - dy * m.m21) / det;
     double ly = (dy * m.m11 - dx * m.m12) / det;
     dc->ptCurrent.x = TextRoundLong(ref.x + lx);
@@ -219,7 +234,8 @@ void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy) {
 
 }  // namespace
 
-extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
     DcObject* dc = DcLookup(hdc);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -230,7 +246,8 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
         return FALSE;
     }
     TextSpace ts;
-    if (!TextSpaceRealize(dc, &ts)) return FALSE;
+    if (!TextSpaceRealize(dc, &ts))
+        return FALSE;
     FontFace& face = ts.Face();
     const FontMetricsPx& px = ts.px;
 
@@ -244,17 +261,25 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     run.c = c;
     run.ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
     run.oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
-    if (!isfinite(run.ox) || !isfinite(run.oy)) return FALSE;
+    if (!isfinite(run.ox) || !isfinite(run.oy))
+        return FALSE;
     run.crText = dc->crText;
     run.crBk = dc->crBk;
     run.bOpaque = dc->iBkMode == OPAQUE;
 
     run.width = 0;
-    for (int i = 0; i < c; i++) run.width += FontAdvancePx(face, px, BYTE(lpString[i]));
+    for (int i = 0; i < c; i++)
+        run.width += FontAdvancePx(face, px, BYTE(lpString[i]));
     switch (align & TA_CENTER) {
-    case TA_RIGHT: run.s0 = -run.width; break;
-    case TA_CENTER: run.s0 = -floor(run.width / 2); break;
-    default: run.s0 = 0; break;
+    case TA_RIGHT:
+        run.s0 = -run.width;
+        break;
+    case TA_CENTER:
+        run.s0 = -floor(run.width / 2);
+        break;
+    default:
+        run.s0 = 0;
+        break;
     }
     if ((align & TA_BASELINE) == TA_BASELINE)
         run.t0 = 0;

@@ -7,34 +7,57 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kDefaultCellPx = 16;  // lfHeight 0
 
-bool usable(double v) { return isfinite(v) && v > 1e-300; }
+bool usable(double v)
+{
+    return isfinite(v) && v > 1e-300;
+}
 
-double clampPx(double v) { return v < 1 ? 1 : v > kMaxFontPixels ? kMaxFontPixels : v; }
+double clampPx(double v)
+{
+    return v < 1 ? 1 : v > kMaxFontPixels ? kMaxFontPixels : v;
+}
 
 }  // namespace
 
-void TextAngle(LONG tenths, double* pcos, double* psin) {
+void TextAngle(LONG tenths, double* pcos, double* psin)
+{
     int a = int(tenths % 3600);
-    if (a < 0) a += 3600;
+    if (a < 0)
+        a += 3600;
     switch (a) {
-    case 0: *pcos = 1, *psin = 0; return;
-    case 900: *pcos = 0, *psin = 1; return;
-    case 1800: *pcos = -1, *psin = 0; return;
-    case 2700: *pcos = 0, *psin = -1; return;
-    default: *pcos = cos(a * kPi / 1800), *psin = sin(a * kPi / 1800); return;
+    case 0:
+        *pcos = 1, *psin = 0;
+        return;
+    case 900:
+        *pcos = 0, *psin = 1;
+        return;
+    case 1800:
+        *pcos = -1, *psin = 0;
+        return;
+    case 2700:
+        *pcos = 0, *psin = -1;
+        return;
+    default:
+        *pcos = cos(a * kPi / 1800), *psin = sin(a * kPi / 1800);
+        return;
     }
 }
 
-LONG TextRoundLong(double v) {
+LONG TextRoundLong(double v)
+{
     v = floor(v + 0.5);
-    if (!(v > -2147483648.0)) return LONG(-2147483647 - 1);
-    if (v > 2147483647.0) return 2147483647;
+    if (!(v > -2147483648.0))
+        return LONG(-2147483647 - 1);
+    if (v > 2147483647.0)
+        return 2147483647;
     return LONG(v);
 }
 
-bool TextSpaceRealize(const DcObject* dc, TextSpace* ts) {
+bool TextSpaceRealize(const DcObject* dc, TextSpace* ts)
+{
     FontObject* font = FontOfDc(dc);
-    if (!font) return false;
+    if (!font)
+        return false;
     ts->font = font;
     const LOGFONTA& lf = font->lf;
     const GdiMatrix& m = DcLogicalToDevice(dc);
@@ -50,7 +73,8 @@ bool TextSpaceRealize(const DcObject* dc, TextSpace* ts) {
         double ex = bx * m.m11 + by * m.m21, ey = bx * m.m12 + by * m.m22;
         double fx = ux * m.m11 + uy * m.m21, fy = ux * m.m12 + uy * m.m22;
         scale = hypot(fx, fy);
-        if (!usable(scale)) return false;
+        if (!usable(scale))
+            return false;
         ts->ex = ex / scale, ts->ey = ey / scale;
         ts->fx = fx / scale, ts->fy = fy / scale;
         ts->logPerS = ts->logPerT = 1 / scale;
@@ -60,14 +84,15 @@ bool TextSpaceRealize(const DcObject* dc, TextSpace* ts) {
     } else {
         double sx = hypot(m.m11, m.m12);
         scale = hypot(m.m21, m.m22);
-        if (!usable(scale) || !usable(sx)) return false;
+        if (!usable(scale) || !usable(sx))
+            return false;
         ts->ex = bx, ts->ey = by, ts->fx = ux, ts->fy = uy;
         ts->logPerS = 1 / sx;
         ts->logPerT = 1 / scale;
         ts->cosRel = 1, ts->sinRel = 0;
     }
-    if (!isfinite(ts->ex) || !isfinite(ts->ey) || !isfinite(ts->fx) || !isfinite(ts->fy) ||
-        !usable(ts->logPerS) || !usable(ts->logPerT))
+    if (!isfinite(ts->ex) || !isfinite(ts->ey) || !isfinite(ts->fx) || !isfinite(ts->fy) || !usable(ts->logPerS) ||
+        !usable(ts->logPerT))
         return false;
 
     const double h = double(lf.lfHeight);

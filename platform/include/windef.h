@@ -70,7 +70,11 @@ typedef DWORD COLORREF;
 typedef WORD ATOM;
 
 typedef void* HANDLE;
-#define QV_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define QV_DECLARE_HANDLE(name)                                                                                        \
+    struct name##__ {                                                                                                  \
+        int unused;                                                                                                    \
+    };                                                                                                                 \
+    typedef struct name##__* name
 QV_DECLARE_HANDLE(HWND);
 QV_DECLARE_HANDLE(HINSTANCE);
 QV_DECLARE_HANDLE(HDC);
@@ -88,9 +92,15 @@ typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
 typedef void* HGDIOBJ;
 
-typedef struct tagPOINT { LONG x, y; } POINT, *PPOINT, *LPPOINT;
-typedef struct tagSIZE { LONG cx, cy; } SIZE, *PSIZE, *LPSIZE;
-typedef struct tagRECT { LONG left, top, right, bottom; } RECT, *PRECT, *LPRECT;
+typedef struct tagPOINT {
+    LONG x, y;
+} POINT, *PPOINT, *LPPOINT;
+typedef struct tagSIZE {
+    LONG cx, cy;
+} SIZE, *PSIZE, *LPSIZE;
+typedef struct tagRECT {
+    LONG left, top, right, bottom;
+} RECT, *PRECT, *LPRECT;
 typedef const RECT* LPCRECT;
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))

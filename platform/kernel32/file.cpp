@@ -75,7 +75,7 @@ bool SyncDirectoryOf(const std::string& strPath)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
@@ -90,10 +90,17 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     bool fWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
     int flags = O_CLOEXEC | (fRead && fWrite ? O_RDWR : fWrite ? O_WRONLY : O_RDONLY);
     switch (dwCreationDisposition) {
-    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case CREATE_NEW:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case CREATE_ALWAYS:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case OPEN_EXISTING:
+        break;
+    case OPEN_ALWAYS:
+        flags |= O_CREAT;
+        break;
     case TRUNCATE_EXISTING:
         if (!fWrite) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -164,8 +171,8 @@ static BOOL TransferFile(HANDLE hFile, void* pv, DWORD cbWanted, LPDWORD pcbDone
     char* pb = (char*)pv;
     DWORD cbDone = 0;
     while (cbDone < cbWanted) {
-        ssize_t cb = fWrite ? write(entry.fd, pb + cbDone, cbWanted - cbDone)
-                            : read(entry.fd, pb + cbDone, cbWanted - cbDone);
+        ssize_t cb =
+            fWrite ? write(entry.fd, pb + cbDone, cbWanted - cbDone) : read(entry.fd, pb + cbDone, cbWanted - cbDone);
         if (cb < 0) {
             if (errno == EINTR)
                 continue;
@@ -184,15 +191,15 @@ static BOOL TransferFile(HANDLE hFile, void* pv, DWORD cbWanted, LPDWORD pcbDone
     return TRUE;
 }
 
-BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
-                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                      LPOVERLAPPED lpOverlapped)
 {
-    return TransferFile(hFile, const_cast<void*>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten,
-                        lpOverlapped, true);
+    return TransferFile(hFile, const_cast<void*>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped,
+                        true);
 }
 
-BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
-                     LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped)
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                     LPOVERLAPPED lpOverlapped)
 {
     return TransferFile(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped, false);
 }
@@ -266,7 +273,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
                  ? rename(strFrom.c_str(), strTo.c_str())
                  : renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && errno == EINVAL && !(dwFlags & MOVEFILE_REPLACE_EXISTING))
-        rc = rename(strFrom.c_str(), strTo.c_str()); // a file system without no-replace renames
+        rc = rename(strFrom.c_str(), strTo.c_str());  // a file system without no-replace renames
     if (rc != 0) {
         int err = errno;
         SetLastError(err == EEXIST ? ERROR_ALREADY_EXISTS : ErrorForPath(err, strTo));

@@ -19,7 +19,7 @@ GlobalBlock* BlockOf(HGLOBAL hMem)
     return (GlobalBlock*)hMem;
 }
 
-} // namespace
+}  // namespace
 
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
 {

@@ -114,7 +114,7 @@ bool IsOurModule(HMODULE hModule)
     return hModule == NULL || hModule == GetModuleHandleA(NULL);
 }
 
-} // namespace
+}  // namespace
 
 void LayerRegisterResources(const void* pvRes, DWORD cbRes)
 {

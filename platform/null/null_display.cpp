@@ -84,9 +84,9 @@ void NullDestroy(LayerDisplayWindow* h)
         if (other->owner == h)
             other->owner = nullptr;
     // Events still queued for it would reach a dangling window.
-    s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(),
-                                 [h](const LayerDisplayEvent& e) { return e.window == h; }),
-                  s_queue.end());
+    s_queue.erase(
+        std::remove_if(s_queue.begin(), s_queue.end(), [h](const LayerDisplayEvent& e) { return e.window == h; }),
+        s_queue.end());
     s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
                                  [w](const std::unique_ptr<NullWindow>& p) { return p.get() == w; }));
 }
@@ -201,9 +201,9 @@ void NullSetCursor(LayerDisplayCursor cursor)
 }
 
 const LayerDisplayDriver s_driver = {
-    "null", NullCreate, NullDestroy, NullShow, NullSetCaption, NullSetPosition, NullGetPosition, NullPresent,
-    NullWaitEvent, NullWake, NullSetCapture, NullGetClipboard, NullSetClipboard, NullGetScreenSize,
-    NullSetCursor,
+    "null",          NullCreate,       NullDestroy,      NullShow,          NullSetCaption,
+    NullSetPosition, NullGetPosition,  NullPresent,      NullWaitEvent,     NullWake,
+    NullSetCapture,  NullGetClipboard, NullSetClipboard, NullGetScreenSize, NullSetCursor,
 };
 
 const LayerDisplayDriver* NullOpen(std::string*)
@@ -225,7 +225,7 @@ void NullClose()
     s_open = false;
 }
 
-} // namespace
+}  // namespace
 
 const LayerDriverEntry g_layerNullDriver = {"null", NullOpen, NullClose};
 

@@ -11,9 +11,9 @@ QV_EXTERN_C_BEGIN
 
 typedef struct LayerNullWindowInfo {
     int cx, cy;
-    POINT pos;         /* client origin on the screen */
+    POINT pos; /* client origin on the screen */
     BOOL fVisible;
-    UINT flags;        /* LAYER_WINDOW_ */
+    UINT flags;             /* LAYER_WINDOW_ */
     const char* pszCaption; /* valid until the caption changes or the window goes */
     LayerDisplayWindow* owner;
     void* pvUser;

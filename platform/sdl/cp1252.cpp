@@ -30,10 +30,20 @@ int32_t NextCodePoint(const unsigned char*& p)
         return b;
     int extra;
     uint32_t cp, min;
-    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-    else return -1;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b & 0x1F;
+        min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b & 0x0F;
+        min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b & 0x07;
+        min = 0x10000;
+    } else
+        return -1;
     const unsigned char* q = p;
     for (int i = 0; i < extra; ++i, ++q) {
         if ((*q & 0xC0) != 0x80)
@@ -60,7 +70,7 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string LayerUtf8ToCp1252(const char* pszUtf8, char chReplacement)
 {

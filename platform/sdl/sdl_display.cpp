@@ -27,11 +27,11 @@ struct SdlWindow {
 };
 
 std::vector<std::unique_ptr<SdlWindow>> s_windows;
-std::atomic<Uint32> s_wakeType{0}; // 0 while closed
-UINT s_buttons = 0;                // MK_ buttons held, as the events told them
-Uint16 s_mod = 0;                  // modifiers as of the last key event
+std::atomic<Uint32> s_wakeType{0};  // 0 while closed
+UINT s_buttons = 0;                 // MK_ buttons held, as the events told them
+Uint16 s_mod = 0;                   // modifiers as of the last key event
 SdlWindow* s_focus = nullptr;
-SDL_Cursor* s_cursors[2] = {nullptr, nullptr}; // by LayerDisplayCursor, made when first used
+SDL_Cursor* s_cursors[2] = {nullptr, nullptr};  // by LayerDisplayCursor, made when first used
 
 LayerDisplayWindow* HandleOf(SdlWindow* w)
 {
@@ -184,10 +184,14 @@ UINT MouseKeyState()
 UINT ButtonOf(Uint8 sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return MK_LBUTTON;
-    case SDL_BUTTON_RIGHT: return MK_RBUTTON;
-    case SDL_BUTTON_MIDDLE: return MK_MBUTTON;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return MK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+        return MK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return MK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
@@ -273,9 +277,9 @@ bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
         if ((ctrl != alt) && !(s_mod & KMOD_MODE))
             return false;
         std::string text = LayerUtf8ToCp1252(e.text.text, 0);
-        text.erase(std::remove_if(text.begin(), text.end(),
-                                  [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }),
-                   text.end());
+        text.erase(
+            std::remove_if(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }),
+            text.end());
         if (text.empty())
             return false;
         text.resize(std::min(text.size(), sizeof pev->text - 1));
@@ -289,8 +293,12 @@ bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
         if (!w)
             return false;
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: pev->type = LAYER_EVENT_EXPOSE; break;
-        case SDL_WINDOWEVENT_CLOSE: pev->type = LAYER_EVENT_CLOSE; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            pev->type = LAYER_EVENT_EXPOSE;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            pev->type = LAYER_EVENT_CLOSE;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             s_focus = w;
             s_mod = Uint16(SDL_GetModState());
@@ -301,7 +309,8 @@ bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
                 s_focus = nullptr;
             pev->type = LAYER_EVENT_FOCUSOUT;
             break;
-        default: return false;
+        default:
+            return false;
         }
         break;
     case SDL_QUIT:
@@ -403,9 +412,9 @@ void SdlSetCursor(LayerDisplayCursor cursor)
 }
 
 const LayerDisplayDriver s_driver = {
-    "sdl", SdlCreate, SdlDestroy, SdlShow, SdlSetCaption, SdlSetPosition, SdlGetPosition, SdlPresent,
-    SdlWaitEvent, SdlWake, SdlSetCapture, SdlGetClipboard, SdlSetClipboard, SdlGetScreenSize,
-    SdlSetCursor,
+    "sdl",          SdlCreate,       SdlDestroy,      SdlShow,          SdlSetCaption,
+    SdlSetPosition, SdlGetPosition,  SdlPresent,      SdlWaitEvent,     SdlWake,
+    SdlSetCapture,  SdlGetClipboard, SdlSetClipboard, SdlGetScreenSize, SdlSetCursor,
 };
 
 // Without a session bus libdbus would try to launch one for SDL (and leak
@@ -463,9 +472,9 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
         ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     if (!ok) {
-        std::string named = x11 ? std::string("DISPLAY=") + x11
-                                : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
-                                          : std::string("SDL_VIDEODRIVER=") + EnvValue("SDL_VIDEODRIVER");
+        std::string named = x11       ? std::string("DISPLAY=") + x11
+                            : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                      : std::string("SDL_VIDEODRIVER=") + EnvValue("SDL_VIDEODRIVER");
         *pError = "cannot open a window on the display " + named + ": " + SDL_GetError();
         RestoreBusAddress();
         return nullptr;
@@ -515,6 +524,6 @@ void SdlClose()
     RestoreBusAddress();
 }
 
-} // namespace
+}  // namespace
 
 const LayerDriverEntry g_layerSdlDriver = {"sdl", SdlOpen, SdlClose};

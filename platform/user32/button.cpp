@@ -7,7 +7,7 @@ namespace {
 
 struct Button {
     UINT uCheck = BST_UNCHECKED;
-    bool fPushed = false;      // held down by mouse or key
+    bool fPushed = false;  // held down by mouse or key
     bool fMouseDown = false;
     bool fFocus = false;
     HFONT hFont = NULL;
@@ -163,7 +163,7 @@ void Paint(HWND hwnd, Button* pButton)
     EndPaint(hwnd, &ps);
 }
 
-} // namespace
+}  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

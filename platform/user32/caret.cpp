@@ -8,8 +8,8 @@ struct Caret {
     HWND hwnd = NULL;
     POINT pt = {0, 0};
     int cx = 0, cy = 0;
-    int cHide = 0;      // shown when 0; a new caret starts hidden
-    bool fDrawn = false; // its pixels are inverted now
+    int cHide = 0;        // shown when 0; a new caret starts hidden
+    bool fDrawn = false;  // its pixels are inverted now
 };
 
 Caret s_caret;
@@ -54,7 +54,7 @@ bool Owns(HWND hWnd)
     return s_caret.hwnd && (!hWnd || hWnd == s_caret.hwnd);
 }
 
-} // namespace
+}  // namespace
 
 BOOL WINAPI CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight)
 {

@@ -55,7 +55,7 @@ ATOM AddClass(const WNDCLASSA* pwc, bool fSystem)
     return AtomOf(&Classes().back());
 }
 
-} // namespace
+}  // namespace
 
 const WndClass* FindClass(LPCSTR pszName)
 {
@@ -88,8 +88,8 @@ void RegisterSystemClasses()
     WNDCLASSA wc;
     memset(&wc, 0, sizeof(wc));
     wc.lpfnWndProc = DefDlgProcA;
-    wc.cbWndExtra = (int)(DWLP_USER + sizeof(LONG_PTR)) > DLGWINDOWEXTRA ? (int)(DWLP_USER + sizeof(LONG_PTR))
-                                                                          : DLGWINDOWEXTRA;
+    wc.cbWndExtra =
+        (int)(DWLP_USER + sizeof(LONG_PTR)) > DLGWINDOWEXTRA ? (int)(DWLP_USER + sizeof(LONG_PTR)) : DLGWINDOWEXTRA;
     wc.lpszClassName = "#32770";
     wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     AddClass(&wc, true);

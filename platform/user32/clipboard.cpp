@@ -40,7 +40,7 @@ bool NotOpen()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WINAPI OpenClipboard(HWND hWndNewOwner)
 {

@@ -21,13 +21,13 @@ struct Combo {
     HWND hEdit = NULL;
     WNDPROC pfnEditProc = nullptr;
     HFONT hFont = NULL;
-    int cyDropped = 0;  // the height asked for at creation, list included
-    int cyItem = 0;     // the field's item
-    int cyListItem = 0; // an item of the list; 0: the font's height
-    int cQuiet = 0;     // > 0 while the box itself writes into its field
-    HWND hList = NULL;  // the dropped list
-    int iHot = -1;      // the item highlighted in it
-    int iTop = 0;       // the first item it shows
+    int cyDropped = 0;         // the height asked for at creation, list included
+    int cyItem = 0;            // the field's item
+    int cyListItem = 0;        // an item of the list; 0: the font's height
+    int cQuiet = 0;            // > 0 while the box itself writes into its field
+    HWND hList = NULL;         // the dropped list
+    int iHot = -1;             // the item highlighted in it
+    int iTop = 0;              // the first item it shows
     bool fButtonDown = false;  // the drop-down button is held by the mouse
 };
 
@@ -303,13 +303,26 @@ bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
         return false;
     int i = p->fDropped ? p->iHot : p->iCur;
     switch (vk) {
-    case VK_DOWN: i = i < 0 ? 0 : std::min(i + 1, n - 1); break;
-    case VK_UP: i = i < 0 ? 0 : std::max(i - 1, 0); break;
-    case VK_HOME: i = 0; break;
-    case VK_END: i = n - 1; break;
-    case VK_NEXT: i = i < 0 ? 0 : std::min(i + PageSize(p), n - 1); break;
-    case VK_PRIOR: i = i < 0 ? 0 : std::max(i - PageSize(p), 0); break;
-    default: return false;
+    case VK_DOWN:
+        i = i < 0 ? 0 : std::min(i + 1, n - 1);
+        break;
+    case VK_UP:
+        i = i < 0 ? 0 : std::max(i - 1, 0);
+        break;
+    case VK_HOME:
+        i = 0;
+        break;
+    case VK_END:
+        i = n - 1;
+        break;
+    case VK_NEXT:
+        i = i < 0 ? 0 : std::min(i + PageSize(p), n - 1);
+        break;
+    case VK_PRIOR:
+        i = i < 0 ? 0 : std::max(i - PageSize(p), 0);
+        break;
+    default:
+        return false;
     }
     if (p->fDropped)
         SetHot(p, i);
@@ -355,9 +368,9 @@ void OnCreate(HWND hwnd, Combo* p, const CREATESTRUCTA* pcs)
     if ((dwStyle & 0x3) != CBS_DROPDOWNLIST) {
         DWORD dwEditStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | (dwStyle & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0) |
                             (dwStyle & WS_DISABLED);
-        p->hEdit = CreateWindowExA(0, "Edit", pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName) ? pcs->lpszName : "",
-                                   dwEditStyle, 0, 0, 0, 0, hwnd, (HMENU)(UINT_PTR)c_idEdit,
-                                   (HINSTANCE)GetWindowLongPtrA(hwnd, GWLP_HINSTANCE), NULL);
+        p->hEdit = CreateWindowExA(
+            0, "Edit", pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName) ? pcs->lpszName : "", dwEditStyle, 0, 0,
+            0, 0, hwnd, (HMENU)(UINT_PTR)c_idEdit, (HINSTANCE)GetWindowLongPtrA(hwnd, GWLP_HINSTANCE), NULL);
         if (p->hEdit)
             p->pfnEditProc = (WNDPROC)SetWindowLongPtrA(p->hEdit, GWLP_WNDPROC, (LONG_PTR)FieldWndProc);
     }
@@ -457,7 +470,7 @@ LRESULT Insert(HWND hwnd, Combo* p, int i, LPARAM lParam, bool fAdd)
     return i;
 }
 
-} // namespace
+}  // namespace
 
 LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -12,7 +12,8 @@
 
 // Creates a control's state with its window object (at WM_NCCREATE); it is
 // freed with the window. NULL for a window that is already gone.
-template <class T> T* AttachControlState(HWND hwnd)
+template <class T>
+T* AttachControlState(HWND hwnd)
 {
     Wnd* pWnd = WndFromHandleQuiet(hwnd);
     if (!pWnd)
@@ -56,7 +57,7 @@ HWND CreateDropList(HWND hCombo, const RECT& rcInParent);
 void DestroyDropList(HWND hList);
 void InvalidateDropList(HWND hList);  // the box changed what the list shows
 void ComboGetListView(HWND hCombo, DropListView* pView);
-void ComboListHover(HWND hCombo, int i);  // the mouse is over item i
+void ComboListHover(HWND hCombo, int i);   // the mouse is over item i
 void ComboListChoose(HWND hCombo, int i);  // a click on item i
 void ComboListClickOutside(HWND hCombo);   // on the box too: it only closes
 void ComboListButtonUp(HWND hCombo);

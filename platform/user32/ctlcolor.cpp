@@ -22,7 +22,7 @@ bool HasDialogEdge(const Wnd* pWnd)
     return (pWnd->dwStyle & WS_BORDER) && !(pWnd->dwExStyle & WS_EX_CLIENTEDGE) && IsDialogWindow(pWnd->pParent);
 }
 
-} // namespace
+}  // namespace
 
 int FrameInsetInClient(HWND hwnd)
 {
@@ -85,7 +85,7 @@ bool FrameIntact(const Surface& surface, int xWindow, int yWindow, const RECT& r
     return fIntact;
 }
 
-} // namespace
+}  // namespace
 
 // USER draws no frames of its own, so a control paints its frame itself, on
 // the surface around its client area.

@@ -11,7 +11,7 @@ HCURSOR const c_hcurIBeam = (HCURSOR)(ULONG_PTR)0x00010005;
 
 HCURSOR s_hcurCurrent = c_hcurArrow;
 
-} // namespace
+}  // namespace
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {

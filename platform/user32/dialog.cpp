@@ -155,11 +155,10 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
         SendMessageA(hDlg, WM_SETFONT, (WPARAM)hFont, FALSE);
 
     for (const DlgItemTemplate& item : t.items) {
-        HWND hCtl = CreateWindowExA(item.dwExStyle | WS_EX_NOPARENTNOTIFY, item.strClass.c_str(),
-                                    item.strText.c_str(), item.dwStyle | WS_CHILD, MulDiv(item.x, cxBase, 4),
-                                    MulDiv(item.y, cyBase, 8), MulDiv(item.cx, cxBase, 4),
-                                    MulDiv(item.cy, cyBase, 8), hDlg, (HMENU)(UINT_PTR)item.id, hInstance,
-                                    (LPVOID)item.pbCreateData);
+        HWND hCtl = CreateWindowExA(item.dwExStyle | WS_EX_NOPARENTNOTIFY, item.strClass.c_str(), item.strText.c_str(),
+                                    item.dwStyle | WS_CHILD, MulDiv(item.x, cxBase, 4), MulDiv(item.y, cyBase, 8),
+                                    MulDiv(item.cx, cxBase, 4), MulDiv(item.cy, cyBase, 8), hDlg,
+                                    (HMENU)(UINT_PTR)item.id, hInstance, (LPVOID)item.pbCreateData);
         if (!IsWindow(hDlg))
             return NULL;
         if (!hCtl) {
@@ -189,7 +188,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
     return IsWindow(hDlg) ? hDlg : NULL;
 }
 
-} // namespace
+}  // namespace
 
 DialogInfo* DialogInfoOf(Wnd* pWnd)
 {
@@ -227,14 +226,14 @@ void DlgSetFocus(HWND hDlg, HWND hwndCtl)
         DialogInfoOf(pDlg)->hwndFocusSave = hwndCtl;
 }
 
-HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
-                               DLGPROC lpDialogFunc, LPARAM dwInitParam)
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam)
 {
     return CreateFromTemplate(hInstance, lpTemplateName, hWndParent, lpDialogFunc, dwInitParam);
 }
 
-INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
-                               DLGPROC lpDialogFunc, LPARAM dwInitParam)
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam)
 {
     HWND hDlg = CreateFromTemplate(hInstance, lpTemplateName, hWndParent, lpDialogFunc, dwInitParam);
     if (!hDlg)
@@ -317,9 +316,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (!pDlg)
         return 0;
     BusyScope busy;
-    DLGPROC lpfn = pDlg->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR)
-                       ? (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC)
-                       : NULL;
+    DLGPROC lpfn =
+        pDlg->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR) ? (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC) : NULL;
     if (lpfn) {
         INT_PTR nResult = lpfn(hDlg, Msg, wParam, lParam);
         if (nResult) {

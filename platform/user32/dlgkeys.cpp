@@ -94,7 +94,7 @@ bool OnMnemonic(HWND hDlg, char ch)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
 {

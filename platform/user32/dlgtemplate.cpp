@@ -75,10 +75,10 @@ private:
     {
         if (wch < 0x80 || (wch >= 0xA0 && wch <= 0xFF))
             return (char)wch;
-        static const WORD c_rgHigh[32] = {
-            0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-            0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+        static const WORD c_rgHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
         for (int i = 0; i < 32; i++)
             if (c_rgHigh[i] && c_rgHigh[i] == wch)
                 return (char)(0x80 + i);
@@ -93,17 +93,23 @@ private:
 std::string ClassOfAtom(WORD w)
 {
     switch (w) {
-    case 0x0080: return "Button";
-    case 0x0081: return "Edit";
-    case 0x0082: return "Static";
-    case 0x0083: return "ListBox";
-    case 0x0084: return "ScrollBar";
-    case 0x0085: return "ComboBox";
+    case 0x0080:
+        return "Button";
+    case 0x0081:
+        return "Edit";
+    case 0x0082:
+        return "Static";
+    case 0x0083:
+        return "ListBox";
+    case 0x0084:
+        return "ScrollBar";
+    case 0x0085:
+        return "ComboBox";
     }
     return std::string();
 }
 
-} // namespace
+}  // namespace
 
 bool ParseDialogTemplate(const BYTE* pb, DWORD cb, DlgTemplate* pT)
 {

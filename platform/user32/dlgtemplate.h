@@ -23,7 +23,7 @@ struct DlgTemplate {
     short x, y, cx, cy;
     std::string strClass;  // empty: the system dialog class
     std::string strTitle;
-    WORD wPointSize;       // DS_SETFONT only
+    WORD wPointSize;  // DS_SETFONT only
     std::string strFace;
     std::vector<DlgItemTemplate> items;
 };

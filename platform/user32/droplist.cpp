@@ -12,8 +12,8 @@ const int c_idList = 1000;
 
 struct DropList {
     HWND hCombo = NULL;
-    RECT rc = {0, 0, 0, 0};    // in the parent's client area
-    HBITMAP hbmUnder = NULL;   // what the list covers
+    RECT rc = {0, 0, 0, 0};   // in the parent's client area
+    HBITMAP hbmUnder = NULL;  // what the list covers
     int cPaints = 0;
     bool fOwnUpdate = false;   // the box asked for the next paint
     bool fUnderStale = false;  // something under the list was drawn again
@@ -178,7 +178,7 @@ bool Register()
     return s_fRegistered;
 }
 
-} // namespace
+}  // namespace
 
 HWND CreateDropList(HWND hCombo, const RECT& rcInParent)
 {

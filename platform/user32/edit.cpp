@@ -454,7 +454,7 @@ void OnPaint(HWND hwnd, Edit* p)
     CaretAfterPaint(hwnd);
 }
 
-} // namespace
+}  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -8,7 +8,7 @@ HWND s_hwndFocus = NULL;
 HWND s_hwndActive = NULL;
 HWND s_hwndCapture = NULL;
 
-} // namespace
+}  // namespace
 
 HWND FocusHandle()
 {

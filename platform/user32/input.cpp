@@ -43,9 +43,12 @@ UINT MouseMessage(const LayerDisplayEvent& ev, Wnd* pTarget)
     bool fDown = ev.type == LAYER_EVENT_BUTTONDOWN;
     bool fDouble = fDown && ev.clicks >= 2 && ev.clicks % 2 == 0 && (pTarget->pClass->style & CS_DBLCLKS);
     switch (ev.button) {
-    case MK_RBUTTON: return fDown ? (fDouble ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
-    case MK_MBUTTON: return fDown ? (fDouble ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
-    default: return fDown ? (fDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+    case MK_RBUTTON:
+        return fDown ? (fDouble ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+    case MK_MBUTTON:
+        return fDown ? (fDouble ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+    default:
+        return fDown ? (fDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
     }
 }
 
@@ -59,8 +62,7 @@ void PostMouse(const LayerDisplayEvent& ev, Wnd* pTop)
         HWND hwndFocus = GetFocus();
         HWND hwnd = hwndFocus ? hwndFocus : pTop->hwnd;
         WPARAM wParam = MAKEWPARAM((WORD)ev.keyState, (WORD)(SHORT)ev.wheelDelta);
-        PostInputMessage(hwnd, WM_MOUSEWHEEL, wParam, PointParam(ptScreen.x, ptScreen.y), ev.keyState, fAlt,
-                         ptScreen);
+        PostInputMessage(hwnd, WM_MOUSEWHEEL, wParam, PointParam(ptScreen.x, ptScreen.y), ev.keyState, fAlt, ptScreen);
         return;
     }
     Wnd* pTarget = WndFromHandleQuiet(GetCapture());
@@ -147,7 +149,7 @@ void OnFocusIn(Wnd* pTop)
         SetFocus(pTop->hwnd);
 }
 
-} // namespace
+}  // namespace
 
 void PostDisplayEvent(const LayerDisplayEvent& ev)
 {

@@ -54,7 +54,7 @@ struct Wnd {
     bool fErase = false;
     RECT rcUpdate = {0, 0, 0, 0};
 
-    Surface surface;  // top-level windows only
+    Surface surface;                         // top-level windows only
     LayerDisplayWindow* pDisplay = nullptr;  // its window on the display, once shown there
     SIZE sizeDisplay = {0, 0};               // that window's client size
     DialogInfo* pDialog = nullptr;
@@ -77,8 +77,8 @@ struct Wnd {
 };
 
 // Windows and handles
-Wnd* WndFromHandle(HWND hwnd);           // live windows only; sets the error otherwise
-Wnd* WndFromHandleQuiet(HWND hwnd);      // live windows only, no error
+Wnd* WndFromHandle(HWND hwnd);       // live windows only; sets the error otherwise
+Wnd* WndFromHandleQuiet(HWND hwnd);  // live windows only, no error
 Wnd* TopLevelOf(Wnd* pWnd);
 bool IsDescendant(Wnd* pAncestor, Wnd* pWnd);  // pWnd is pAncestor or below it
 RECT ClientRectOf(const Wnd* pWnd);            // (0,0)-based

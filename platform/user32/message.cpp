@@ -162,7 +162,7 @@ void PostCharacter(const MSG* pKey, UINT message, UINT ch)
     s_queue.push_front(QueuedMsg{msg, false, 0, false});
 }
 
-} // namespace
+}  // namespace
 
 void LayerSetIdleProc(LAYERIDLEPROC pfnIdle, void* pvContext)
 {
@@ -342,10 +342,18 @@ BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
     }
     UINT ch = 0;
     switch (vk) {
-    case VK_BACK: ch = 8; break;
-    case VK_TAB: ch = 9; break;
-    case VK_RETURN: ch = 13; break;
-    case VK_ESCAPE: ch = 27; break;
+    case VK_BACK:
+        ch = 8;
+        break;
+    case VK_TAB:
+        ch = 9;
+        break;
+    case VK_RETURN:
+        ch = 13;
+        break;
+    case VK_ESCAPE:
+        ch = 27;
+        break;
     default:
         // Ctrl with Alt is AltGr, which makes no control characters.
         if (fControl && fLetter && GetKeyState(VK_MENU) >= 0)

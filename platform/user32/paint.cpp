@@ -129,7 +129,7 @@ void EraseNow(Wnd* pWnd)
     ReleaseWindowDC(hdc);
 }
 
-} // namespace
+}  // namespace
 
 void ResizeSurface(Wnd* pWnd)
 {

@@ -65,7 +65,7 @@ void CreateDisplayWindow(Wnd* pTop, const LayerDisplayDriver* pDriver)
     pTop->surface.rcDirty = RECT{0, 0, pTop->surface.cx, pTop->surface.cy};
 }
 
-} // namespace
+}  // namespace
 
 void LayerUseDisplay(const char* pszDriver)
 {

@@ -28,7 +28,9 @@ void Paint(HWND hwnd, Wnd* pWnd)
         if (dwStyle & WS_DISABLED)
             SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
         int iMode = SetBkMode(hdc, TRANSPARENT);
-        UINT format = (type == c_ssCenter ? DT_CENTER : type == c_ssRight ? DT_RIGHT : DT_LEFT) |
+        UINT format = (type == c_ssCenter  ? DT_CENTER
+                       : type == c_ssRight ? DT_RIGHT
+                                           : DT_LEFT) |
                       (dwStyle & c_ssNoPrefix ? DT_NOPREFIX : 0);
         DrawTextA(hdc, pWnd->strText.c_str(), -1, &rc, format);
         SetBkMode(hdc, iMode);
@@ -38,7 +40,7 @@ void Paint(HWND hwnd, Wnd* pWnd)
     EndPaint(hwnd, &ps);
 }
 
-} // namespace
+}  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -44,7 +44,7 @@ const int c_cColors = (int)(sizeof(c_rgColors) / sizeof(c_rgColors[0]));
 HBRUSH s_rghbr[c_cColors];
 int s_cOwnGdiObjects = 0;
 
-} // namespace
+}  // namespace
 
 void CountOwnGdiObject(int nDelta)
 {
@@ -72,16 +72,23 @@ HBRUSH WINAPI GetSysColorBrush(int nIndex)
 int WINAPI GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
-    case SM_CXSCREEN: return 1920;
-    case SM_CYSCREEN: return 1080;
-    case SM_CXVSCROLL: return 17;
-    case SM_CYCAPTION: return 23;
+    case SM_CXSCREEN:
+        return 1920;
+    case SM_CYSCREEN:
+        return 1080;
+    case SM_CXVSCROLL:
+        return 17;
+    case SM_CYCAPTION:
+        return 23;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+        return 3;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+        return 2;
     }
     return 0;
 }

@@ -36,7 +36,7 @@ void DropTimersOfDeadWindows()
             timers.erase(timers.begin() + (long)i);
 }
 
-} // namespace
+}  // namespace
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
 {

@@ -38,7 +38,7 @@ void Unlink(Wnd* pWnd)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), pWnd), siblings.end());
 }
 
-} // namespace
+}  // namespace
 
 BusyScope::BusyScope()
 {
@@ -127,9 +127,8 @@ std::vector<Wnd*> TopLevelWindows()
     return s_topLevel;
 }
 
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
-                            int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                            HINSTANCE hInstance, LPVOID lpParam)
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     RegisterSystemClasses();
     const WndClass* pClass = FindClass(lpClassName);
@@ -308,12 +307,18 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
     std::vector<Wnd*>& siblings = SiblingsOf(pWnd);
     auto it = std::find(siblings.begin(), siblings.end(), pWnd);
     switch (uCmd) {
-    case GW_HWNDFIRST: return siblings.empty() ? NULL : siblings.front()->hwnd;
-    case GW_HWNDLAST: return siblings.empty() ? NULL : siblings.back()->hwnd;
-    case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? NULL : (*(it + 1))->hwnd;
-    case GW_HWNDPREV: return (it == siblings.begin() || it == siblings.end()) ? NULL : (*(it - 1))->hwnd;
-    case GW_OWNER: return pWnd->pOwner ? pWnd->pOwner->hwnd : NULL;
-    case GW_CHILD: return pWnd->children.empty() ? NULL : pWnd->children.front()->hwnd;
+    case GW_HWNDFIRST:
+        return siblings.empty() ? NULL : siblings.front()->hwnd;
+    case GW_HWNDLAST:
+        return siblings.empty() ? NULL : siblings.back()->hwnd;
+    case GW_HWNDNEXT:
+        return (it == siblings.end() || it + 1 == siblings.end()) ? NULL : (*(it + 1))->hwnd;
+    case GW_HWNDPREV:
+        return (it == siblings.begin() || it == siblings.end()) ? NULL : (*(it - 1))->hwnd;
+    case GW_OWNER:
+        return pWnd->pOwner ? pWnd->pOwner->hwnd : NULL;
+    case GW_CHILD:
+        return pWnd->children.empty() ? NULL : pWnd->children.front()->hwnd;
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return NULL;
@@ -349,12 +354,18 @@ static LONG_PTR GetLong(HWND hWnd, int nIndex, size_t cb)
     if (!pWnd)
         return 0;
     switch (nIndex) {
-    case GWL_STYLE: return (LONG)pWnd->dwStyle;
-    case GWL_EXSTYLE: return (LONG)pWnd->dwExStyle;
-    case GWLP_WNDPROC: return (LONG_PTR)pWnd->lpfnWndProc;
-    case GWLP_HINSTANCE: return (LONG_PTR)pWnd->hInstance;
-    case GWLP_ID: return (LONG_PTR)pWnd->id;
-    case GWLP_USERDATA: return pWnd->lUserData;
+    case GWL_STYLE:
+        return (LONG)pWnd->dwStyle;
+    case GWL_EXSTYLE:
+        return (LONG)pWnd->dwExStyle;
+    case GWLP_WNDPROC:
+        return (LONG_PTR)pWnd->lpfnWndProc;
+    case GWLP_HINSTANCE:
+        return (LONG_PTR)pWnd->hInstance;
+    case GWLP_ID:
+        return (LONG_PTR)pWnd->id;
+    case GWLP_USERDATA:
+        return pWnd->lUserData;
     case GWLP_HWNDPARENT: {
         Wnd* p = pWnd->pParent ? pWnd->pParent : pWnd->pOwner;
         return p ? (LONG_PTR)p->hwnd : 0;
@@ -379,8 +390,12 @@ static LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR lNew, size_t cb)
         return 0;
     LONG_PTR lOld = GetLong(hWnd, nIndex, cb);
     switch (nIndex) {
-    case GWL_STYLE: pWnd->dwStyle = (DWORD)lNew; return lOld;
-    case GWL_EXSTYLE: pWnd->dwExStyle = (DWORD)lNew; return lOld;
+    case GWL_STYLE:
+        pWnd->dwStyle = (DWORD)lNew;
+        return lOld;
+    case GWL_EXSTYLE:
+        pWnd->dwExStyle = (DWORD)lNew;
+        return lOld;
     case GWLP_WNDPROC:
         if (!lNew) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -388,9 +403,15 @@ static LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR lNew, size_t cb)
         }
         pWnd->lpfnWndProc = (WNDPROC)lNew;
         return lOld;
-    case GWLP_HINSTANCE: pWnd->hInstance = (HINSTANCE)lNew; return lOld;
-    case GWLP_ID: pWnd->id = (UINT_PTR)lNew; return lOld;
-    case GWLP_USERDATA: pWnd->lUserData = lNew; return lOld;
+    case GWLP_HINSTANCE:
+        pWnd->hInstance = (HINSTANCE)lNew;
+        return lOld;
+    case GWLP_ID:
+        pWnd->id = (UINT_PTR)lNew;
+        return lOld;
+    case GWLP_USERDATA:
+        pWnd->lUserData = lNew;
+        return lOld;
     case GWLP_HWNDPARENT:
         if (!pWnd->pParent)
             pWnd->pOwner = TopLevelOf(WndFromHandleQuiet((HWND)lNew));
@@ -527,7 +548,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 {
-    return SetWindowPos(hWnd, NULL, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hWnd, NULL, X, Y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)

@@ -40,8 +40,8 @@ static BOOL MakeTempPathBeside(LPCSTR pszFileName, LPSTR pszTemp)
     return GetTempFileNameA(szDir, "bmp", 0, pszTemp) != 0;
 }
 
-static BOOL WriteBitmapFile(LPCSTR pszFileName, const BITMAPFILEHEADER* pbf, const BITMAPINFODX* pbi,
-                            DWORD cbColors, LPCVOID pBits)
+static BOOL WriteBitmapFile(LPCSTR pszFileName, const BITMAPFILEHEADER* pbf, const BITMAPINFODX* pbi, DWORD cbColors,
+                            LPCVOID pBits)
 {
     CHAR szTemp[MAX_PATH];
     if (!MakeTempPathBeside(pszFileName, szTemp))
@@ -52,10 +52,8 @@ static BOOL WriteBitmapFile(LPCSTR pszFileName, const BITMAPFILEHEADER* pbf, con
         DeleteFileA(szTemp);
         return FALSE;
     }
-    BOOL f = WriteAll(hFile, pbf, sizeof(*pbf)) &&
-             WriteAll(hFile, &pbi->bmiHeader, sizeof(pbi->bmiHeader)) &&
-             WriteAll(hFile, pbi->bmiColors, cbColors) &&
-             WriteAll(hFile, pBits, pbi->bmiHeader.biSizeImage);
+    BOOL f = WriteAll(hFile, pbf, sizeof(*pbf)) && WriteAll(hFile, &pbi->bmiHeader, sizeof(pbi->bmiHeader)) &&
+             WriteAll(hFile, pbi->bmiColors, cbColors) && WriteAll(hFile, pBits, pbi->bmiHeader.biSizeImage);
     if (!CloseHandle(hFile))
         f = FALSE;
     if (f)

@@ -27,7 +27,7 @@ POINT ItemPoint(HWND hBox, int i)
     return POINT{rc.right / 2, 1 + i * cy + cy / 2};
 }
 
-} // namespace
+}  // namespace
 
 using Combo = ControlsTest;
 
@@ -41,7 +41,8 @@ TEST_F(Combo, TheListDropsByClickF4AndAltDown)
 {
     const DropCase rgCases[] = {
         {"a click on a drop-down list", cmb2, [](HWND h, HWND) { Click(h, 10, 5); }},
-        {"a click on the button", cmb1, [](HWND h, HWND) {
+        {"a click on the button", cmb1,
+         [](HWND h, HWND) {
              RECT rc;
              GetClientRect(h, &rc);
              Click(h, rc.right - 6, rc.bottom / 2);

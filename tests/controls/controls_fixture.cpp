@@ -22,7 +22,7 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Note& n)
 {

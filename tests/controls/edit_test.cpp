@@ -37,7 +37,7 @@ POINT CaretPos()
     return pt;
 }
 
-} // namespace
+}  // namespace
 
 using Edit = ControlsTest;
 
@@ -130,7 +130,7 @@ TEST_F(Edit, ADoubleClickSelectsAWord)
 struct KeyCase {
     const char* pszName;
     const char* pszText;
-    int iStart, iEnd;  // the selection before, anchor first
+    int iStart, iEnd;        // the selection before, anchor first
     std::vector<UINT> keys;  // a key after VK_SHIFT or VK_CONTROL is pressed with it
     const char* pszExpected;
     DWORD iSelStart, iSelEnd;
@@ -306,19 +306,22 @@ TEST_F(Edit, EveryChangeOfTheTextIsAnnounced)
         {"Ctrl+A and Ctrl+C", [](HWND h) { Type(h, "\x01\x03"); }, 0},
         {"Ctrl+X of all", [](HWND h) { Type(h, "\x01\x18"); }, 1},
         {"Ctrl+X of nothing", [](HWND h) { Type(h, "\x18"); }, 0},
-        {"Ctrl+V", [](HWND h) {
+        {"Ctrl+V",
+         [](HWND h) {
              SendMessageA(h, EM_SETSEL, 0, -1);
              SendMessageA(h, WM_COPY, 0, 0);
              SendMessageA(h, EM_SETSEL, 0, 0);
              Type(h, "\x16");
          },
          1},
-        {"arrows and Home", [](HWND h) {
+        {"arrows and Home",
+         [](HWND h) {
              Key(h, VK_LEFT);
              Key(h, VK_HOME);
          },
          0},
-        {"Delete at the end", [](HWND h) {
+        {"Delete at the end",
+         [](HWND h) {
              Key(h, VK_END);
              Key(h, VK_DELETE);
          },

@@ -30,7 +30,7 @@ int LongestRow(const WindowCapture& px, const RECT& rc, COLORREF cr)
     return cBest;
 }
 
-} // namespace
+}  // namespace
 
 using Look = ControlsTest;
 
@@ -62,8 +62,11 @@ TEST_F(Look, ControlsStandAtTheirTemplateRectangles)
     struct {
         int id;
         RECT rcTemplate;  // x, y, cx, cy in dialog units; a box's cy is its list's
-    } rgCases[] = {{edt1, {184, 270, 28, 14}}, {edt6, {248, 286, 28, 14}}, {cmb1, {2, 290, 60, 300}},
-                   {cmb4, {66, 273, 60, 300}}, {chx1, {135, 269, 39, 15}}};
+    } rgCases[] = {{edt1, {184, 270, 28, 14}},
+                   {edt6, {248, 286, 28, 14}},
+                   {cmb1, {2, 290, 60, 300}},
+                   {cmb4, {66, 273, 60, 300}},
+                   {chx1, {135, 269, 39, 15}}};
     WindowCapture px(m_hDlg);
     for (const auto& c : rgCases) {
         SCOPED_TRACE(c.id);

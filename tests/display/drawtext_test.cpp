@@ -71,12 +71,8 @@ TEST_F(DrawText, LinesBreakAtCarriageReturnsAndLineFeedsUnlessSingleLine)
         int lines;
         const char* widest;
     } cases[] = {
-        {"a\nbbb", 0, 2, "bbb"},
-        {"aaaa\r\nb", 0, 2, "aaaa"},
-        {"a\rb\rc", 0, 3, "a"},
-        {"a\n", 0, 1, "a"},
-        {"\nb", 0, 2, "b"},
-        {"a\n\nb", 0, 3, "a"},
+        {"a\nbbb", 0, 2, "bbb"}, {"aaaa\r\nb", 0, 2, "aaaa"}, {"a\rb\rc", 0, 3, "a"},
+        {"a\n", 0, 1, "a"},      {"\nb", 0, 2, "b"},          {"a\n\nb", 0, 3, "a"},
     };
     for (const Case& c : cases) {
         RECT rc = {0, 0, 0, 0};
@@ -114,7 +110,7 @@ TEST_F(DrawText, HorizontalAlignmentPlacesTheInk)
     RECT rc = {20, 10, 160, 40};
     struct Case {
         UINT format;
-        int expectedLeft; // where the text's advance box starts
+        int expectedLeft;  // where the text's advance box starts
     } cases[] = {
         {DT_LEFT, 20},
         {DT_RIGHT, 160 - Width("XFORM")},
@@ -220,7 +216,7 @@ TEST_F(FocusRect, AlternatePixelsOfTheBorderAreInverted)
 {
     RECT rc = {10, 10, 30, 20};
     ASSERT_TRUE(DrawFocusRect(m_hdc, &rc));
-    const COLORREF dot = RGB(15, 15, 15); // 240 ^ 255
+    const COLORREF dot = RGB(15, 15, 15);  // 240 ^ 255
     for (int x = 10; x < 30; ++x) {
         EXPECT_EQ(At(x, 10), (x + 10) % 2 == 0 ? dot : kFace) << x;
         EXPECT_EQ(At(x, 19), (x + 19) % 2 == 0 ? dot : kFace) << x;
@@ -275,10 +271,10 @@ TEST_F(FocusRect, DotsFollowTheDeviceGridUnderAWindowOrigin)
     // Shifting the logical origin by one pixel moves the dots with the
     // device grid, not with the logical rectangle.
     SetWindowOrgEx(m_hdc, 1, 0, nullptr);
-    RECT rc = {11, 10, 31, 20}; // device 10..30, as in the first test
+    RECT rc = {11, 10, 31, 20};  // device 10..30, as in the first test
     DrawFocusRect(m_hdc, &rc);
     for (int x = 10; x < 30; ++x)
         EXPECT_EQ(At(x, 10), (x + 10) % 2 == 0 ? RGB(15, 15, 15) : kFace) << x;
 }
 
-} // namespace
+}  // namespace

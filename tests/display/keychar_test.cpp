@@ -50,4 +50,4 @@ TEST(KeyEventChar, ControlCharactersAndAltChords)
     EXPECT_EQ(LayerKeyEventChar(nullptr), -1);
 }
 
-} // namespace
+}  // namespace

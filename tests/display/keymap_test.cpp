@@ -6,7 +6,7 @@
 
 namespace {
 
-const int kNoChar = 0x40000000; // a keycode that is no character, as SDL gives for non-character keys
+const int kNoChar = 0x40000000;  // a keycode that is no character, as SDL gives for non-character keys
 
 TEST(SdlKeyMap, KeysTheDialogNeeds)
 {
@@ -78,11 +78,11 @@ TEST(SdlKeyMap, KeypadDigitsDependOnNumLock)
         int usage;
         UINT vkNumLock, vkNav;
     } cases[] = {
-        {89, 0x61, 0x23}, // 1 / End
-        {90, 0x62, 0x28}, // 2 / Down
-        {95, 0x67, 0x24}, // 7 / Home
-        {98, 0x60, 0x2D}, // 0 / Insert
-        {99, 0x6E, 0x2E}, // . / Delete
+        {89, 0x61, 0x23},  // 1 / End
+        {90, 0x62, 0x28},  // 2 / Down
+        {95, 0x67, 0x24},  // 7 / Home
+        {98, 0x60, 0x2D},  // 0 / Insert
+        {99, 0x6E, 0x2E},  // . / Delete
     };
     for (const Case& c : cases) {
         LayerWinKey key = {};
@@ -98,8 +98,8 @@ TEST(SdlKeyMap, UnknownKeysAreRefused)
 {
     LayerWinKey key = {};
     EXPECT_FALSE(LayerMapSdlKey(0, 0, true, &key));
-    EXPECT_FALSE(LayerMapSdlKey(0x7F, kNoChar, true, &key)); // a volume key
+    EXPECT_FALSE(LayerMapSdlKey(0x7F, kNoChar, true, &key));  // a volume key
     EXPECT_FALSE(LayerMapSdlKey(4, 'a', true, nullptr));
 }
 
-} // namespace
+}  // namespace

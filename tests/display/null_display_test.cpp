@@ -77,7 +77,9 @@ TEST(DisplayRegistry, OpenMakesCurrentAndCloseForgetsWindows)
 
 TEST_F(NullDisplay, WindowsKeepTheirSizeAndStartHiddenAndBlack)
 {
-    struct { int cx, cy; } sizes[] = {{574, 539}, {1, 1}, {17, 300}, {0, 0}};
+    struct {
+        int cx, cy;
+    } sizes[] = {{574, 539}, {1, 1}, {17, 300}, {0, 0}};
     for (auto s : sizes) {
         LayerDisplayWindow* w = Create(s.cx, s.cy);
         ASSERT_NE(w, nullptr);
@@ -173,7 +175,7 @@ TEST_F(NullDisplay, PresentHonoursStrideAndClipsToWindowAndSurface)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(frame[y * 4 + x], (y >= 1 && y < 3) ? DWORD(0x100 + y * 16 + x) : 0u) << x << "," << y;
-    EXPECT_FALSE(m_driver->present(w, surface.data(), 4, scx, scy, nullptr)); // stride < width
+    EXPECT_FALSE(m_driver->present(w, surface.data(), 4, scx, scy, nullptr));  // stride < width
     EXPECT_FALSE(m_driver->present(w, nullptr, stride, scx, scy, nullptr));
 }
 
@@ -316,4 +318,4 @@ TEST(KeyEventLParam, CarriesScanCodeAndFlagsAsWindowsDoes)
     }
 }
 
-} // namespace
+}  // namespace

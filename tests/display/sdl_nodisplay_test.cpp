@@ -52,4 +52,4 @@ TEST(SdlDisplay, FailsWhenTheNamedDisplayCannotBeOpened)
     unsetenv("DISPLAY");
 }
 
-} // namespace
+}  // namespace

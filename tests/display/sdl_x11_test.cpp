@@ -303,14 +303,15 @@ TEST_F(SdlX11, ClipboardRoundTripInCodePage1252)
 
 TEST_F(SdlX11, PresentedPixelsReachTheScreen)
 {
-    ASSERT_FALSE(Shell("command -v import").empty()) << "ImageMagick's import grabs the window (scripts/setup.sh installs it)";
+    ASSERT_FALSE(Shell("command -v import").empty())
+        << "ImageMagick's import grabs the window (scripts/setup.sh installs it)";
     const int cx = 64, cy = 32;
     LayerDisplayWindow* w = Open("qv present test", cx, cy);
     ASSERT_NE(w, nullptr);
     std::vector<DWORD> px(size_t(cx) * cy, 0x00F0F0F0);
     for (int y = 8; y < 16; ++y)
         for (int x = 10; x < 20; ++x)
-            px[size_t(y) * cx + size_t(x)] = 0x000078D7; // B=D7 G=78 R=00
+            px[size_t(y) * cx + size_t(x)] = 0x000078D7;  // B=D7 G=78 R=00
     ASSERT_TRUE(m_driver->present(w, px.data(), cx * 4, cx, cy, nullptr));
     Drain(200);
     std::string rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
@@ -357,4 +358,4 @@ TEST_F(SdlX11, AServerErrorDoesNotEndTheProcess)
     m_driver->waitEvent(&e, 50);
 }
 
-} // namespace
+}  // namespace

@@ -29,8 +29,8 @@ protected:
         m_bits = static_cast<DWORD*>(pv);
         m_oldBitmap = SelectObject(m_hdc, m_hbm);
         // 9-point Tahoma at 96 DPI, the dialog's font.
-        m_font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+        m_font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
         ASSERT_NE(m_font, nullptr);
         Clear(kSentinel);
     }

@@ -31,15 +31,15 @@ TEST_F(StyleLook, SunkenEdgeColoursAtKnownOffsets)
     RECT rc = {10, 5, 40, 25};
     StyleDrawSunkenEdge(m_hdc, &rc);
     const Pixel pixels[] = {
-        {10, 5, kShadow, "outer top-left"},      {20, 5, kShadow, "outer top"},
-        {38, 5, kShadow, "outer top end"},       {39, 5, kHighlight, "outer top-right"},
-        {10, 15, kShadow, "outer left"},         {10, 24, kHighlight, "outer bottom-left"},
-        {25, 24, kHighlight, "outer bottom"},    {39, 15, kHighlight, "outer right"},
-        {11, 6, kDarkShadow, "inner top-left"},  {25, 6, kDarkShadow, "inner top"},
-        {11, 15, kDarkShadow, "inner left"},     {38, 6, kLight, "inner top-right"},
-        {25, 23, kLight, "inner bottom"},        {38, 15, kLight, "inner right"},
+        {10, 5, kShadow, "outer top-left"},       {20, 5, kShadow, "outer top"},
+        {38, 5, kShadow, "outer top end"},        {39, 5, kHighlight, "outer top-right"},
+        {10, 15, kShadow, "outer left"},          {10, 24, kHighlight, "outer bottom-left"},
+        {25, 24, kHighlight, "outer bottom"},     {39, 15, kHighlight, "outer right"},
+        {11, 6, kDarkShadow, "inner top-left"},   {25, 6, kDarkShadow, "inner top"},
+        {11, 15, kDarkShadow, "inner left"},      {38, 6, kLight, "inner top-right"},
+        {25, 23, kLight, "inner bottom"},         {38, 15, kLight, "inner right"},
         {12, 7, kSentinel, "interior untouched"}, {9, 5, kSentinel, "outside left"},
-        {40, 5, kSentinel, "outside right"},     {20, 25, kSentinel, "outside bottom"},
+        {40, 5, kSentinel, "outside right"},      {20, 25, kSentinel, "outside bottom"},
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(At(p.x, p.y), p.color) << p.what;
@@ -57,10 +57,10 @@ TEST_F(StyleLook, RaisedEdgeIsTheSunkenOneTurnedOut)
     RECT rc = {0, 0, 17, 17};
     StyleDrawRaisedEdge(m_hdc, &rc);
     const Pixel pixels[] = {
-        {0, 0, kLight, "outer top-left"},   {16, 0, kDarkShadow, "outer top-right"},
+        {0, 0, kLight, "outer top-left"},          {16, 0, kDarkShadow, "outer top-right"},
         {0, 16, kDarkShadow, "outer bottom-left"}, {16, 16, kDarkShadow, "outer bottom-right"},
-        {1, 1, kHighlight, "inner top-left"}, {15, 1, kShadow, "inner top-right"},
-        {8, 15, kShadow, "inner bottom"},   {2, 2, kSentinel, "interior untouched"},
+        {1, 1, kHighlight, "inner top-left"},      {15, 1, kShadow, "inner top-right"},
+        {8, 15, kShadow, "inner bottom"},          {2, 2, kSentinel, "interior untouched"},
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(At(p.x, p.y), p.color) << p.what;
@@ -211,9 +211,9 @@ TEST_F(StyleLook, DropListFrameItemsAndSelection)
     state.hFont = m_font;
     RECT list = {10, 5, 100, 5 + 2 + 3 * 15};
     StyleDrawDropList(m_hdc, &list, &state);
-    const Pixel frame[] = {{10, 5, kBlack, "top-left"},  {99, 5, kBlack, "top-right"},
+    const Pixel frame[] = {{10, 5, kBlack, "top-left"},     {99, 5, kBlack, "top-right"},
                            {10, 51, kBlack, "bottom-left"}, {99, 51, kBlack, "bottom-right"},
-                           {50, 5, kBlack, "top"},       {10, 30, kBlack, "left"}};
+                           {50, 5, kBlack, "top"},          {10, 30, kBlack, "left"}};
     for (const Pixel& p : frame)
         EXPECT_EQ(At(p.x, p.y), p.color) << p.what;
     for (int i = 0; i < 3; ++i) {
@@ -244,7 +244,7 @@ TEST_F(StyleLook, DropListSkipsItemsAboveTheTopAndClipsToItsFrame)
     state.iTop = 2;
     state.iSelected = 3;
     state.cyItem = 15;
-    RECT list = {10, 5, 60, 5 + 2 + 15 + 5}; // room for one and a third items
+    RECT list = {10, 5, 60, 5 + 2 + 15 + 5};  // room for one and a third items
     StyleDrawDropList(m_hdc, &list, &state);
     RECT first;
     StyleDropListItemRect(m_hdc, &list, &state, 2, &first);
@@ -274,7 +274,7 @@ protected:
     }
     RECT Label() { return RECT{m_client.left + 17, m_client.top, m_client.right, m_client.bottom}; }
 
-    RECT m_client = {10, 10, 78, 35}; // 39 x 15 dialog units with 7 x 14 base units
+    RECT m_client = {10, 10, 78, 35};  // 39 x 15 dialog units with 7 x 14 base units
 };
 
 TEST_F(CheckLook, BoxIsA13PixelSunkenSquareAtTheLeftVerticallyCentred)
@@ -439,11 +439,11 @@ TEST_F(EditLook, SelectionIsHighlightedBetweenItsCharacters)
     StyleEditState s = State("12345", FALSE);
     s.fShowSelection = TRUE;
     s.iSelStart = 4;
-    s.iSelEnd = 1; // either order
+    s.iSelEnd = 1;  // either order
     StyleDrawEditText(m_hdc, &m_rc, &s);
     int x1 = StyleEditCharX(m_hdc, &m_rc, &s, 1), x4 = StyleEditCharX(m_hdc, &m_rc, &s, 4);
     ASSERT_LT(x1, x4);
-    LONG row = m_rc.top + 1; // above the digits' ink
+    LONG row = m_rc.top + 1;  // above the digits' ink
     for (int x = x1; x < x4; ++x)
         EXPECT_EQ(At(x, int(row)), kSelection) << x;
     EXPECT_NE(At(x1 - 1, int(row)), kSelection);
@@ -497,4 +497,4 @@ TEST_F(StyleLook, RoutinesLeaveTheDcAsTheyFoundIt)
     EXPECT_EQ(At(kWidth - 1, kHeight - 1), kSentinel);
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,8 @@ struct DibDc {
     DWORD* pBits = nullptr;
     int cx = 0, cy = 0;
 
-    DibDc(int w, int h, COLORREF crFill = RGB(255, 255, 255)) : cx(w), cy(h) {
+    DibDc(int w, int h, COLORREF crFill = RGB(255, 255, 255)) : cx(w), cy(h)
+    {
         BITMAPINFO bmi;
         ZeroMemory(&bmi, sizeof bmi);
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -31,7 +32,8 @@ struct DibDc {
         hOld = SelectObject(hdc, hbm);
         Fill(crFill);
     }
-    ~DibDc() {
+    ~DibDc()
+    {
         SelectObject(hdc, hOld);
         DeleteDC(hdc);
         DeleteObject(hbm);
@@ -39,27 +41,34 @@ struct DibDc {
     DibDc(const DibDc&) = delete;
     DibDc& operator=(const DibDc&) = delete;
 
-    void Fill(COLORREF cr) {
-        for (int i = 0; i < cx * cy; i++) pBits[i] = ToPixel(cr);
+    void Fill(COLORREF cr)
+    {
+        for (int i = 0; i < cx * cy; i++)
+            pBits[i] = ToPixel(cr);
     }
     static DWORD ToPixel(COLORREF cr) { return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
-    COLORREF At(int x, int y) const {
+    COLORREF At(int x, int y) const
+    {
         DWORD p = pBits[y * cx + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
     // Every pixel not of the background colour.
-    std::vector<POINT> Marked(COLORREF crBackground = RGB(255, 255, 255)) const {
+    std::vector<POINT> Marked(COLORREF crBackground = RGB(255, 255, 255)) const
+    {
         std::vector<POINT> v;
         for (int y = 0; y < cy; y++)
             for (int x = 0; x < cx; x++)
-                if (At(x, y) != crBackground) v.push_back(POINT{x, y});
+                if (At(x, y) != crBackground)
+                    v.push_back(POINT{x, y});
         return v;
     }
     // The picture as rows of '#' (marked) and '.', for readable failures.
-    std::string Picture(COLORREF crBackground = RGB(255, 255, 255)) const {
+    std::string Picture(COLORREF crBackground = RGB(255, 255, 255)) const
+    {
         std::string s;
         for (int y = 0; y < cy; y++) {
-            for (int x = 0; x < cx; x++) s += At(x, y) != crBackground ? '#' : '.';
+            for (int x = 0; x < cx; x++)
+                s += At(x, y) != crBackground ? '#' : '.';
             s += '\n';
         }
         return s;

@@ -16,7 +16,8 @@ namespace {
 struct Info {
     BITMAPINFOHEADER h;
     RGBQUAD colors[256];
-    Info() {
+    Info()
+    {
         memset(this, 0xA5, sizeof *this);
         memset(&h, 0, sizeof h);
         h.biSize = sizeof h;
@@ -24,17 +25,19 @@ struct Info {
     BITMAPINFO* get() { return reinterpret_cast<BITMAPINFO*>(this); }
 };
 
-bool isSentinel(const RGBQUAD& q) {
+bool isSentinel(const RGBQUAD& q)
+{
     return q.rgbBlue == 0xA5 && q.rgbGreen == 0xA5 && q.rgbRed == 0xA5 && q.rgbReserved == 0xA5;
 }
 
-TEST(Bitmaps, CreateBitmapFormatsAndWordAlignedRows) {
+TEST(Bitmaps, CreateBitmapFormatsAndWordAlignedRows)
+{
     struct {
         UINT bpp;
         int cx;
         LONG widthBytes;
-    } const cases[] = {{1, 10, 2},  {1, 16, 2}, {1, 17, 4},  {4, 5, 4},   {8, 3, 4},
-                       {8, 2, 2},   {16, 3, 6}, {24, 3, 10}, {24, 1, 4},  {32, 3, 12}};
+    } const cases[] = {{1, 10, 2}, {1, 16, 2}, {1, 17, 4},  {4, 5, 4},  {8, 3, 4},
+                       {8, 2, 2},  {16, 3, 6}, {24, 3, 10}, {24, 1, 4}, {32, 3, 12}};
     for (const auto& c : cases) {
         HBITMAP hbm = CreateBitmap(c.cx, 3, 1, c.bpp, nullptr);
         ASSERT_NE(hbm, nullptr) << c.bpp;
@@ -52,7 +55,8 @@ TEST(Bitmaps, CreateBitmapFormatsAndWordAlignedRows) {
     }
 }
 
-TEST(Bitmaps, GetObjectSizeQueryAndShortBuffer) {
+TEST(Bitmaps, GetObjectSizeQueryAndShortBuffer)
+{
     HBITMAP hbm = CreateBitmap(4, 4, 1, 32, nullptr);
     EXPECT_EQ(GetObjectA(hbm, 0, nullptr), int(sizeof(BITMAP)));
     BITMAP bm;
@@ -60,7 +64,8 @@ TEST(Bitmaps, GetObjectSizeQueryAndShortBuffer) {
     DeleteObject(hbm);
 }
 
-TEST(Bitmaps, ZeroSizeGivesOneByOneMonochrome) {
+TEST(Bitmaps, ZeroSizeGivesOneByOneMonochrome)
+{
     for (auto wh : {std::pair<int, int>{0, 5}, {5, 0}, {0, 0}}) {
         HBITMAP hbm = CreateBitmap(wh.first, wh.second, 1, 32, nullptr);
         ASSERT_NE(hbm, nullptr);
@@ -73,7 +78,8 @@ TEST(Bitmaps, ZeroSizeGivesOneByOneMonochrome) {
     }
 }
 
-TEST(Bitmaps, NegativeSizesAreRefused) {
+TEST(Bitmaps, NegativeSizesAreRefused)
+{
     EXPECT_EQ(CreateBitmap(-1, 4, 1, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(4, -1, 1, 1, nullptr), nullptr);
     HDC hdc = CreateCompatibleDC(nullptr);
@@ -81,7 +87,8 @@ TEST(Bitmaps, NegativeSizesAreRefused) {
     DeleteDC(hdc);
 }
 
-TEST(Bitmaps, InitialBitsAreKeptAndReadBackBottomUp) {
+TEST(Bitmaps, InitialBitsAreKeptAndReadBackBottomUp)
+{
     // 8x2 monochrome, WORD rows: top 10101010, bottom 00001111.
     const BYTE bits[] = {0xAA, 0x00, 0x0F, 0x00};
     HBITMAP hbm = CreateBitmap(8, 2, 1, 1, bits);
@@ -115,7 +122,8 @@ TEST(Bitmaps, InitialBitsAreKeptAndReadBackBottomUp) {
     DeleteObject(hbm);
 }
 
-TEST(Bitmaps, GetDIBitsWithoutBitsFillsTheHeaderOnly) {
+TEST(Bitmaps, GetDIBitsWithoutBitsFillsTheHeaderOnly)
+{
     struct {
         UINT bpp;
         int cx, cy;
@@ -137,7 +145,8 @@ TEST(Bitmaps, GetDIBitsWithoutBitsFillsTheHeaderOnly) {
     DeleteDC(hdc);
 }
 
-TEST(Bitmaps, GetDIBitsColourTables) {
+TEST(Bitmaps, GetDIBitsColourTables)
+{
     HDC hdc = CreateCompatibleDC(nullptr);
     HBITMAP hbm = CreateBitmap(4, 4, 1, 32, nullptr);
 
@@ -157,8 +166,8 @@ TEST(Bitmaps, GetDIBitsColourTables) {
     struct {
         int i;
         BYTE r, g, b;
-    } const want[] = {{0, 0, 0, 0},       {1, 128, 0, 0},     {4, 0, 0, 128},   {7, 128, 128, 128},
-                      {8, 192, 192, 192}, {9, 255, 0, 0},     {12, 0, 0, 255},  {15, 255, 255, 255}};
+    } const want[] = {{0, 0, 0, 0},       {1, 128, 0, 0}, {4, 0, 0, 128},  {7, 128, 128, 128},
+                      {8, 192, 192, 192}, {9, 255, 0, 0}, {12, 0, 0, 255}, {15, 255, 255, 255}};
     for (const auto& w : want) {
         EXPECT_EQ(vga.colors[w.i].rgbRed, w.r) << w.i;
         EXPECT_EQ(vga.colors[w.i].rgbGreen, w.g) << w.i;
@@ -173,13 +182,15 @@ TEST(Bitmaps, GetDIBitsColourTables) {
     EXPECT_EQ(pal.colors[255].rgbRed, 255);
     EXPECT_EQ(pal.colors[255].rgbGreen, 255);
     EXPECT_EQ(pal.colors[255].rgbBlue, 255);
-    for (int i = 0; i < 256; i++) EXPECT_FALSE(isSentinel(pal.colors[i])) << i;
+    for (int i = 0; i < 256; i++)
+        EXPECT_FALSE(isSentinel(pal.colors[i])) << i;
 
     DeleteObject(hbm);
     DeleteDC(hdc);
 }
 
-TEST(Bitmaps, GetDIBitsConvertsToAPaletteFormat) {
+TEST(Bitmaps, GetDIBitsConvertsToAPaletteFormat)
+{
     DibDc d(4, 1);
     SetPixel(d.hdc, 0, 0, RGB(0, 0, 0));
     SetPixel(d.hdc, 1, 0, RGB(255, 0, 0));
@@ -195,9 +206,11 @@ TEST(Bitmaps, GetDIBitsConvertsToAPaletteFormat) {
     d.hOld = SelectObject(d.hdc, d.hbm);
 }
 
-TEST(Bitmaps, GetDIBitsRowOrderAndPartialRanges) {
+TEST(Bitmaps, GetDIBitsRowOrderAndPartialRanges)
+{
     DibDc d(3, 4);
-    for (int y = 0; y < 4; y++) SetPixel(d.hdc, 0, y, RGB(y * 10, 0, 0));
+    for (int y = 0; y < 4; y++)
+        SetPixel(d.hdc, 0, y, RGB(y * 10, 0, 0));
     SelectObject(d.hdc, d.hOld);
     Info info;
     info.h.biWidth = 3, info.h.biHeight = 4, info.h.biPlanes = 1, info.h.biBitCount = 32;
@@ -209,12 +222,14 @@ TEST(Bitmaps, GetDIBitsRowOrderAndPartialRanges) {
     EXPECT_EQ(out[6], 0xDEADBEEFu);
     info.h.biHeight = -4;
     ASSERT_EQ(GetDIBits(d.hdc, d.hbm, 0, 10, out.data(), info.get(), DIB_RGB_COLORS), 4);
-    for (int y = 0; y < 4; y++) EXPECT_EQ((out[y * 3] >> 16) & 0xFF, DWORD(y * 10));
+    for (int y = 0; y < 4; y++)
+        EXPECT_EQ((out[y * 3] >> 16) & 0xFF, DWORD(y * 10));
     EXPECT_EQ(info.h.biSizeImage, 48u);
     d.hOld = SelectObject(d.hdc, d.hbm);
 }
 
-TEST(Bitmaps, GetDIBitsFailsForSelectedAndInvalidBitmaps) {
+TEST(Bitmaps, GetDIBitsFailsForSelectedAndInvalidBitmaps)
+{
     DibDc d(4, 4);
     Info info;
     info.h.biWidth = 4, info.h.biHeight = 4, info.h.biPlanes = 1, info.h.biBitCount = 32;
@@ -226,16 +241,17 @@ TEST(Bitmaps, GetDIBitsFailsForSelectedAndInvalidBitmaps) {
     SetLastError(0);
     EXPECT_EQ(GetDIBits(d.hdc, gone, 0, 4, out, info.get(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(GetDIBits(d.hdc, reinterpret_cast<HBITMAP>(GetStockObject(WHITE_BRUSH)), 0, 4, out, info.get(),
-                        DIB_RGB_COLORS),
-              0);
+    EXPECT_EQ(
+        GetDIBits(d.hdc, reinterpret_cast<HBITMAP>(GetStockObject(WHITE_BRUSH)), 0, 4, out, info.get(), DIB_RGB_COLORS),
+        0);
     HBITMAP ok = CreateBitmap(4, 4, 1, 32, nullptr);
     EXPECT_EQ(GetDIBits(nullptr, ok, 0, 4, out, info.get(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(GetDIBits(d.hdc, ok, 0, 4, out, info.get(), DIB_RGB_COLORS), 4);
     DeleteObject(ok);
 }
 
-TEST(Bitmaps, CompatibleBitmapOfAFreshMemoryDcIsMonochrome) {
+TEST(Bitmaps, CompatibleBitmapOfAFreshMemoryDcIsMonochrome)
+{
     HDC hdc = CreateCompatibleDC(nullptr);
     HBITMAP mono = CreateCompatibleBitmap(hdc, 10, 10);
     BITMAP bm;
@@ -252,7 +268,8 @@ TEST(Bitmaps, CompatibleBitmapOfAFreshMemoryDcIsMonochrome) {
     DeleteDC(hdc);
 }
 
-TEST(Bitmaps, DibSectionRowOrderFollowsTheSignOfTheHeight) {
+TEST(Bitmaps, DibSectionRowOrderFollowsTheSignOfTheHeight)
+{
     for (int sign : {1, -1}) {
         BITMAPINFO bmi;
         ZeroMemory(&bmi, sizeof bmi);
@@ -285,7 +302,8 @@ TEST(Bitmaps, DibSectionRowOrderFollowsTheSignOfTheHeight) {
     }
 }
 
-TEST(Bitmaps, DibSectionRefusesWhatItCannotHold) {
+TEST(Bitmaps, DibSectionRefusesWhatItCannotHold)
+{
     BITMAPINFO bmi;
     ZeroMemory(&bmi, sizeof bmi);
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -302,7 +320,8 @@ TEST(Bitmaps, DibSectionRefusesWhatItCannotHold) {
     EXPECT_EQ(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0), nullptr);
 }
 
-TEST(Bitmaps, PixelsInEveryFormatRoundTrip) {
+TEST(Bitmaps, PixelsInEveryFormatRoundTrip)
+{
     struct {
         UINT bpp;
         COLORREF in, out;
@@ -328,7 +347,8 @@ TEST(Bitmaps, PixelsInEveryFormatRoundTrip) {
     }
 }
 
-TEST(Bitmaps, ABitmapGoesIntoOneDcAtATime) {
+TEST(Bitmaps, ABitmapGoesIntoOneDcAtATime)
+{
     HBITMAP hbm = CreateBitmap(4, 4, 1, 32, nullptr);
     HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
     HGDIOBJ oldA = SelectObject(a, hbm);

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(DcState, MemoryDcStartsInTheDocumentedDefaultState) {
+TEST(DcState, MemoryDcStartsInTheDocumentedDefaultState)
+{
     HDC hdc = CreateCompatibleDC(nullptr);
     ASSERT_NE(hdc, nullptr);
     EXPECT_EQ(GetObjectType(hdc), DWORD(OBJ_MEMDC));
@@ -55,17 +56,20 @@ TEST(DcState, MemoryDcStartsInTheDocumentedDefaultState) {
     EXPECT_TRUE(DeleteDC(hdc));
 }
 
-TEST(DcState, DeviceCapsDescribeA96DpiFullHdScreen) {
+TEST(DcState, DeviceCapsDescribeA96DpiFullHdScreen)
+{
     HDC hdc = CreateCompatibleDC(nullptr);
     struct {
         int index, value;
     } const cases[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {BITSPIXEL, 32},
                        {PLANES, 1},      {HORZRES, 1920},  {VERTRES, 1080}};
-    for (const auto& c : cases) EXPECT_EQ(GetDeviceCaps(hdc, c.index), c.value) << "index " << c.index;
+    for (const auto& c : cases)
+        EXPECT_EQ(GetDeviceCaps(hdc, c.index), c.value) << "index " << c.index;
     DeleteDC(hdc);
 }
 
-TEST(DcState, AttributeSettersReturnThePreviousValue) {
+TEST(DcState, AttributeSettersReturnThePreviousValue)
+{
     DibDc d(4, 4);
     EXPECT_EQ(SetTextColor(d.hdc, RGB(1, 2, 3)), RGB(0, 0, 0));
     EXPECT_EQ(SetTextColor(d.hdc, RGB(4, 5, 6)), RGB(1, 2, 3));
@@ -81,7 +85,8 @@ TEST(DcState, AttributeSettersReturnThePreviousValue) {
     EXPECT_EQ(SetROP2(d.hdc, R2_XORPEN), R2_COPYPEN);
 }
 
-TEST(DcState, InvalidArgumentsAreRefusedAndKeepTheState) {
+TEST(DcState, InvalidArgumentsAreRefusedAndKeepTheState)
+{
     DibDc d(4, 4);
     EXPECT_EQ(SetMapMode(d.hdc, 0), 0);
     EXPECT_EQ(SetMapMode(d.hdc, 9), 0);
@@ -92,7 +97,8 @@ TEST(DcState, InvalidArgumentsAreRefusedAndKeepTheState) {
     EXPECT_EQ(GetBkMode(d.hdc), OPAQUE);
 }
 
-TEST(DcState, RestoreDcBringsBackMappingAttributesAndObjects) {
+TEST(DcState, RestoreDcBringsBackMappingAttributesAndObjects)
+{
     DibDc d(8, 8);
     HPEN hPen = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
     int level = SaveDC(d.hdc);
@@ -123,7 +129,8 @@ TEST(DcState, RestoreDcBringsBackMappingAttributesAndObjects) {
     EXPECT_EQ(GetObjectType(hPen), DWORD(0));
 }
 
-TEST(DcState, RestoreDcRelativeLevelsAndOutOfRange) {
+TEST(DcState, RestoreDcRelativeLevelsAndOutOfRange)
+{
     DibDc d(4, 4);
     SaveDC(d.hdc);
     SetTextColor(d.hdc, RGB(1, 1, 1));
@@ -138,7 +145,8 @@ TEST(DcState, RestoreDcRelativeLevelsAndOutOfRange) {
     EXPECT_EQ(GetTextColor(d.hdc), RGB(0, 0, 0));
 }
 
-TEST(DcState, RestoreDcBringsBackTheBitmapAndTheClip) {
+TEST(DcState, RestoreDcBringsBackTheBitmapAndTheClip)
+{
     HBITMAP a = CreateBitmap(4, 4, 1, 32, nullptr), b = CreateBitmap(6, 6, 1, 32, nullptr);
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, a);
@@ -164,7 +172,8 @@ TEST(DcState, RestoreDcBringsBackTheBitmapAndTheClip) {
     EXPECT_TRUE(DeleteObject(b));
 }
 
-TEST(DcState, CurrentObjectsFollowSelection) {
+TEST(DcState, CurrentObjectsFollowSelection)
+{
     DibDc d(4, 4);
     HBRUSH hbr = CreateSolidBrush(RGB(1, 2, 3));
     HPEN hpen = CreatePen(PS_DOT, 1, RGB(3, 2, 1));

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(Extremes, DrawingUnderAnyMappingStaysInsideTheTarget) {
+TEST(Extremes, DrawingUnderAnyMappingStaysInsideTheTarget)
+{
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float elems[] = {0, 1, -1, 1e-30f, 1e6f, 1e30f, 1e38f, -1e38f, inf, nan};
@@ -53,8 +54,7 @@ TEST(Extremes, DrawingUnderAnyMappingStaysInsideTheTarget) {
                     cDrawn += !marked.empty();
                     for (const POINT& q : marked)
                         ASSERT_TRUE(q.x >= 8 && q.x < 40 && q.y >= 8 && q.y < 40)
-                            << "drawn at " << q.x << "," << q.y << " for " << a << " " << b << " " << ext << " "
-                            << org;
+                            << "drawn at " << q.x << "," << q.y << " for " << a << " " << b << " " << ext << " " << org;
                 }
     // Not vacuous: the ordinary cases among these do draw.
     EXPECT_GT(cDrawn, 100);

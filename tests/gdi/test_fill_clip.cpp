@@ -11,19 +11,25 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kRed = RGB(255, 0, 0);
 
-int countOf(const DibDc& d, COLORREF cr) {
+int countOf(const DibDc& d, COLORREF cr)
+{
     int n = 0;
     for (int y = 0; y < d.cy; y++)
-        for (int x = 0; x < d.cx; x++) n += d.At(x, y) == cr;
+        for (int x = 0; x < d.cx; x++)
+            n += d.At(x, y) == cr;
     return n;
 }
 
-TEST(Fill, PatBltCoversExactlyItsRectangle) {
+TEST(Fill, PatBltCoversExactlyItsRectangle)
+{
     struct {
         int x, y, w, h;
         RECT want;
-    } const cases[] = {{2, 1, 3, 2, {2, 1, 5, 3}}, {5, 3, -3, -2, {2, 1, 5, 3}}, {-5, -5, 7, 6, {0, 0, 2, 1}},
-                       {6, 2, 100, 1, {6, 2, 8, 3}}, {3, 3, 0, 5, {0, 0, 0, 0}}};
+    } const cases[] = {{2, 1, 3, 2, {2, 1, 5, 3}},
+                       {5, 3, -3, -2, {2, 1, 5, 3}},
+                       {-5, -5, 7, 6, {0, 0, 2, 1}},
+                       {6, 2, 100, 1, {6, 2, 8, 3}},
+                       {3, 3, 0, 5, {0, 0, 0, 0}}};
     for (const auto& c : cases) {
         DibDc d(8, 6);
         HBRUSH hbr = CreateSolidBrush(kRed);
@@ -39,7 +45,8 @@ TEST(Fill, PatBltCoversExactlyItsRectangle) {
     }
 }
 
-TEST(Fill, PatBltRasterOperations) {
+TEST(Fill, PatBltRasterOperations)
+{
     DibDc d(4, 1, RGB(0x12, 0x34, 0x56));
     HBRUSH hbr = CreateSolidBrush(RGB(0xFF, 0x00, 0x0F));
     HGDIOBJ old = SelectObject(d.hdc, hbr);
@@ -56,7 +63,8 @@ TEST(Fill, PatBltRasterOperations) {
     DeleteObject(hbr);
 }
 
-TEST(Fill, DcBrushTakesTheDcColourAtDrawTime) {
+TEST(Fill, DcBrushTakesTheDcColourAtDrawTime)
+{
     DibDc d(4, 1);
     SelectObject(d.hdc, GetStockObject(DC_BRUSH));
     EXPECT_EQ(SetDCBrushColor(d.hdc, RGB(0, 0, 255)), kWhite);
@@ -71,7 +79,8 @@ TEST(Fill, DcBrushTakesTheDcColourAtDrawTime) {
     EXPECT_EQ(countOf(d, kWhite), 4);
 }
 
-TEST(Fill, PatBltFollowsTheMapping) {
+TEST(Fill, PatBltFollowsTheMapping)
+{
     DibDc d(10, 10);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 1, 1, nullptr);
@@ -86,21 +95,21 @@ TEST(Fill, PatBltFollowsTheMapping) {
     EXPECT_EQ(d.At(7, 4), kWhite);
 }
 
-TEST(Fill, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
+TEST(Fill, RectangleOutlinesWithThePenAndFillsWithTheBrush)
+{
     DibDc d(10, 8);
     HBRUSH hbr = CreateSolidBrush(kRed);
     HGDIOBJ old = SelectObject(d.hdc, hbr);
     ASSERT_TRUE(Rectangle(d.hdc, 2, 2, 7, 6));
     // Right and bottom edges excluded: the box is columns 2..6, rows 2..5.
-    const char* want =
-        "..........\n"
-        "..........\n"
-        "..#####...\n"
-        "..#rrr#...\n"
-        "..#rrr#...\n"
-        "..#####...\n"
-        "..........\n"
-        "..........\n";
+    const char* want = "..........\n"
+                       "..........\n"
+                       "..#####...\n"
+                       "..#rrr#...\n"
+                       "..#rrr#...\n"
+                       "..#####...\n"
+                       "..........\n"
+                       "..........\n";
     std::string got;
     for (int y = 0; y < d.cy; y++) {
         for (int x = 0; x < d.cx; x++) {
@@ -114,7 +123,8 @@ TEST(Fill, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     DeleteObject(hbr);
 }
 
-TEST(Fill, RectangleWithoutAPenFillsOnePixelShort) {
+TEST(Fill, RectangleWithoutAPenFillsOnePixelShort)
+{
     DibDc d(10, 8);
     SelectObject(d.hdc, GetStockObject(NULL_PEN));
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
@@ -125,7 +135,8 @@ TEST(Fill, RectangleWithoutAPenFillsOnePixelShort) {
     EXPECT_EQ(d.At(6, 4), kWhite);
 }
 
-TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges) {
+TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges)
+{
     DibDc compat(10, 8), adv(10, 8);
     SetGraphicsMode(adv.hdc, GM_ADVANCED);
     for (HDC hdc : {compat.hdc, adv.hdc}) {
@@ -137,7 +148,8 @@ TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges) {
     EXPECT_EQ(adv.At(7, 6), kBlack);
 }
 
-TEST(Fill, PatBltOnAMonochromeBitmap) {
+TEST(Fill, PatBltOnAMonochromeBitmap)
+{
     HBITMAP mono = CreateBitmap(16, 2, 1, 1, nullptr);
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, mono);
@@ -156,7 +168,8 @@ TEST(Fill, PatBltOnAMonochromeBitmap) {
     DeleteObject(mono);
 }
 
-TEST(Fill, RotatedFillsStayInsideTheirOutline) {
+TEST(Fill, RotatedFillsStayInsideTheirOutline)
+{
     DibDc d(40, 40);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM rot = {0.7071068f, 0.7071068f, -0.7071068f, 0.7071068f, 20, 5};
@@ -171,7 +184,8 @@ TEST(Fill, RotatedFillsStayInsideTheirOutline) {
     EXPECT_EQ(d.At(35, 5), kWhite);
 }
 
-TEST(Clip, IntersectClipRectLimitsDrawing) {
+TEST(Clip, IntersectClipRectLimitsDrawing)
+{
     DibDc d(10, 10);
     EXPECT_EQ(IntersectClipRect(d.hdc, 2, 3, 6, 8), SIMPLEREGION);
     RECT rc;
@@ -197,7 +211,8 @@ TEST(Clip, IntersectClipRectLimitsDrawing) {
     EXPECT_EQ(rc.bottom, 10);
 }
 
-TEST(Clip, ClipBoxIsInLogicalUnits) {
+TEST(Clip, ClipBoxIsInLogicalUnits)
+{
     DibDc d(20, 10);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 2, 2, nullptr);
@@ -211,7 +226,8 @@ TEST(Clip, ClipBoxIsInLogicalUnits) {
     EXPECT_EQ(rc.bottom, 20);
 }
 
-TEST(Clip, SelectClipRgnCopiesTheRegion) {
+TEST(Clip, SelectClipRgnCopiesTheRegion)
+{
     DibDc d(10, 10);
     HRGN hrgn = CreateRectRgn(1, 1, 4, 4);
     EXPECT_EQ(SelectClipRgn(d.hdc, hrgn), SIMPLEREGION);
@@ -221,7 +237,8 @@ TEST(Clip, SelectClipRgnCopiesTheRegion) {
     EXPECT_EQ(countOf(d, kBlack), 9);
 }
 
-TEST(Regions, CombineAndBoxes) {
+TEST(Regions, CombineAndBoxes)
+{
     HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 20, 20), dst = CreateRectRgn(0, 0, 0, 0);
     RECT rc;
     EXPECT_EQ(GetRgnBox(dst, &rc), NULLREGION);
@@ -246,10 +263,12 @@ TEST(Regions, CombineAndBoxes) {
     GetRgnBox(flipped, &rc);
     EXPECT_EQ(rc.left, 0);
     EXPECT_EQ(rc.bottom, 10);
-    for (HRGN h : {a, b, c, dst, far, flipped}) DeleteObject(h);
+    for (HRGN h : {a, b, c, dst, far, flipped})
+        DeleteObject(h);
 }
 
-TEST(Blit, SrcCopyBetweenDcs) {
+TEST(Blit, SrcCopyBetweenDcs)
+{
     DibDc src(6, 4, kBlack), dst(8, 8);
     SetPixel(src.hdc, 1, 1, kRed);
     ASSERT_TRUE(BitBlt(dst.hdc, 2, 3, 3, 2, src.hdc, 0, 0, SRCCOPY));
@@ -259,16 +278,21 @@ TEST(Blit, SrcCopyBetweenDcs) {
     EXPECT_EQ(dst.At(5, 3), kWhite);
 }
 
-TEST(Blit, OverlappingCopyWithinOneBitmap) {
+TEST(Blit, OverlappingCopyWithinOneBitmap)
+{
     DibDc d(6, 6);
-    for (int y = 0; y < 6; y++) SetPixel(d.hdc, 0, y, RGB(y, 0, 0));
+    for (int y = 0; y < 6; y++)
+        SetPixel(d.hdc, 0, y, RGB(y, 0, 0));
     ASSERT_TRUE(BitBlt(d.hdc, 0, 1, 1, 5, d.hdc, 0, 0, SRCCOPY));
-    for (int y = 1; y < 6; y++) EXPECT_EQ(d.At(0, y), RGB(y - 1, 0, 0)) << y;
+    for (int y = 1; y < 6; y++)
+        EXPECT_EQ(d.At(0, y), RGB(y - 1, 0, 0)) << y;
     ASSERT_TRUE(BitBlt(d.hdc, 0, 0, 1, 5, d.hdc, 0, 1, SRCCOPY));
-    for (int y = 0; y < 5; y++) EXPECT_EQ(d.At(0, y), RGB(y, 0, 0)) << y;
+    for (int y = 0; y < 5; y++)
+        EXPECT_EQ(d.At(0, y), RGB(y, 0, 0)) << y;
 }
 
-TEST(Blit, MonochromeSourceTakesTheDestinationColours) {
+TEST(Blit, MonochromeSourceTakesTheDestinationColours)
+{
     const BYTE bits[] = {0x80, 0x00};  // 1x... first pixel white (1), second black (0)
     HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
     HDC hdcMono = CreateCompatibleDC(nullptr);
@@ -284,7 +308,8 @@ TEST(Blit, MonochromeSourceTakesTheDestinationColours) {
     DeleteObject(mono);
 }
 
-TEST(Blit, ColourToMonochromeTurnsTheSourceBackgroundWhite) {
+TEST(Blit, ColourToMonochromeTurnsTheSourceBackgroundWhite)
+{
     DibDc src(3, 1);
     SetPixel(src.hdc, 0, 0, RGB(10, 20, 30));
     SetPixel(src.hdc, 1, 0, RGB(200, 200, 200));
@@ -302,7 +327,8 @@ TEST(Blit, ColourToMonochromeTurnsTheSourceBackgroundWhite) {
     DeleteObject(mono);
 }
 
-TEST(Blit, BetweenPaletteAndTrueColourBitmaps) {
+TEST(Blit, BetweenPaletteAndTrueColourBitmaps)
+{
     HBITMAP pal = CreateBitmap(2, 2, 1, 8, nullptr);
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, pal);
@@ -320,7 +346,8 @@ TEST(Blit, BetweenPaletteAndTrueColourBitmaps) {
     DeleteObject(pal);
 }
 
-TEST(Blit, InvalidSourcesAndRasterOperations) {
+TEST(Blit, InvalidSourcesAndRasterOperations)
+{
     DibDc d(4, 4);
     HDC gone = CreateCompatibleDC(nullptr);
     DeleteDC(gone);

@@ -26,7 +26,8 @@ const MetricsCase kArialMetrics[] = {
 
 class ArialMetrics : public testing::TestWithParam<MetricsCase> {};
 
-TEST_P(ArialMetrics, MatchWindowsRounding) {
+TEST_P(ArialMetrics, MatchWindowsRounding)
+{
     const MetricsCase& m = GetParam();
     TextCanvas c(64, 64);
     SetMapMode(c.hdc, MM_ANISOTROPIC);
@@ -46,11 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ArialMetrics, testing::ValuesIn(kArialMetrics),
                          [](const testing::TestParamInfo<MetricsCase>& i) {
                              std::string s = i.param.name;
                              for (char& ch : s)
-                                 if (!isalnum((unsigned char)ch)) ch = '_';
+                                 if (!isalnum((unsigned char)ch))
+                                     ch = '_';
                              return s;
                          });
 
-TEST(FontMetrics, DescribeATrueTypeVariablePitchFace) {
+TEST(FontMetrics, DescribeATrueTypeVariablePitchFace)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -50);
     TEXTMETRICA tm;
@@ -70,7 +73,8 @@ TEST(FontMetrics, DescribeATrueTypeVariablePitchFace) {
     EXPECT_EQ(tm.tmLastChar, 0xFF);
 }
 
-TEST(FontMetrics, FixedPitchFaceClearsThePitchBit) {
+TEST(FontMetrics, FixedPitchFaceClearsThePitchBit)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -20, "Courier New");
     TEXTMETRICA tm;
@@ -84,7 +88,8 @@ TEST(FontMetrics, FixedPitchFaceClearsThePitchBit) {
     EXPECT_EQ(i.cx, 4 * tm.tmAveCharWidth);
 }
 
-TEST(FontMetrics, WeightChoosesABolderFace) {
+TEST(FontMetrics, WeightChoosesABolderFace)
+{
     TextCanvas c(64, 64);
     SIZE regular, bold;
     TEXTMETRICA tm;
@@ -103,7 +108,8 @@ TEST(FontMetrics, WeightChoosesABolderFace) {
 }
 
 // The dialog manager's base units for the dialog font, 9 pt "Tahoma" at 96 dpi.
-TEST(FontMetrics, TahomaNinePointGivesDialogBaseUnitsSevenByFourteen) {
+TEST(FontMetrics, TahomaNinePointGivesDialogBaseUnitsSevenByFourteen)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -12, "Tahoma");
     TEXTMETRICA tm;
@@ -120,7 +126,8 @@ TEST(FontMetrics, TahomaNinePointGivesDialogBaseUnitsSevenByFourteen) {
     EXPECT_EQ(MulDiv(308, tm.tmHeight, 8), 539);
 }
 
-TEST(TextExtent, IsTheSumOfWholePixelAdvances) {
+TEST(TextExtent, IsTheSumOfWholePixelAdvances)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -50);
     SIZE whole, part;
@@ -137,7 +144,8 @@ TEST(TextExtent, IsTheSumOfWholePixelAdvances) {
     EXPECT_EQ(whole.cx, 197);
 }
 
-TEST(TextExtent, ScalesBackToLogicalUnits) {
+TEST(TextExtent, ScalesBackToLogicalUnits)
+{
     TextCanvas c(64, 64);
     SIZE one, twoThirds;
     {
@@ -153,7 +161,8 @@ TEST(TextExtent, ScalesBackToLogicalUnits) {
     EXPECT_EQ(twoThirds.cy, 56);
 }
 
-TEST(TextExtent, EdgeArguments) {
+TEST(TextExtent, EdgeArguments)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -50);
     SIZE sz = {-1, -1};
@@ -170,7 +179,8 @@ TEST(TextExtent, EdgeArguments) {
     EXPECT_FALSE(GetTextMetricsA((HDC)(uintptr_t)0x7FFF1234, &tm));
 }
 
-TEST(FontMetrics, AbsurdHeightsAreClampedNotFatal) {
+TEST(FontMetrics, AbsurdHeightsAreClampedNotFatal)
+{
     TextCanvas c(64, 64);
     for (LONG h : {LONG(-2147483647 - 1), LONG(2147483647), LONG(-1000000), LONG(-1), LONG(0)}) {
         SCOPED_TRACE(h);

@@ -5,7 +5,8 @@
 
 namespace {
 
-LOGFONTA ArialLogFont(LONG lHeight) {
+LOGFONTA ArialLogFont(LONG lHeight)
+{
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = lHeight;
@@ -13,13 +14,15 @@ LOGFONTA ArialLogFont(LONG lHeight) {
     return lf;
 }
 
-TEST(FontObjects, CreateFontIndirectRejectsNull) {
+TEST(FontObjects, CreateFontIndirectRejectsNull)
+{
     SetLastError(0);
     EXPECT_EQ(CreateFontIndirectA(NULL), (HFONT)NULL);
     EXPECT_NE(GetLastError(), 0u);
 }
 
-TEST(FontObjects, GetObjectReturnsTheLogFontAsCreated) {
+TEST(FontObjects, GetObjectReturnsTheLogFontAsCreated)
+{
     LOGFONTA lf = ArialLogFont(-50);
     lf.lfEscapement = 123456;
     lf.lfOrientation = -7;
@@ -40,10 +43,10 @@ TEST(FontObjects, GetObjectReturnsTheLogFontAsCreated) {
     EXPECT_TRUE(DeleteObject(hf));
 }
 
-TEST(FontObjects, CreateFontAFillsTheSameLogFont) {
-    HFONT hf = CreateFontA(-12, 0, 900, 450, FW_BOLD, TRUE, FALSE, FALSE, ANSI_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           VARIABLE_PITCH | FF_SWISS, "Tahoma");
+TEST(FontObjects, CreateFontAFillsTheSameLogFont)
+{
+    HFONT hf = CreateFontA(-12, 0, 900, 450, FW_BOLD, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma");
     ASSERT_NE(hf, (HFONT)NULL);
     LOGFONTA out;
     ASSERT_EQ(GetObjectA(hf, sizeof(out), &out), (int)sizeof(LOGFONTA));
@@ -57,7 +60,8 @@ TEST(FontObjects, CreateFontAFillsTheSameLogFont) {
     DeleteObject(hf);
 }
 
-TEST(FontObjects, FaceNameFillingAllBytesIsCutAtTheLastByte) {
+TEST(FontObjects, FaceNameFillingAllBytesIsCutAtTheLastByte)
+{
     LOGFONTA lf = ArialLogFont(-20);
     memset(lf.lfFaceName, 'x', sizeof(lf.lfFaceName));
     HFONT hf = CreateFontIndirectA(&lf);
@@ -75,7 +79,8 @@ TEST(FontObjects, FaceNameFillingAllBytesIsCutAtTheLastByte) {
     DeleteObject(hf);
 }
 
-TEST(FontObjects, DeletedHandlesAreInvalid) {
+TEST(FontObjects, DeletedHandlesAreInvalid)
+{
     LOGFONTA lf = ArialLogFont(-50);
     HFONT hf = CreateFontIndirectA(&lf);
     ASSERT_TRUE(DeleteObject(hf));
@@ -89,7 +94,8 @@ TEST(FontObjects, DeletedHandlesAreInvalid) {
     EXPECT_EQ(GetObjectType((HGDIOBJ)(uintptr_t)0x7FFF1234), 0u);
 }
 
-TEST(FontObjects, ADeletedSelectedFontStaysUsableUntilDeselected) {
+TEST(FontObjects, ADeletedSelectedFontStaysUsableUntilDeselected)
+{
     TextCanvas c(200, 80);
     LOGFONTA lf = ArialLogFont(-20);
     HFONT hf = CreateFontIndirectA(&lf);
@@ -104,7 +110,8 @@ TEST(FontObjects, ADeletedSelectedFontStaysUsableUntilDeselected) {
 
 // A paint creates and deletes its font every time; many more rounds than the
 // handle table has room for must all succeed.
-TEST(FontObjects, CreatingTheSameFontOverAndOverLeaksNothing) {
+TEST(FontObjects, CreatingTheSameFontOverAndOverLeaksNothing)
+{
     TextCanvas c(64, 64);
     LOGFONTA lf = ArialLogFont(-50);
     for (int i = 0; i < 70000; i++) {
@@ -117,10 +124,11 @@ TEST(FontObjects, CreatingTheSameFontOverAndOverLeaksNothing) {
     }
 }
 
-TEST(FontObjects, StockFontsAreFontsWithMetrics) {
+TEST(FontObjects, StockFontsAreFontsWithMetrics)
+{
     TextCanvas c(64, 64);
-    for (int i : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
-                  SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT}) {
+    for (int i : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT,
+                  DEFAULT_GUI_FONT}) {
         SCOPED_TRACE(i);
         HGDIOBJ h = GetStockObject(i);
         ASSERT_NE(h, (HGDIOBJ)NULL);
@@ -139,12 +147,14 @@ TEST(FontObjects, StockFontsAreFontsWithMetrics) {
     }
 }
 
-TEST(FontObjects, ANewDcHoldsTheSystemFont) {
+TEST(FontObjects, ANewDcHoldsTheSystemFont)
+{
     TextCanvas c(64, 64);
     EXPECT_EQ(GetCurrentObject(c.hdc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
 }
 
-TEST(FontObjects, GetTextFaceNamesTheSelectedFace) {
+TEST(FontObjects, GetTextFaceNamesTheSelectedFace)
+{
     TextCanvas c(64, 64);
     ScopedFont f(c.hdc, -50, "Arial");
     char sz[LF_FACESIZE];

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(Handles, DeletedHandlesFailWithInvalidHandle) {
+TEST(Handles, DeletedHandlesFailWithInvalidHandle)
+{
     DibDc d(4, 4);
     HBRUSH hbr = CreateSolidBrush(RGB(1, 2, 3));
     HPEN hpen = CreatePen(PS_SOLID, 1, 0);
@@ -46,7 +47,8 @@ TEST(Handles, DeletedHandlesFailWithInvalidHandle) {
     EXPECT_FALSE(PatBlt(hdc, 0, 0, 1, 1, PATCOPY));
 }
 
-TEST(Handles, ReusedSlotsDoNotReviveStaleHandles) {
+TEST(Handles, ReusedSlotsDoNotReviveStaleHandles)
+{
     HBRUSH stale = CreateSolidBrush(0);
     DeleteObject(stale);
     std::vector<HBRUSH> made;
@@ -54,14 +56,17 @@ TEST(Handles, ReusedSlotsDoNotReviveStaleHandles) {
         HBRUSH h = CreateSolidBrush(RGB(i, 0, 0));
         ASSERT_NE(h, stale);
         made.push_back(h);
-        if (i % 2) DeleteObject(made[i - 1]);
+        if (i % 2)
+            DeleteObject(made[i - 1]);
     }
     EXPECT_EQ(GetObjectType(stale), DWORD(0));
     for (size_t i = 0; i < made.size(); i++)
-        if (i % 2 || i == made.size() - 1) DeleteObject(made[i]);
+        if (i % 2 || i == made.size() - 1)
+            DeleteObject(made[i]);
 }
 
-TEST(Handles, WrongTypeHandlesFail) {
+TEST(Handles, WrongTypeHandlesFail)
+{
     DibDc d(4, 4);
     HBRUSH hbr = CreateSolidBrush(0);
     HRGN hrgn = CreateRectRgn(0, 0, 1, 1);
@@ -88,16 +93,29 @@ TEST(Handles, WrongTypeHandlesFail) {
     DeleteObject(hrgn);
 }
 
-TEST(Handles, StockObjectsAreDistinctTypedAndPermanent) {
+TEST(Handles, StockObjectsAreDistinctTypedAndPermanent)
+{
     struct {
         int i;
         DWORD type;
-    } const cases[] = {{WHITE_BRUSH, OBJ_BRUSH},   {LTGRAY_BRUSH, OBJ_BRUSH},      {GRAY_BRUSH, OBJ_BRUSH},
-                       {DKGRAY_BRUSH, OBJ_BRUSH},  {BLACK_BRUSH, OBJ_BRUSH},       {NULL_BRUSH, OBJ_BRUSH},
-                       {WHITE_PEN, OBJ_PEN},       {BLACK_PEN, OBJ_PEN},           {NULL_PEN, OBJ_PEN},
-                       {OEM_FIXED_FONT, OBJ_FONT}, {ANSI_FIXED_FONT, OBJ_FONT},    {ANSI_VAR_FONT, OBJ_FONT},
-                       {SYSTEM_FONT, OBJ_FONT},    {DEVICE_DEFAULT_FONT, OBJ_FONT}, {DEFAULT_PALETTE, OBJ_PAL},
-                       {SYSTEM_FIXED_FONT, OBJ_FONT}, {DEFAULT_GUI_FONT, OBJ_FONT}, {DC_BRUSH, OBJ_BRUSH},
+    } const cases[] = {{WHITE_BRUSH, OBJ_BRUSH},
+                       {LTGRAY_BRUSH, OBJ_BRUSH},
+                       {GRAY_BRUSH, OBJ_BRUSH},
+                       {DKGRAY_BRUSH, OBJ_BRUSH},
+                       {BLACK_BRUSH, OBJ_BRUSH},
+                       {NULL_BRUSH, OBJ_BRUSH},
+                       {WHITE_PEN, OBJ_PEN},
+                       {BLACK_PEN, OBJ_PEN},
+                       {NULL_PEN, OBJ_PEN},
+                       {OEM_FIXED_FONT, OBJ_FONT},
+                       {ANSI_FIXED_FONT, OBJ_FONT},
+                       {ANSI_VAR_FONT, OBJ_FONT},
+                       {SYSTEM_FONT, OBJ_FONT},
+                       {DEVICE_DEFAULT_FONT, OBJ_FONT},
+                       {DEFAULT_PALETTE, OBJ_PAL},
+                       {SYSTEM_FIXED_FONT, OBJ_FONT},
+                       {DEFAULT_GUI_FONT, OBJ_FONT},
+                       {DC_BRUSH, OBJ_BRUSH},
                        {DC_PEN, OBJ_PEN}};
     std::set<HGDIOBJ> seen;
     for (const auto& c : cases) {
@@ -114,12 +132,15 @@ TEST(Handles, StockObjectsAreDistinctTypedAndPermanent) {
     EXPECT_EQ(GetStockObject(20), nullptr);
 }
 
-TEST(Handles, StockColoursAreTheDocumentedOnes) {
+TEST(Handles, StockColoursAreTheDocumentedOnes)
+{
     struct {
         int i;
         COLORREF cr;
-    } const brushes[] = {{WHITE_BRUSH, RGB(255, 255, 255)}, {LTGRAY_BRUSH, RGB(192, 192, 192)},
-                         {GRAY_BRUSH, RGB(128, 128, 128)},  {DKGRAY_BRUSH, RGB(64, 64, 64)},
+    } const brushes[] = {{WHITE_BRUSH, RGB(255, 255, 255)},
+                         {LTGRAY_BRUSH, RGB(192, 192, 192)},
+                         {GRAY_BRUSH, RGB(128, 128, 128)},
+                         {DKGRAY_BRUSH, RGB(64, 64, 64)},
                          {BLACK_BRUSH, RGB(0, 0, 0)}};
     for (const auto& b : brushes) {
         LOGBRUSH lb;
@@ -139,7 +160,8 @@ TEST(Handles, StockColoursAreTheDocumentedOnes) {
     EXPECT_EQ(lp.lopnStyle, UINT(PS_NULL));
 }
 
-TEST(Handles, DeletingASelectedObjectWaitsUntilItIsDeselected) {
+TEST(Handles, DeletingASelectedObjectWaitsUntilItIsDeselected)
+{
     DibDc d(4, 4, RGB(0, 0, 0));
     HBRUSH hbr = CreateSolidBrush(RGB(255, 0, 0));
     HGDIOBJ old = SelectObject(d.hdc, hbr);
@@ -152,7 +174,8 @@ TEST(Handles, DeletingASelectedObjectWaitsUntilItIsDeselected) {
     EXPECT_EQ(GetObjectType(hbr), DWORD(0));
 }
 
-TEST(Handles, DeletingADcLetsGoOfItsObjects) {
+TEST(Handles, DeletingADcLetsGoOfItsObjects)
+{
     HBITMAP hbm = CreateBitmap(4, 4, 1, 32, nullptr);
     HPEN hpen = CreatePen(PS_SOLID, 0, 0);
     HDC hdc = CreateCompatibleDC(nullptr);
@@ -168,7 +191,8 @@ TEST(Handles, DeletingADcLetsGoOfItsObjects) {
     EXPECT_TRUE(DeleteObject(hbm));
 }
 
-TEST(Handles, CreatePenWidthsAndStyles) {
+TEST(Handles, CreatePenWidthsAndStyles)
+{
     struct {
         int style, width;
         LONG stored;

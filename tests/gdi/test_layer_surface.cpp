@@ -14,7 +14,8 @@ struct Surface {
     HBITMAP hbm = nullptr;
     DWORD* pBits = nullptr;
     int cx, cy;
-    Surface(int w, int h) : cx(w), cy(h) {
+    Surface(int w, int h) : cx(w), cy(h)
+    {
         BITMAPINFO bmi;
         ZeroMemory(&bmi, sizeof bmi);
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -25,18 +26,22 @@ struct Surface {
         void* pv = nullptr;
         hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
         pBits = static_cast<DWORD*>(pv);
-        for (int i = 0; i < w * h; i++) pBits[i] = 0xFFFFFF;
+        for (int i = 0; i < w * h; i++)
+            pBits[i] = 0xFFFFFF;
     }
     ~Surface() { DeleteObject(hbm); }
     bool Black(int x, int y) const { return (pBits[y * cx + x] & 0xFFFFFF) == 0; }
-    int CountBlack() const {
+    int CountBlack() const
+    {
         int n = 0;
-        for (int i = 0; i < cx * cy; i++) n += (pBits[i] & 0xFFFFFF) == 0;
+        for (int i = 0; i < cx * cy; i++)
+            n += (pBits[i] & 0xFFFFFF) == 0;
         return n;
     }
 };
 
-TEST(SurfaceDc, DrawsAtItsOriginClippedToItsRectangle) {
+TEST(SurfaceDc, DrawsAtItsOriginClippedToItsRectangle)
+{
     Surface s(20, 20);
     RECT clip = {5, 5, 12, 9};
     HDC hdc = LayerCreateSurfaceDC(s.hbm, 5, 5, &clip);
@@ -71,7 +76,8 @@ TEST(SurfaceDc, DrawsAtItsOriginClippedToItsRectangle) {
     EXPECT_TRUE(DeleteDC(hdc));
 }
 
-TEST(SurfaceDc, ClipOutsideTheSurfaceIsTrimmed) {
+TEST(SurfaceDc, ClipOutsideTheSurfaceIsTrimmed)
+{
     Surface s(10, 10);
     RECT clip = {-5, 8, 30, 40};
     HDC hdc = LayerCreateSurfaceDC(s.hbm, 0, 0, &clip);
@@ -87,7 +93,8 @@ TEST(SurfaceDc, ClipOutsideTheSurfaceIsTrimmed) {
     DeleteDC(whole);
 }
 
-TEST(SurfaceDc, RefusesWhatIsNotA32BitBitmap) {
+TEST(SurfaceDc, RefusesWhatIsNotA32BitBitmap)
+{
     HBITMAP mono = CreateBitmap(4, 4, 1, 1, nullptr);
     EXPECT_EQ(LayerCreateSurfaceDC(mono, 0, 0, nullptr), nullptr);
     HBRUSH hbr = CreateSolidBrush(0);
@@ -96,7 +103,8 @@ TEST(SurfaceDc, RefusesWhatIsNotA32BitBitmap) {
     DeleteObject(mono);
 }
 
-TEST(SurfaceDc, TheSurfaceOutlivesAnEarlyDelete) {
+TEST(SurfaceDc, TheSurfaceOutlivesAnEarlyDelete)
+{
     Surface* s = new Surface(4, 4);
     HBITMAP hbm = s->hbm;
     HDC hdc = LayerCreateSurfaceDC(hbm, 0, 0, nullptr);
@@ -110,7 +118,8 @@ TEST(SurfaceDc, TheSurfaceOutlivesAnEarlyDelete) {
     delete s;
 }
 
-TEST(ObjectCount, EveryObjectIsAccountedFor) {
+TEST(ObjectCount, EveryObjectIsAccountedFor)
+{
     // Stock objects are made on first use and never counted.
     GetStockObject(SYSTEM_FONT);
     DeleteDC(CreateCompatibleDC(nullptr));

@@ -13,30 +13,34 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 
-void line(HDC hdc, int x0, int y0, int x1, int y1) {
+void line(HDC hdc, int x0, int y0, int x1, int y1)
+{
     ASSERT_TRUE(MoveToEx(hdc, x0, y0, nullptr));
     ASSERT_TRUE(LineTo(hdc, x1, y1));
 }
 
-bool has(const std::vector<POINT>& v, int x, int y) {
+bool has(const std::vector<POINT>& v, int x, int y)
+{
     return std::any_of(v.begin(), v.end(), [&](const POINT& p) { return p.x == x && p.y == y; });
 }
 
-TEST(Lines, HorizontalLineExcludesItsEndPoint) {
+TEST(Lines, HorizontalLineExcludesItsEndPoint)
+{
     DibDc d(16, 8);
     line(d.hdc, 2, 5, 8, 5);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
-    for (int x = 2; x < 8; x++) EXPECT_EQ(d.At(x, 5), kBlack) << x;
+    for (int x = 2; x < 8; x++)
+        EXPECT_EQ(d.At(x, 5), kBlack) << x;
     EXPECT_EQ(d.At(8, 5), kWhite);
 }
 
-TEST(Lines, EveryDirectionDrawsOnePixelPerMajorStep) {
+TEST(Lines, EveryDirectionDrawsOnePixelPerMajorStep)
+{
     struct {
         int x0, y0, x1, y1;
-    } const cases[] = {{0, 0, 5, 5},   {5, 5, 0, 0},  {1, 14, 14, 1}, {0, 0, 15, 4},
-                       {15, 4, 0, 0},  {3, 0, 5, 15}, {5, 15, 3, 0},  {8, 8, 8, 2},
-                       {8, 8, 2, 8},   {0, 7, 15, 8}};
+    } const cases[] = {{0, 0, 5, 5},  {5, 5, 0, 0},  {1, 14, 14, 1}, {0, 0, 15, 4}, {15, 4, 0, 0},
+                       {3, 0, 5, 15}, {5, 15, 3, 0}, {8, 8, 8, 2},   {8, 8, 2, 8},  {0, 7, 15, 8}};
     for (const auto& c : cases) {
         DibDc d(16, 16);
         line(d.hdc, c.x0, c.y0, c.x1, c.y1);
@@ -53,14 +57,17 @@ TEST(Lines, EveryDirectionDrawsOnePixelPerMajorStep) {
     }
 }
 
-TEST(Lines, DiagonalHitsTheDiagonalPixels) {
+TEST(Lines, DiagonalHitsTheDiagonalPixels)
+{
     DibDc d(8, 8);
     line(d.hdc, 0, 0, 5, 5);
-    for (int i = 0; i < 5; i++) EXPECT_EQ(d.At(i, i), kBlack) << d.Picture();
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(d.At(i, i), kBlack) << d.Picture();
     EXPECT_EQ(d.At(5, 5), kWhite);
 }
 
-TEST(Lines, StaysOnePixelWideUnderTwoToThreeScale) {
+TEST(Lines, StaysOnePixelWideUnderTwoToThreeScale)
+{
     DibDc d(16, 8);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 3, 3, nullptr);
@@ -69,14 +76,16 @@ TEST(Lines, StaysOnePixelWideUnderTwoToThreeScale) {
     // Device (0,2) to (6,2).
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
-    for (const POINT& p : px) EXPECT_EQ(p.y, 2) << d.Picture();
+    for (const POINT& p : px)
+        EXPECT_EQ(p.y, 2) << d.Picture();
     POINT cp;
     GetCurrentPositionEx(d.hdc, &cp);
     EXPECT_EQ(cp.x, 9);
     EXPECT_EQ(cp.y, 3);
 }
 
-TEST(Lines, StaysOnePixelWideUnderAWorldScale) {
+TEST(Lines, StaysOnePixelWideUnderAWorldScale)
+{
     DibDc d(24, 24);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM x = {10, 0, 0, 10, 0, 0};
@@ -84,10 +93,12 @@ TEST(Lines, StaysOnePixelWideUnderAWorldScale) {
     line(d.hdc, 0, 1, 2, 1);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 20u) << d.Picture();
-    for (const POINT& p : px) EXPECT_EQ(p.y, 10);
+    for (const POINT& p : px)
+        EXPECT_EQ(p.y, 10);
 }
 
-TEST(Lines, RotatedWorldTurnsAHorizontalLineVertical) {
+TEST(Lines, RotatedWorldTurnsAHorizontalLineVertical)
+{
     DibDc d(16, 16);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM rot = {0, 1, -1, 0, 0, 0};
@@ -96,15 +107,18 @@ TEST(Lines, RotatedWorldTurnsAHorizontalLineVertical) {
     line(d.hdc, 0, 0, 6, 0);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
-    for (const POINT& p : px) EXPECT_EQ(p.x, 8) << d.Picture();
-    for (int y = 1; y < 7; y++) EXPECT_EQ(d.At(8, y), kBlack) << d.Picture();
+    for (const POINT& p : px)
+        EXPECT_EQ(p.x, 8) << d.Picture();
+    for (int y = 1; y < 7; y++)
+        EXPECT_EQ(d.At(8, y), kBlack) << d.Picture();
     POINT cp;
     GetCurrentPositionEx(d.hdc, &cp);
     EXPECT_EQ(cp.x, 6);
     EXPECT_EQ(cp.y, 0);
 }
 
-TEST(Lines, ThirtyDegreesIsStillOnePixelPerColumn) {
+TEST(Lines, ThirtyDegreesIsStillOnePixelPerColumn)
+{
     DibDc d(32, 32);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM rot = {0.8660254f, 0.5f, -0.5f, 0.8660254f, 0, 0};
@@ -115,12 +129,14 @@ TEST(Lines, ThirtyDegreesIsStillOnePixelPerColumn) {
     ASSERT_EQ(px.size(), 26u) << d.Picture();
     for (int x = 0; x < 26; x++) {
         int n = 0;
-        for (int y = 0; y < 32; y++) n += d.At(x, y) == kBlack;
+        for (int y = 0; y < 32; y++)
+            n += d.At(x, y) == kBlack;
         EXPECT_EQ(n, 1) << "column " << x << "\n" << d.Picture();
     }
 }
 
-TEST(Lines, CurrentPositionIsLogicalAndMoveToReportsTheOldOne) {
+TEST(Lines, CurrentPositionIsLogicalAndMoveToReportsTheOldOne)
+{
     DibDc d(8, 8);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 4, 4, nullptr);
@@ -134,7 +150,8 @@ TEST(Lines, CurrentPositionIsLogicalAndMoveToReportsTheOldOne) {
     EXPECT_EQ(old.y, 16);
 }
 
-TEST(Lines, FarOffEndpointsAreClippedWithoutWrapping) {
+TEST(Lines, FarOffEndpointsAreClippedWithoutWrapping)
+{
     struct {
         const char* name;
         int wndExt, vpExt, wndOrg, x0, x1;
@@ -153,22 +170,27 @@ TEST(Lines, FarOffEndpointsAreClippedWithoutWrapping) {
         SetViewportOrgEx(d.hdc, 0, 4, nullptr);
         line(d.hdc, c.x0, 0, c.x1, 0);
         // Whatever is drawn lies on the line's row: nothing wrapped around.
-        for (const POINT& p : d.Marked()) EXPECT_EQ(p.y, 4) << c.name << "\n" << d.Picture();
+        for (const POINT& p : d.Marked())
+            EXPECT_EQ(p.y, 4) << c.name << "\n" << d.Picture();
     }
 }
 
-TEST(Lines, HugeWorldScaleCrossingTheSurfaceDrawsItsRow) {
+TEST(Lines, HugeWorldScaleCrossingTheSurfaceDrawsItsRow)
+{
     DibDc d(16, 8);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM x = {1e30f, 0, 0, 1, 0, 3};
-    if (!SetWorldTransform(d.hdc, &x)) GTEST_SKIP() << "scale refused";
+    if (!SetWorldTransform(d.hdc, &x))
+        GTEST_SKIP() << "scale refused";
     line(d.hdc, -1, 0, 1, 0);
     auto px = d.Marked();
-    for (const POINT& p : px) EXPECT_EQ(p.y, 3) << d.Picture();
+    for (const POINT& p : px)
+        EXPECT_EQ(p.y, 3) << d.Picture();
     EXPECT_EQ(px.size(), 16u) << d.Picture();
 }
 
-TEST(Lines, ALineMissingTheSurfaceDrawsNothing) {
+TEST(Lines, ALineMissingTheSurfaceDrawsNothing)
+{
     DibDc d(16, 8);
     line(d.hdc, -100, -100, 1000, -50);
     line(d.hdc, 20, 0, 20, 7);
@@ -176,7 +198,8 @@ TEST(Lines, ALineMissingTheSurfaceDrawsNothing) {
     EXPECT_TRUE(d.Marked().empty()) << d.Picture();
 }
 
-TEST(Lines, ColouredAndNullPens) {
+TEST(Lines, ColouredAndNullPens)
+{
     DibDc d(8, 4);
     HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
     HGDIOBJ old = SelectObject(d.hdc, red);
@@ -193,13 +216,15 @@ TEST(Lines, ColouredAndNullPens) {
     DeleteObject(red);
 }
 
-TEST(Lines, WidePensAreAsThickAsTheirWidth) {
+TEST(Lines, WidePensAreAsThickAsTheirWidth)
+{
     DibDc d(32, 20);
     HPEN wide = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
     HGDIOBJ old = SelectObject(d.hdc, wide);
     line(d.hdc, 5, 10, 25, 10);
     int rows = 0;
-    for (int y = 0; y < 20; y++) rows += d.At(15, y) == RGB(255, 0, 0);
+    for (int y = 0; y < 20; y++)
+        rows += d.At(15, y) == RGB(255, 0, 0);
     EXPECT_EQ(rows, 5) << d.Picture();
     EXPECT_EQ(d.At(15, 10), RGB(255, 0, 0));
     // Round ends reach past the end points by half the width, not further.
@@ -209,7 +234,8 @@ TEST(Lines, WidePensAreAsThickAsTheirWidth) {
     DeleteObject(wide);
 }
 
-TEST(Lines, DottedPenAlternatesAndFillsGapsWhenOpaque) {
+TEST(Lines, DottedPenAlternatesAndFillsGapsWhenOpaque)
+{
     DibDc d(16, 2);
     HPEN dot = CreatePen(PS_DOT, 1, kBlack);
     HGDIOBJ old = SelectObject(d.hdc, dot);
@@ -225,13 +251,15 @@ TEST(Lines, DottedPenAlternatesAndFillsGapsWhenOpaque) {
     SetBkMode(d.hdc, TRANSPARENT);
     line(d.hdc, 0, 1, 12, 1);
     int white = 0;
-    for (int x = 0; x < 12; x++) white += d.At(x, 1) == kWhite;
+    for (int x = 0; x < 12; x++)
+        white += d.At(x, 1) == kWhite;
     EXPECT_EQ(white, gap);
     SelectObject(d.hdc, old);
     DeleteObject(dot);
 }
 
-TEST(Lines, XorAndNotRasterOperations) {
+TEST(Lines, XorAndNotRasterOperations)
+{
     DibDc d(8, 2, RGB(0x0F, 0xF0, 0x55));
     SelectObject(d.hdc, GetStockObject(WHITE_PEN));
     SetROP2(d.hdc, R2_XORPEN);

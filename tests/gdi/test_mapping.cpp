@@ -22,7 +22,8 @@ struct MapCase {
     POINT in, out;
 };
 
-void applyPage(HDC hdc, const Page& p) {
+void applyPage(HDC hdc, const Page& p)
+{
     SetMapMode(hdc, p.mode);
     SetWindowExtEx(hdc, p.wndExt.cx, p.wndExt.cy, nullptr);
     SetViewportExtEx(hdc, p.vpExt.cx, p.vpExt.cy, nullptr);
@@ -30,12 +31,14 @@ void applyPage(HDC hdc, const Page& p) {
     SetViewportOrgEx(hdc, p.vpOrg.x, p.vpOrg.y, nullptr);
 }
 
-POINT lpToDp(HDC hdc, POINT p) {
+POINT lpToDp(HDC hdc, POINT p)
+{
     EXPECT_TRUE(LPtoDP(hdc, &p, 1));
     return p;
 }
 
-TEST(Mapping, PageMappingTable) {
+TEST(Mapping, PageMappingTable)
+{
     const MapCase cases[] = {
         {"identity", {MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, 0}}, {3, 4}, {3, 4}},
         {"text ignores extents", {MM_TEXT, {5, 5}, {9, 9}, {0, 0}, {0, 0}}, {3, 4}, {3, 4}},
@@ -62,7 +65,8 @@ TEST(Mapping, PageMappingTable) {
     }
 }
 
-TEST(Mapping, AnisotropicAfterTextKeepsOneToOne) {
+TEST(Mapping, AnisotropicAfterTextKeepsOneToOne)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SIZE w, v;
@@ -77,7 +81,8 @@ TEST(Mapping, AnisotropicAfterTextKeepsOneToOne) {
     EXPECT_EQ(p.y, -9);
 }
 
-TEST(Mapping, AnisotropicAfterMetricKeepsTheMetricExtents) {
+TEST(Mapping, AnisotropicAfterMetricKeepsTheMetricExtents)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_LOMETRIC);
     SIZE w0, v0;
@@ -95,7 +100,8 @@ TEST(Mapping, AnisotropicAfterMetricKeepsTheMetricExtents) {
     EXPECT_EQ(v1.cy, v0.cy);
 }
 
-TEST(Mapping, FixedModesIgnoreExtentsAndSetTheirOwn) {
+TEST(Mapping, FixedModesIgnoreExtentsAndSetTheirOwn)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 7, 7, nullptr);
@@ -116,7 +122,8 @@ TEST(Mapping, FixedModesIgnoreExtentsAndSetTheirOwn) {
     EXPECT_NEAR(p.y, -38, 1);
 }
 
-TEST(Mapping, SettersReportThePreviousValues) {
+TEST(Mapping, SettersReportThePreviousValues)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SIZE sz;
@@ -142,7 +149,8 @@ TEST(Mapping, SettersReportThePreviousValues) {
     EXPECT_EQ(pt.y, 14);
 }
 
-TEST(Mapping, ZeroExtentsAreRefused) {
+TEST(Mapping, ZeroExtentsAreRefused)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 4, 4, nullptr);
@@ -161,7 +169,8 @@ TEST(Mapping, ZeroExtentsAreRefused) {
     EXPECT_EQ(p.x, 5);
 }
 
-TEST(Mapping, IsotropicKeepsUnitsEqualOnBothAxes) {
+TEST(Mapping, IsotropicKeepsUnitsEqualOnBothAxes)
+{
     DibDc d(2, 2);
     SetMapMode(d.hdc, MM_ISOTROPIC);
     SetWindowExtEx(d.hdc, 100, 100, nullptr);
@@ -171,7 +180,8 @@ TEST(Mapping, IsotropicKeepsUnitsEqualOnBothAxes) {
     EXPECT_EQ(p.y, -20);
 }
 
-XFORM xform(FLOAT m11, FLOAT m12, FLOAT m21, FLOAT m22, FLOAT dx, FLOAT dy) {
+XFORM xform(FLOAT m11, FLOAT m12, FLOAT m21, FLOAT m22, FLOAT dx, FLOAT dy)
+{
     XFORM x = {m11, m12, m21, m22, dx, dy};
     return x;
 }
@@ -183,7 +193,8 @@ struct WorldCase {
     POINT in, out;
 };
 
-TEST(Mapping, WorldTransformComposesBeforeThePage) {
+TEST(Mapping, WorldTransformComposesBeforeThePage)
+{
     const Page text = {MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, 0}};
     const Page scaled = {MM_ANISOTROPIC, {1, 1}, {2, 2}, {0, 0}, {100, 100}};
     const Page twoThirds = {MM_ANISOTROPIC, {3, 3}, {2, 2}, {-150, -150}, {0, 0}};
@@ -210,7 +221,8 @@ TEST(Mapping, WorldTransformComposesBeforeThePage) {
     }
 }
 
-TEST(Mapping, WorldTransformIsRefusedInCompatibleMode) {
+TEST(Mapping, WorldTransformIsRefusedInCompatibleMode)
+{
     DibDc d(2, 2);
     XFORM x = xform(2, 0, 0, 2, 0, 0);
     EXPECT_FALSE(SetWorldTransform(d.hdc, &x));
@@ -220,13 +232,13 @@ TEST(Mapping, WorldTransformIsRefusedInCompatibleMode) {
     EXPECT_EQ(p.x, 3);
 }
 
-TEST(Mapping, RefusedTransformsKeepTheOldOne) {
+TEST(Mapping, RefusedTransformsKeepTheOldOne)
+{
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const XFORM bad[] = {
-        xform(inf, 0, 0, 1, 0, 0), xform(1, 0, 0, 1, -inf, 0), xform(nan, 0, 0, 1, 0, 0),
-        xform(1, 0, 0, 1, 0, nan), xform(1, 2, 2, 4, 0, 0),    xform(0, 0, 0, 0, 0, 0),
-        xform(0, 0, 0, 1, 5, 5),
+        xform(inf, 0, 0, 1, 0, 0), xform(1, 0, 0, 1, -inf, 0), xform(nan, 0, 0, 1, 0, 0), xform(1, 0, 0, 1, 0, nan),
+        xform(1, 2, 2, 4, 0, 0),   xform(0, 0, 0, 0, 0, 0),    xform(0, 0, 0, 1, 5, 5),
     };
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
@@ -248,7 +260,8 @@ TEST(Mapping, RefusedTransformsKeepTheOldOne) {
     EXPECT_EQ(cur.eM22, 3.0f);
 }
 
-TEST(Mapping, ModifyWorldTransformMultiplyOrders) {
+TEST(Mapping, ModifyWorldTransformMultiplyOrders)
+{
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM translate = xform(1, 0, 0, 1, 10, 0), scale = xform(2, 0, 0, 2, 0, 0);
@@ -278,7 +291,8 @@ TEST(Mapping, ModifyWorldTransformMultiplyOrders) {
     EXPECT_EQ(got.eDx, 0.0f);
 }
 
-TEST(Mapping, CombineTransformAppliesTheFirstThenTheSecond) {
+TEST(Mapping, CombineTransformAppliesTheFirstThenTheSecond)
+{
     XFORM rot = xform(0, 1, -1, 0, 0, 0), move = xform(1, 0, 0, 1, 5, 7), out;
     ASSERT_TRUE(CombineTransform(&out, &rot, &move));
     // (1,0) rotates to (0,1), then moves to (5,8).
@@ -290,7 +304,8 @@ TEST(Mapping, CombineTransformAppliesTheFirstThenTheSecond) {
     EXPECT_FLOAT_EQ(1 * out.eM12 + 0 * out.eM22 + out.eDy, 6.0f);
 }
 
-TEST(Mapping, CompatibleModeIsRefusedWhileTheWorldIsNotIdentity) {
+TEST(Mapping, CompatibleModeIsRefusedWhileTheWorldIsNotIdentity)
+{
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM x = xform(1, 0, 0, 1, 3, 0);

@@ -11,8 +11,8 @@
 struct TextCanvas {
     static constexpr COLORREF kYellow = RGB(255, 255, 0);
 
-    TextCanvas(int width = 640, int height = 480, bool bBottomUp = false)
-        : cx(width), cy(height), bottomUp(bBottomUp) {
+    TextCanvas(int width = 640, int height = 480, bool bBottomUp = false) : cx(width), cy(height), bottomUp(bBottomUp)
+    {
         BITMAPINFO bmi;
         memset(&bmi, 0, sizeof(bmi));
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -28,7 +28,8 @@ struct TextCanvas {
         hbmOld = SelectObject(hdc, hbm);
         Clear();
     }
-    ~TextCanvas() {
+    ~TextCanvas()
+    {
         SelectObject(hdc, hbmOld);
         DeleteObject(hbm);
         DeleteDC(hdc);
@@ -36,7 +37,8 @@ struct TextCanvas {
     TextCanvas(const TextCanvas&) = delete;
     TextCanvas& operator=(const TextCanvas&) = delete;
 
-    void Clear() {
+    void Clear()
+    {
         PatBlt(hdc, 0, 0, cx, cy, WHITENESS);
         GdiFlush();
     }
@@ -53,51 +55,65 @@ struct TextCanvas {
     bool IsWhite(int x, int y) const { return At(x, y) == 0xFFFFFF; }
 
     // Bounding box of the pixels a member predicate accepts; empty if none.
-    template <class Pred> RECT Bounds(Pred pred) const {
+    template <class Pred>
+    RECT Bounds(Pred pred) const
+    {
         GdiFlush();
         RECT rc = {cx, cy, 0, 0};
         for (int y = 0; y < cy; y++)
             for (int x = 0; x < cx; x++)
                 if ((this->*pred)(x, y)) {
-                    if (x < rc.left) rc.left = x;
-                    if (y < rc.top) rc.top = y;
-                    if (x + 1 > rc.right) rc.right = x + 1;
-                    if (y + 1 > rc.bottom) rc.bottom = y + 1;
+                    if (x < rc.left)
+                        rc.left = x;
+                    if (y < rc.top)
+                        rc.top = y;
+                    if (x + 1 > rc.right)
+                        rc.right = x + 1;
+                    if (y + 1 > rc.bottom)
+                        rc.bottom = y + 1;
                 }
-        if (rc.right <= rc.left) rc = RECT{0, 0, 0, 0};
+        if (rc.right <= rc.left)
+            rc = RECT{0, 0, 0, 0};
         return rc;
     }
     RECT YellowBox() const { return Bounds(&TextCanvas::IsYellow); }
     RECT InkBox() const { return Bounds(&TextCanvas::IsInk); }
 
-    template <class Pred> int Count(Pred pred) const {
+    template <class Pred>
+    int Count(Pred pred) const
+    {
         GdiFlush();
         int n = 0;
         for (int y = 0; y < cy; y++)
-            for (int x = 0; x < cx; x++) n += (this->*pred)(x, y) ? 1 : 0;
+            for (int x = 0; x < cx; x++)
+                n += (this->*pred)(x, y) ? 1 : 0;
         return n;
     }
 
-    bool SameAs(const TextCanvas& o) const {
+    bool SameAs(const TextCanvas& o) const
+    {
         GdiFlush();
-        if (cx != o.cx || cy != o.cy) return false;
+        if (cx != o.cx || cy != o.cy)
+            return false;
         for (int y = 0; y < cy; y++)
             for (int x = 0; x < cx; x++)
-                if (At(x, y) != o.At(x, y)) return false;
+                if (At(x, y) != o.At(x, y))
+                    return false;
         return true;
     }
 
     // Draws "text" in black on yellow (OPAQUE) with a font of the given
     // height and escapement, as the program does; returns TextOutA's result.
-    BOOL Draw(int x, int y, const char* text, LONG lHeight = -50, LONG lEscapement = 0,
-              const char* face = "Arial") {
+    BOOL Draw(int x, int y, const char* text, LONG lHeight = -50, LONG lEscapement = 0, const char* face = "Arial")
+    {
         LOGFONTA lf;
         memset(&lf, 0, sizeof(lf));
         lf.lfHeight = lHeight;
         lf.lfEscapement = lf.lfOrientation = lEscapement;
         lstrcpyA(lf.lfFaceName, face);
         HFONT hf = CreateFontIndirectA(&lf);
-        if (!hf) return FALSE;
+        if (!hf)
+            return FALSE;
         HGDIOBJ old = SelectObject(hdc, hf);
         SetBkMode(hdc, OPAQUE);
         SetBkColor(hdc, kYellow);
@@ -119,8 +135,8 @@ struct TextCanvas {
 
 // Selects a new font into hdc for a scope and deletes it afterwards.
 struct ScopedFont {
-    ScopedFont(HDC h, LONG lHeight, const char* face = "Arial", LONG lWeight = 0, LONG lEscapement = 0)
-        : hdc(h) {
+    ScopedFont(HDC h, LONG lHeight, const char* face = "Arial", LONG lWeight = 0, LONG lEscapement = 0) : hdc(h)
+    {
         LOGFONTA lf;
         memset(&lf, 0, sizeof(lf));
         lf.lfHeight = lHeight;
@@ -130,7 +146,8 @@ struct ScopedFont {
         hf = CreateFontIndirectA(&lf);
         old = SelectObject(hdc, hf);
     }
-    ~ScopedFont() {
+    ~ScopedFont()
+    {
         SelectObject(hdc, old);
         DeleteObject(hf);
     }

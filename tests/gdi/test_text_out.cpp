@@ -22,13 +22,15 @@ const AlignCase kAligns[] = {
     {"baseline_left", TA_BASELINE | TA_LEFT, {kX, kY - kAscent, kX + kWidth, kY + kDescent}},
     {"bottom_left", TA_BOTTOM | TA_LEFT, {kX, kY - kAscent - kDescent, kX + kWidth, kY}},
     {"top_right", TA_TOP | TA_RIGHT, {kX - kWidth, kY, kX, kY + kAscent + kDescent}},
-    {"baseline_center", TA_BASELINE | TA_CENTER,
+    {"baseline_center",
+     TA_BASELINE | TA_CENTER,
      {kX - kWidth / 2, kY - kAscent, kX - kWidth / 2 + kWidth, kY + kDescent}},
 };
 
 class Alignment : public testing::TestWithParam<AlignCase> {};
 
-TEST_P(Alignment, PutsTheCellAtTheReferencePoint) {
+TEST_P(Alignment, PutsTheCellAtTheReferencePoint)
+{
     const AlignCase& a = GetParam();
     TextCanvas c(500, 300);
     SetTextAlign(c.hdc, a.align);
@@ -53,24 +55,28 @@ TEST_P(Alignment, PutsTheCellAtTheReferencePoint) {
 INSTANTIATE_TEST_SUITE_P(Table, Alignment, testing::ValuesIn(kAligns),
                          [](const testing::TestParamInfo<AlignCase>& i) { return std::string(i.param.name); });
 
-TEST(TextOut, OpaqueFillsTheCellsWithTheBackgroundColour) {
+TEST(TextOut, OpaqueFillsTheCellsWithTheBackgroundColour)
+{
     TextCanvas c(400, 200);
     ASSERT_TRUE(c.Draw(20, 30, "ABCabc,"));
     RECT y = c.YellowBox();
     // Every pixel of the box is background, ink or a blend of the two: none white.
     for (int py = y.top; py < y.bottom; py++)
-        for (int px = y.left; px < y.right; px++) ASSERT_FALSE(c.IsWhite(px, py)) << px << "," << py;
+        for (int px = y.left; px < y.right; px++)
+            ASSERT_FALSE(c.IsWhite(px, py)) << px << "," << py;
     // Outside the box the surface is untouched.
     int outside = 0;
     for (int py = 0; py < c.cy; py++)
         for (int px = 0; px < c.cx; px++)
-            if (px < y.left || px >= y.right || py < y.top || py >= y.bottom) outside += !c.IsWhite(px, py);
+            if (px < y.left || px >= y.right || py < y.top || py >= y.bottom)
+                outside += !c.IsWhite(px, py);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(c.Count(&TextCanvas::IsInk), 500);
 }
 
 // Row order in memory changes nothing on screen.
-TEST(TextOut, BottomUpSurfaceShowsTheSameText) {
+TEST(TextOut, BottomUpSurfaceShowsTheSameText)
+{
     for (LONG esc : {0, 450}) {
         SCOPED_TRACE(esc);
         TextCanvas topDown(400, 300), bottomUp(400, 300, true);
@@ -103,7 +109,8 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText) {
 }
 
 // Bitmaps of every depth take text, not only the 32-bit ones.
-TEST(TextOut, DrawsOnBitmapsOfEveryDepth) {
+TEST(TextOut, DrawsOnBitmapsOfEveryDepth)
+{
     TextCanvas reference(240, 100);
     SetBkColor(reference.hdc, RGB(255, 255, 255));
     {
@@ -130,7 +137,8 @@ TEST(TextOut, DrawsOnBitmapsOfEveryDepth) {
         for (int y = 0; y < 100; y++)
             for (int x = 0; x < 240; x++) {
                 COLORREF cr = GetPixel(hdc, x, y);
-                if (GetRValue(cr) >= 110 || GetGValue(cr) >= 110 || GetBValue(cr) >= 110) continue;
+                if (GetRValue(cr) >= 110 || GetGValue(cr) >= 110 || GetBValue(cr) >= 110)
+                    continue;
                 cInk++;
                 ink.left = x < ink.left ? x : ink.left;
                 ink.top = y < ink.top ? y : ink.top;
@@ -148,7 +156,8 @@ TEST(TextOut, DrawsOnBitmapsOfEveryDepth) {
     }
 }
 
-TEST(TextOut, TransparentDrawsOnlyTheGlyphs) {
+TEST(TextOut, TransparentDrawsOnlyTheGlyphs)
+{
     TextCanvas c(400, 200);
     SetBkMode(c.hdc, TRANSPARENT);
     ScopedFont f(c.hdc, -50);
@@ -162,7 +171,8 @@ TEST(TextOut, TransparentDrawsOnlyTheGlyphs) {
     EXPECT_LE(ink.bottom, 30 + kAscent + kDescent);
 }
 
-TEST(TextOut, UsesTheTextColour) {
+TEST(TextOut, UsesTheTextColour)
+{
     TextCanvas c(200, 100);
     SetBkMode(c.hdc, TRANSPARENT);
     SetTextColor(c.hdc, RGB(255, 0, 0));
@@ -172,7 +182,8 @@ TEST(TextOut, UsesTheTextColour) {
     int red = 0, other = 0;
     for (int py = 0; py < c.cy; py++)
         for (int px = 0; px < c.cx; px++) {
-            if (c.IsWhite(px, py)) continue;
+            if (c.IsWhite(px, py))
+                continue;
             // Anti-aliased edges blend red into white: green equals blue.
             if (c.R(px, py) == 255 && c.G(px, py) == c.B(px, py))
                 red += c.G(px, py) == 0;
@@ -183,7 +194,8 @@ TEST(TextOut, UsesTheTextColour) {
     EXPECT_EQ(other, 0);
 }
 
-TEST(TextOut, NonAntialiasedQualityDrawsOnlyTextAndBackgroundColours) {
+TEST(TextOut, NonAntialiasedQualityDrawsOnlyTextAndBackgroundColours)
+{
     for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
         SCOPED_TRACE(quality);
         TextCanvas c(300, 100);
@@ -211,7 +223,8 @@ TEST(TextOut, NonAntialiasedQualityDrawsOnlyTextAndBackgroundColours) {
     }
 }
 
-TEST(TextOut, StaysInsideTheClipRectangle) {
+TEST(TextOut, StaysInsideTheClipRectangle)
+{
     TextCanvas c(400, 200);
     IntersectClipRect(c.hdc, 50, 40, 120, 70);
     ASSERT_TRUE(c.Draw(20, 30, "ABCabc,"));
@@ -225,7 +238,8 @@ TEST(TextOut, StaysInsideTheClipRectangle) {
     EXPECT_LE(any.right, 120);
 }
 
-TEST(TextOut, RejectsBadArgumentsWithoutDrawing) {
+TEST(TextOut, RejectsBadArgumentsWithoutDrawing)
+{
     TextCanvas c(200, 100);
     ScopedFont f(c.hdc, -50);
     EXPECT_FALSE(TextOutA(c.hdc, 10, 10, NULL, 3));
@@ -236,7 +250,8 @@ TEST(TextOut, RejectsBadArgumentsWithoutDrawing) {
     EXPECT_EQ(c.Count(&TextCanvas::IsWhite), c.cx * c.cy);
 }
 
-TEST(TextOut, UpdateCurrentPositionContinuesTheLine) {
+TEST(TextOut, UpdateCurrentPositionContinuesTheLine)
+{
     TextCanvas c(500, 120);
     ScopedFont f(c.hdc, -50);
     SIZE ab;
@@ -259,16 +274,20 @@ TEST(TextOut, UpdateCurrentPositionContinuesTheLine) {
 }
 
 // A row of ink running the whole advance width, gaps between words included.
-int FullInkRow(const TextCanvas& c, const RECT& span, int yFrom, int yTo) {
+int FullInkRow(const TextCanvas& c, const RECT& span, int yFrom, int yTo)
+{
     for (int y = yFrom; y < yTo; y++) {
         bool full = true;
-        for (int x = span.left + 1; x < span.right - 1 && full; x++) full = c.IsInk(x, y);
-        if (full) return y;
+        for (int x = span.left + 1; x < span.right - 1 && full; x++)
+            full = c.IsInk(x, y);
+        if (full)
+            return y;
     }
     return -1;
 }
 
-TEST(TextOut, UnderlineAndStrikeOutSpanTheText) {
+TEST(TextOut, UnderlineAndStrikeOutSpanTheText)
+{
     for (int which = 0; which < 3; which++) {
         SCOPED_TRACE(which);
         TextCanvas c(400, 120);
@@ -301,7 +320,8 @@ TEST(TextOut, UnderlineAndStrikeOutSpanTheText) {
     }
 }
 
-TEST(TextOut, WidthStretchesTheFont) {
+TEST(TextOut, WidthStretchesTheFont)
+{
     TextCanvas c(700, 120);
     SIZE natural, wide;
     TEXTMETRICA tm, tmWide;
@@ -331,11 +351,13 @@ TEST(TextOut, WidthStretchesTheFont) {
     EXPECT_NEAR(ink.bottom - ink.top, 36 + 9, 3);  // ascender of 'b' to the comma's tail
 }
 
-TEST(TextOut, EveryByteValueDraws) {
+TEST(TextOut, EveryByteValueDraws)
+{
     TextCanvas c(300, 80);
     ScopedFont f(c.hdc, -12);
     char all[256];
-    for (int i = 0; i < 256; i++) all[i] = char(i);
+    for (int i = 0; i < 256; i++)
+        all[i] = char(i);
     SIZE sz;
     EXPECT_TRUE(GetTextExtentPoint32A(c.hdc, all, 256, &sz));
     EXPECT_GT(sz.cx, 256);

@@ -31,7 +31,8 @@ const EscapementCase kEscapements[] = {
 
 class Escapement : public testing::TestWithParam<EscapementCase> {};
 
-TEST_P(Escapement, TurnsTextAndCellAboutTheReferencePoint) {
+TEST_P(Escapement, TurnsTextAndCellAboutTheReferencePoint)
+{
     const EscapementCase& e = GetParam();
     for (int mode : {GM_COMPATIBLE, GM_ADVANCED}) {
         SCOPED_TRACE(mode);
@@ -72,7 +73,8 @@ TEST_P(Escapement, TurnsTextAndCellAboutTheReferencePoint) {
 INSTANTIATE_TEST_SUITE_P(Table, Escapement, testing::ValuesIn(kEscapements),
                          [](const testing::TestParamInfo<EscapementCase>& i) { return std::string(i.param.name); });
 
-TEST(TextTransform, ThirtyDegreesKeepsTheCellCornerOnTheReferencePoint) {
+TEST(TextTransform, ThirtyDegreesKeepsTheCellCornerOnTheReferencePoint)
+{
     TextCanvas c(600, 500);
     ASSERT_TRUE(c.Draw(300, 250, "ABCabc,", -50, 300));
     // The top-left corner is the reference point; top-right lies up the baseline.
@@ -90,7 +92,8 @@ TEST(TextTransform, ThirtyDegreesKeepsTheCellCornerOnTheReferencePoint) {
 
 // Under an identity world transform, advanced mode draws exactly what
 // compatible mode draws, at any escapement.
-TEST(TextTransform, AdvancedWithIdentityMatchesCompatible) {
+TEST(TextTransform, AdvancedWithIdentityMatchesCompatible)
+{
     for (LONG esc : {0, 450, 900, 1234, 2700}) {
         SCOPED_TRACE(esc);
         TextCanvas a(600, 500), b(600, 500);
@@ -103,10 +106,12 @@ TEST(TextTransform, AdvancedWithIdentityMatchesCompatible) {
 
 // Advanced mode turns each glyph by the orientation while the baseline follows
 // the escapement; compatible mode takes the escapement for both.
-TEST(TextTransform, OrientationTurnsGlyphsOnlyInAdvancedMode) {
+TEST(TextTransform, OrientationTurnsGlyphsOnlyInAdvancedMode)
+{
     TextCanvas upright(600, 300), compat(600, 300), advanced(600, 300);
     for (TextCanvas* c : {&upright, &compat, &advanced}) {
-        if (c == &advanced) SetGraphicsMode(c->hdc, GM_ADVANCED);
+        if (c == &advanced)
+            SetGraphicsMode(c->hdc, GM_ADVANCED);
         LOGFONTA lf;
         memset(&lf, 0, sizeof(lf));
         lf.lfHeight = -50;
@@ -131,7 +136,8 @@ TEST(TextTransform, OrientationTurnsGlyphsOnlyInAdvancedMode) {
 }
 
 // The program's page mapping: MM_ANISOTROPIC with equal extents on both axes.
-void MapScene(HDC hdc, int wndExt, int vpExt, int wndOrg) {
+void MapScene(HDC hdc, int wndExt, int vpExt, int wndOrg)
+{
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, wndExt, wndExt, NULL);
     SetViewportExtEx(hdc, vpExt, vpExt, NULL);
@@ -139,7 +145,8 @@ void MapScene(HDC hdc, int wndExt, int vpExt, int wndOrg) {
     SetViewportOrgEx(hdc, 0, 0, NULL);
 }
 
-TEST(TextTransform, PageScaleSetsTheCharacterHeight) {
+TEST(TextTransform, PageScaleSetsTheCharacterHeight)
+{
     struct {
         int wnd, vp;
         LONG cellPx;  // ascent + descent of the realised font
@@ -165,11 +172,13 @@ TEST(TextTransform, PageScaleSetsTheCharacterHeight) {
 
 // Compatible mode keeps text upright when the page's y axis points up;
 // advanced mode mirrors it with the rest of the drawing.
-TEST(TextTransform, FlippedPageMirrorsOnlyInAdvancedMode) {
+TEST(TextTransform, FlippedPageMirrorsOnlyInAdvancedMode)
+{
     TextCanvas plain(500, 300), compat(500, 300), advanced(500, 300);
     ASSERT_TRUE(plain.Draw(100, 150, "ABCabc,"));
     for (TextCanvas* c : {&compat, &advanced}) {
-        if (c == &advanced) SetGraphicsMode(c->hdc, GM_ADVANCED);
+        if (c == &advanced)
+            SetGraphicsMode(c->hdc, GM_ADVANCED);
         SetMapMode(c->hdc, MM_ANISOTROPIC);
         SetWindowExtEx(c->hdc, 1, -1, NULL);
         SetViewportExtEx(c->hdc, 1, 1, NULL);
@@ -189,7 +198,8 @@ TEST(TextTransform, FlippedPageMirrorsOnlyInAdvancedMode) {
     EXPECT_LT(differ, 60);
 }
 
-TEST(TextTransform, WorldScaleOfTwoDoublesTheText) {
+TEST(TextTransform, WorldScaleOfTwoDoublesTheText)
+{
     TextCanvas c(700, 500);
     MapScene(c.hdc, 100, 100, -50);
     SetGraphicsMode(c.hdc, GM_ADVANCED);
@@ -203,7 +213,8 @@ TEST(TextTransform, WorldScaleOfTwoDoublesTheText) {
     EXPECT_NEAR(y.right - y.left, 2 * kWidth, 4);
 }
 
-TEST(TextTransform, WorldTranslationMovesTheText) {
+TEST(TextTransform, WorldTranslationMovesTheText)
+{
     TextCanvas a(600, 300), b(600, 300);
     for (TextCanvas* c : {&a, &b}) {
         MapScene(c->hdc, 100, 100, -50);
@@ -221,11 +232,13 @@ TEST(TextTransform, WorldTranslationMovesTheText) {
     GdiFlush();
     int differ = 0;
     for (int py = 0; py < a.cy; py++)
-        for (int px = 0; px + 50 < a.cx; px++) differ += a.bits[py * a.cx + px] != b.bits[py * b.cx + px + 50];
+        for (int px = 0; px + 50 < a.cx; px++)
+            differ += a.bits[py * a.cx + px] != b.bits[py * b.cx + px + 50];
     EXPECT_EQ(differ, 0);
 }
 
-TEST(TextTransform, WorldRotationTurnsTheText) {
+TEST(TextTransform, WorldRotationTurnsTheText)
+{
     // 30 degrees counter-clockwise on screen in a y-down space.
     double a = 30 * 3.14159265358979 / 180;
     XFORM xf = {FLOAT(cos(a)), FLOAT(-sin(a)), FLOAT(sin(a)), FLOAT(cos(a)), 0, 0};
@@ -244,17 +257,20 @@ TEST(TextTransform, WorldRotationTurnsTheText) {
 
 // Painting at a thousand other angles in between (more glyph renderings than
 // are kept) leaves the first angle's text exactly as it was.
-TEST(TextTransform, RepaintAfterManyAnglesIsIdentical) {
+TEST(TextTransform, RepaintAfterManyAnglesIsIdentical)
+{
     TextCanvas first(400, 400), again(400, 400), scratch(400, 400);
     ASSERT_TRUE(first.Draw(200, 200, "ABCabc,", -50, 450));
-    for (LONG esc = 1; esc <= 1200; esc++) scratch.Draw(200, 200, "ABCabc,", -50, esc * 3 + 1);
+    for (LONG esc = 1; esc <= 1200; esc++)
+        scratch.Draw(200, 200, "ABCabc,", -50, esc * 3 + 1);
     ASSERT_TRUE(again.Draw(200, 200, "ABCabc,", -50, 450));
     EXPECT_TRUE(again.SameAs(first));
 }
 
 // Enormous scales, shears and angles paint (clipped) and return; the surface
 // only ever holds white, yellow, black and their blends.
-TEST(TextTransform, ExtremeTransformsPaintSafely) {
+TEST(TextTransform, ExtremeTransformsPaintSafely)
+{
     const XFORM transforms[] = {
         {1e6f, 0, 0, 1e6f, 0, 0},
         {1e38f, 0, 0, 1e38f, 0, 0},
@@ -283,7 +299,8 @@ TEST(TextTransform, ExtremeTransformsPaintSafely) {
     }
 }
 
-TEST(TextTransform, HugeTextCoversTheSurfaceFromTheReferencePoint) {
+TEST(TextTransform, HugeTextCoversTheSurfaceFromTheReferencePoint)
+{
     TextCanvas c(320, 240);
     MapScene(c.hdc, 100, 100, -100);
     SetGraphicsMode(c.hdc, GM_ADVANCED);

@@ -160,4 +160,4 @@ TEST(Composition, DisabledFieldsTakeTheFaceColourAndComeBackWhite)
     EXPECT_EQ(IDCANCEL, s.Run());
 }
 
-} // namespace
+}  // namespace

@@ -62,15 +62,19 @@ const EndCase c_rgEnds[] = {
     {"Enter", [](DialogSession& s) { s.Key(VK_RETURN); }, IDOK},
     {"Escape", [](DialogSession& s) { s.Key(VK_ESCAPE); }, IDCANCEL},
     {"close box", [](DialogSession& s) { s.Close(); }, IDCANCEL},
-    {"Alt+F4", [](DialogSession& s) {
+    {"Alt+F4",
+     [](DialogSession& s) {
          s.KeyDown(VK_MENU, LAYER_MOD_ALT);
          s.Key(VK_F4, LAYER_MOD_ALT);
          s.KeyUp(VK_MENU);
-     }, IDCANCEL},
-    {"Enter in a transform field", [](DialogSession& s) {
+     },
+     IDCANCEL},
+    {"Enter in a transform field",
+     [](DialogSession& s) {
          s.ClickItem(edt3);
          s.Key(VK_RETURN);
-     }, IDOK},
+     },
+     IDOK},
 };
 
 TEST(Dialog, EndsWithTheResultOfItsKey)
@@ -490,4 +494,4 @@ TEST(Dialog, InputEndingWithoutAResultEndsTheLoopWithoutOne)
     EXPECT_EQ(0, LayerNullWindowCount());
 }
 
-} // namespace
+}  // namespace

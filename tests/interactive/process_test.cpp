@@ -57,4 +57,4 @@ TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne)
     }
 }
 
-} // namespace
+}  // namespace

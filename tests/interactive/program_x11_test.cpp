@@ -128,4 +128,4 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     EXPECT_EQ(0, WaitExit(pid, 5000));
 }
 
-} // namespace
+}  // namespace

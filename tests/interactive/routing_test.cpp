@@ -34,8 +34,8 @@ bool IsInput(UINT msg)
 LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (IsInput(msg))
-        s_received.push_back(Received{hwnd, msg, wParam, lParam, GetKeyState(VK_SHIFT) < 0,
-                                      GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
+        s_received.push_back(Received{hwnd, msg, wParam, lParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                                      GetKeyState(VK_MENU) < 0});
     if (msg == WM_CLOSE)
         return 0;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -60,15 +60,15 @@ protected:
         // holding a grandchild.
         RECT rc = {0, 0, 300, 200};
         AdjustWindowRectEx(&rc, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-        m_hTop = CreateWindowExA(0, "RoutingRecorder", "Top", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 50,
-                                 rc.right - rc.left, rc.bottom - rc.top, NULL, NULL, NULL, NULL);
+        m_hTop = CreateWindowExA(0, "RoutingRecorder", "Top", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100,
+                                 50, rc.right - rc.left, rc.bottom - rc.top, NULL, NULL, NULL, NULL);
         ASSERT_NE((HWND)NULL, m_hTop);
-        m_hLeft = CreateWindowExA(0, "RoutingRecorder", "", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, m_hTop,
-                                  (HMENU)1, NULL, NULL);
+        m_hLeft = CreateWindowExA(0, "RoutingRecorder", "", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, m_hTop, (HMENU)1,
+                                  NULL, NULL);
         m_hRight = CreateWindowExA(0, "RoutingRecorder", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 150, 20, 100, 100,
                                    m_hTop, (HMENU)2, NULL, NULL);
-        m_hInner = CreateWindowExA(0, "RoutingRecorder", "", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, m_hRight,
-                                   (HMENU)3, NULL, NULL);
+        m_hInner = CreateWindowExA(0, "RoutingRecorder", "", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, m_hRight, (HMENU)3,
+                                   NULL, NULL);
         ASSERT_NE((HWND)NULL, m_hInner);
         Pump();
         s_received.clear();
@@ -80,10 +80,7 @@ protected:
         LayerUseDisplay(nullptr);
     }
 
-    LayerDisplayWindow* Window()
-    {
-        return LayerNullWindowCount() > 0 ? LayerNullWindowAt(0) : nullptr;
-    }
+    LayerDisplayWindow* Window() { return LayerNullWindowCount() > 0 ? LayerNullWindowAt(0) : nullptr; }
     void Inject(LayerDisplayEvent ev)
     {
         ev.window = Window();
@@ -233,10 +230,8 @@ TEST_F(Routing, KeysAndTextGoToTheFocusAltChordsAsSystemKeys)
         got.push_back({r.msg, r.wParam});
     }
     std::vector<std::pair<UINT, WPARAM>> expected = {
-        {WM_KEYDOWN, 'A'},        {WM_CHAR, 'a'},          {WM_CHAR, 0xE9},
-        {WM_KEYUP, 'A'},          {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'},
-        {WM_SYSCHAR, 'f'},        {WM_SYSKEYUP, 'F'},       {WM_SYSKEYUP, VK_MENU},
-        {WM_KEYDOWN, 'Q'},
+        {WM_KEYDOWN, 'A'},    {WM_CHAR, 'a'},    {WM_CHAR, 0xE9},    {WM_KEYUP, 'A'},        {WM_SYSKEYDOWN, VK_MENU},
+        {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, 'F'}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, 'Q'},
     };
     EXPECT_EQ(expected, got);
     std::vector<Received> sys = Only(WM_SYSKEYDOWN);
@@ -315,4 +310,4 @@ TEST_F(Routing, DestroyingTheWindowTakesItsDisplayWindowAway)
     EXPECT_EQ(0, LayerNullWindowCount());
 }
 
-} // namespace
+}  // namespace

@@ -17,14 +17,17 @@ UINT VkOfChar(char ch)
     if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ')
         return (UINT)ch;
     switch (ch) {
-    case '.': return 0xBE;
-    case '-': return 0xBD;
-    case ',': return 0xBC;
+    case '.':
+        return 0xBE;
+    case '-':
+        return 0xBD;
+    case ',':
+        return 0xBC;
     }
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 RECT ItemRect(HWND hDlg, int id)
 {

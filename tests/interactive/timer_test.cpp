@@ -80,4 +80,4 @@ TEST(Timers, AProcedureIsCalledByDispatchAndThreadTimersGetTheirOwnIds)
     EXPECT_TRUE(KillTimer(NULL, idB));
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ ProbeRun RunProbe(const std::string& strArgs)
     return run;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Entry, WinMainGetsTheArgumentsAfterTheProgramName)
 {

@@ -57,7 +57,7 @@ protected:
     std::string m_strDir;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Files, WriteThroughFileRoundTrips)
 {
@@ -173,8 +173,8 @@ TEST_F(Files, MoveFileExReplacesOnlyWhenAsked)
     EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
     EXPECT_EQ("old", ReadWhole(Path("old")));
 
-    EXPECT_TRUE(MoveFileExA(Path("new").c_str(), Path("old").c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_TRUE(
+        MoveFileExA(Path("new").c_str(), Path("old").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     EXPECT_EQ("new content", ReadWhole(Path("old")));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Path("new").c_str()));
 

@@ -92,7 +92,7 @@ void RegisterFixture()
     w.Register();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Resources, FindsIntegerAndStringIdentifiers)
 {

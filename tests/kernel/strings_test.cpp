@@ -12,19 +12,19 @@ struct MulDivCase {
 TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne)
 {
     const MulDivCase cases[] = {
-        {9, 96, 72, 12},            // the dialog font's 9 points at 96 DPI
-        {10, 7, 4, 18},             // 17.5 rounds up
-        {-10, 7, 4, -18},           // and -17.5 away from zero
+        {9, 96, 72, 12},   // the dialog font's 9 points at 96 DPI
+        {10, 7, 4, 18},    // 17.5 rounds up
+        {-10, 7, 4, -18},  // and -17.5 away from zero
         {10, -7, 4, -18},
         {-10, -7, -4, -18},
-        {5, 14, 8, 9},              // 8.75
+        {5, 14, 8, 9},  // 8.75
         {3, 1, 3, 1},
-        {2, 1, 3, 1},               // 0.67
-        {1, 1, 3, 0},               // 0.33
+        {2, 1, 3, 1},  // 0.67
+        {1, 1, 3, 0},  // 0.33
         {0, 5, 7, 0},
-        {7, 3, 0, -1},              // division by zero
+        {7, 3, 0, -1},                         // division by zero
         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product may exceed 32 bits
-        {INT_MAX, 2, 1, -1},        // the result may not
+        {INT_MAX, 2, 1, -1},                   // the result may not
         {INT_MIN, 1, 1, INT_MIN},
         {INT_MIN, -1, 1, -1},
         {65536, 65536, 2, -1},
@@ -81,17 +81,9 @@ TEST(Strings, CompareOrdersLettersWithoutCaseFirst)
         const char* psz2;
         int nSign;
     } cases[] = {
-        {"abc", "abc", 0},
-        {"abc", "abd", -1},
-        {"a", "B", -1},       // byte order would say 'a' > 'B'
-        {"B", "a", 1},
-        {"a", "A", -1},       // equal but for case: lower case first
-        {"Ab", "ab", 1},
-        {"ab", "abc", -1},
-        {"", "a", -1},
-        {NULL, "a", -1},
-        {NULL, NULL, 0},
-        {"a", NULL, 1},
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"a", "B", -1},  // byte order would say 'a' > 'B'
+        {"B", "a", 1},     {"a", "A", -1},                      // equal but for case: lower case first
+        {"Ab", "ab", 1},   {"ab", "abc", -1},  {"", "a", -1},  {NULL, "a", -1}, {NULL, NULL, 0}, {"a", NULL, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.nSign, Sign(lstrcmpA(c.psz1, c.psz2)))

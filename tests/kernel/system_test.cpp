@@ -17,15 +17,12 @@ protected:
         if (m_fHad)
             m_strSaved = sz;
     }
-    void TearDown() override
-    {
-        SetEnvironmentVariableA("QUORVINA5_WINDIR", m_fHad ? m_strSaved.c_str() : NULL);
-    }
+    void TearDown() override { SetEnvironmentVariableA("QUORVINA5_WINDIR", m_fHad ? m_strSaved.c_str() : NULL); }
     bool m_fHad = false;
     std::string m_strSaved;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowsDirectory, DefaultsToDriveC)
 {

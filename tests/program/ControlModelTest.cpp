@@ -33,7 +33,7 @@ protected:
 
 typedef std::vector<std::string> Strings;
 
-} // namespace
+}  // namespace
 
 TEST_F(ControlTest, DialogOpensWithFirstChoicesAndIdentityTransform)
 {
@@ -91,23 +91,21 @@ TEST_P(CommandTableTest, NotificationRequestsRedrawOrNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandTableTest,
-    ::testing::Values(
-        CommandCase{chx1, BN_CLICKED, true}, CommandCase{chx1, 5, false},
-        CommandCase{chx2, BN_CLICKED, true}, CommandCase{chx2, CBN_SELCHANGE, false},
-        CommandCase{cmb1, CBN_SELCHANGE, true}, CommandCase{cmb1, CBN_EDITCHANGE, true},
-        CommandCase{cmb2, CBN_SELCHANGE, true}, CommandCase{cmb3, CBN_SELCHANGE, true},
-        CommandCase{cmb4, CBN_SELCHANGE, true}, CommandCase{cmb4, CBN_EDITCHANGE, true},
-        CommandCase{cmb1, CBN_DROPDOWN, false}, CommandCase{cmb2, CBN_CLOSEUP, false},
-        CommandCase{cmb3, CBN_SETFOCUS, false}, CommandCase{cmb4, CBN_KILLFOCUS, false},
-        CommandCase{cmb1, CBN_EDITUPDATE, false}, CommandCase{cmb2, CBN_SELENDOK, false},
-        CommandCase{cmb1, CBN_DBLCLK, false},
-        CommandCase{edt1, EN_CHANGE, true}, CommandCase{edt4, EN_CHANGE, true},
-        CommandCase{edt6, EN_CHANGE, true}, CommandCase{edt1, EN_UPDATE, false},
-        CommandCase{edt2, EN_SETFOCUS, false}, CommandCase{edt3, EN_KILLFOCUS, false},
-        CommandCase{edt5, EN_MAXTEXT, false},
-        CommandCase{0, 0, false}, CommandCase{3, 0, false}, CommandCase{1042, BN_CLICKED, false},
-        CommandCase{1140, CBN_SELCHANGE, false}, CommandCase{1158, EN_CHANGE, false},
-        CommandCase{0xFFFF, 0, false}, CommandCase{0x8000, EN_CHANGE, false}));
+    ::testing::Values(CommandCase{chx1, BN_CLICKED, true}, CommandCase{chx1, 5, false},
+                      CommandCase{chx2, BN_CLICKED, true}, CommandCase{chx2, CBN_SELCHANGE, false},
+                      CommandCase{cmb1, CBN_SELCHANGE, true}, CommandCase{cmb1, CBN_EDITCHANGE, true},
+                      CommandCase{cmb2, CBN_SELCHANGE, true}, CommandCase{cmb3, CBN_SELCHANGE, true},
+                      CommandCase{cmb4, CBN_SELCHANGE, true}, CommandCase{cmb4, CBN_EDITCHANGE, true},
+                      CommandCase{cmb1, CBN_DROPDOWN, false}, CommandCase{cmb2, CBN_CLOSEUP, false},
+                      CommandCase{cmb3, CBN_SETFOCUS, false}, CommandCase{cmb4, CBN_KILLFOCUS, false},
+                      CommandCase{cmb1, CBN_EDITUPDATE, false}, CommandCase{cmb2, CBN_SELENDOK, false},
+                      CommandCase{cmb1, CBN_DBLCLK, false}, CommandCase{edt1, EN_CHANGE, true},
+                      CommandCase{edt4, EN_CHANGE, true}, CommandCase{edt6, EN_CHANGE, true},
+                      CommandCase{edt1, EN_UPDATE, false}, CommandCase{edt2, EN_SETFOCUS, false},
+                      CommandCase{edt3, EN_KILLFOCUS, false}, CommandCase{edt5, EN_MAXTEXT, false},
+                      CommandCase{0, 0, false}, CommandCase{3, 0, false}, CommandCase{1042, BN_CLICKED, false},
+                      CommandCase{1140, CBN_SELCHANGE, false}, CommandCase{1158, EN_CHANGE, false},
+                      CommandCase{0xFFFF, 0, false}, CommandCase{0x8000, EN_CHANGE, false}));
 
 TEST_F(ControlTest, FieldChangeWhileUncheckedRequestsNothing)
 {

@@ -20,7 +20,7 @@ void PrintTo(const FloatCase& c, std::ostream* pos)
 
 class DlgItemFloatTest : public SceneTest, public ::testing::WithParamInterface<FloatCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(DlgItemFloatTest, ParsesFieldText)
 {
@@ -32,15 +32,14 @@ TEST_P(DlgItemFloatTest, ParsesFieldText)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DlgItemFloatTest,
-    ::testing::Values(
-        FloatCase{"1", 1.0f}, FloatCase{"0", 0.0f}, FloatCase{"-2.5", -2.5f}, FloatCase{"1.5e0", 1.5f},
-        FloatCase{".5", 0.5f}, FloatCase{"+4", 4.0f}, FloatCase{"  3", 3.0f}, FloatCase{"2abc", 2.0f},
-        FloatCase{"abc", 0.0f}, FloatCase{"", 0.0f}, FloatCase{"1,5", 1.0f}, FloatCase{"0.1", 0.1f},
-        FloatCase{"1e38", 1e38f}, FloatCase{"3.4028235e38", FLT_MAX}, FloatCase{"1e39", INFINITY},
-        FloatCase{"-1e39", -INFINITY}, FloatCase{"1e-50", 0.0f},
-        // 63 characters are read whole; of 64, the last is cut.
-        FloatCase{std::string(61, '0') + "75", 75.0f}, FloatCase{std::string(62, '0') + "25", 2.0f},
-        FloatCase{"0." + std::string(70, '0') + "1", 0.0f}));
+    ::testing::Values(FloatCase{"1", 1.0f}, FloatCase{"0", 0.0f}, FloatCase{"-2.5", -2.5f}, FloatCase{"1.5e0", 1.5f},
+                      FloatCase{".5", 0.5f}, FloatCase{"+4", 4.0f}, FloatCase{"  3", 3.0f}, FloatCase{"2abc", 2.0f},
+                      FloatCase{"abc", 0.0f}, FloatCase{"", 0.0f}, FloatCase{"1,5", 1.0f}, FloatCase{"0.1", 0.1f},
+                      FloatCase{"1e38", 1e38f}, FloatCase{"3.4028235e38", FLT_MAX}, FloatCase{"1e39", INFINITY},
+                      FloatCase{"-1e39", -INFINITY}, FloatCase{"1e-50", 0.0f},
+                      // 63 characters are read whole; of 64, the last is cut.
+                      FloatCase{std::string(61, '0') + "75", 75.0f}, FloatCase{std::string(62, '0') + "25", 2.0f},
+                      FloatCase{"0." + std::string(70, '0') + "1", 0.0f}));
 
 TEST_F(SceneTest, DlgItemFloatOfAMissingControlIsZero)
 {

@@ -9,7 +9,7 @@ DWORD GdiObjects()
     return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SceneTest, TenThousandPaintsLeaveTheGdiObjectCountUnchanged)
 {

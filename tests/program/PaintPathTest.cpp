@@ -56,7 +56,7 @@ void ExpectSameImage(const Image& img, const Image& imgExpected)
     EXPECT_EQ(CountDifferences(img, imgExpected, 0, &box), 0) << "differences within " << box;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PaintPathTest, WmPaintDrawsWhatTheRendererDraws)
 {

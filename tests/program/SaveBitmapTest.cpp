@@ -12,7 +12,7 @@ struct BmpFile {
     WORD bfType = 0, bfReserved1 = 0, bfReserved2 = 0;
     DWORD bfSize = 0, bfOffBits = 0;
     BITMAPINFOHEADER bih;
-    std::vector<BYTE> rgb; // the whole file
+    std::vector<BYTE> rgb;  // the whole file
 };
 
 bool ParseBmp(const std::vector<BYTE>& rgb, BmpFile* pFile)
@@ -67,7 +67,7 @@ class SaveBitmapTest : public ScratchDirTest {};
 
 class BitmapSizeTest : public SaveBitmapTest, public ::testing::WithParamInterface<SizeCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
 {
@@ -104,8 +104,8 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
         DWORD cbPixels = (DWORD)c.cx * c.cBits / 8;
         const BYTE* pFileBits = file.rgb.data() + file.bfOffBits;
         for (int y = 0; y < c.cy; y++)
-            EXPECT_EQ(0, memcmp(pFileBits + (size_t)(c.cy - 1 - y) * c.cbRow,
-                                rgbRows.data() + (size_t)y * cbSourceRow, cbPixels))
+            EXPECT_EQ(0, memcmp(pFileBits + (size_t)(c.cy - 1 - y) * c.cbRow, rgbRows.data() + (size_t)y * cbSourceRow,
+                                cbPixels))
                 << "row " << y;
     }
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.bmp"});
@@ -114,8 +114,7 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
 
 INSTANTIATE_TEST_SUITE_P(BitCounts, BitmapSizeTest,
                          ::testing::Values(SizeCase{1, 10, 1, 4, 2, 62, 66}, SizeCase{1, 33, 2, 8, 2, 62, 78},
-                                           SizeCase{4, 5, 3, 4, 16, 118, 130},
-                                           SizeCase{8, 3, 2, 4, 256, 1078, 1086},
+                                           SizeCase{4, 5, 3, 4, 16, 118, 130}, SizeCase{8, 3, 2, 4, 256, 1078, 1086},
                                            SizeCase{16, 3, 2, 8, 0, 54, 70}, SizeCase{24, 3, 2, 12, 0, 54, 78},
                                            SizeCase{24, 2, 2, 8, 0, 54, 70}, SizeCase{32, 3, 2, 12, 0, 54, 78},
                                            SizeCase{32, 1, 1, 4, 0, 54, 58}));

@@ -30,7 +30,7 @@ void ExpectSameAxes(const Axes& actual, const Axes& expected)
     EXPECT_EQ(actual.yTop, expected.yTop) << actual;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SceneTest, OpeningSceneHasClippedAxesAndLevelTextAtTheCrossing)
 {
@@ -95,16 +95,14 @@ TEST_P(CrossingTest, AxesCrossAtTheScaledOrigin)
 
 // Window origin 250, 170 or 330 logical units, times viewport/window.
 INSTANTIATE_TEST_SUITE_P(ScalesAndOrigins, CrossingTest,
-                         ::testing::Values(CrossingCase{0, 0, 250}, CrossingCase{1, 0, 375},
-                                           CrossingCase{2, 0, 167}, CrossingCase{0, 1, 170},
-                                           CrossingCase{0, 2, 330}, CrossingCase{1, 1, 255},
-                                           CrossingCase{1, 2, 495}, CrossingCase{2, 1, 113},
-                                           CrossingCase{2, 2, 220}));
+                         ::testing::Values(CrossingCase{0, 0, 250}, CrossingCase{1, 0, 375}, CrossingCase{2, 0, 167},
+                                           CrossingCase{0, 1, 170}, CrossingCase{0, 2, 330}, CrossingCase{1, 1, 255},
+                                           CrossingCase{1, 2, 495}, CrossingCase{2, 1, 113}, CrossingCase{2, 2, 220}));
 
 struct ScaleCase {
     int iScale;
-    double rScale; // viewport / window
-    int xyCrossing; // with the "-80" origin, where whole axes fit on the surface
+    double rScale;   // viewport / window
+    int xyCrossing;  // with the "-80" origin, where whole axes fit on the surface
     int cyCell;
 };
 
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
 
 struct ClipCase {
     int iScale;
-    int xyEnd; // where each axis would end, right and bottom, unclipped
+    int xyEnd;  // where each axis would end, right and bottom, unclipped
 };
 
 void PrintTo(const ClipCase& c, std::ostream* pos)
@@ -377,5 +375,4 @@ TEST_P(ExtremeFieldTest, PaintsAxesAndRecovers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExtremeFieldTest,
-                         ::testing::Values("inf", "-inf", "nan", "1e38", "-1e38", "1e39", "1e-38",
-                                           "3.4028235e38"));
+                         ::testing::Values("inf", "-inf", "nan", "1e38", "-1e38", "1e39", "1e-38", "3.4028235e38"));

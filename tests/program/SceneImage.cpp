@@ -65,8 +65,8 @@ static Box Grow(const Box& box, int cMargin, const Image& img)
 {
     if (box.Empty())
         return box;
-    return Box{std::max(0, box.left - cMargin), std::max(0, box.top - cMargin),
-               std::min(img.cx, box.right + cMargin), std::min(img.cy, box.bottom + cMargin)};
+    return Box{std::max(0, box.left - cMargin), std::max(0, box.top - cMargin), std::min(img.cx, box.right + cMargin),
+               std::min(img.cy, box.bottom + cMargin)};
 }
 
 Box InkBox(const Image& img, const Box& box, int cMargin)
@@ -135,8 +135,8 @@ void PrintTo(const Image& img, std::ostream* pos)
 
 static int ChannelDistance(COLORREF a, COLORREF b)
 {
-    return std::max({abs(GetRValue(a) - GetRValue(b)), abs(GetGValue(a) - GetGValue(b)),
-                     abs(GetBValue(a) - GetBValue(b))});
+    return std::max(
+        {abs(GetRValue(a) - GetRValue(b)), abs(GetGValue(a) - GetGValue(b)), abs(GetBValue(a) - GetBValue(b))});
 }
 
 int CountDifferences(const Image& a, const Image& b, int nTolerance, Box* pBox)

@@ -11,13 +11,10 @@
 struct Image {
     int cx = 0;
     int cy = 0;
-    std::vector<COLORREF> rgPixels; // top-down
+    std::vector<COLORREF> rgPixels;  // top-down
 
     COLORREF At(int x, int y) const { return rgPixels[(size_t)y * cx + x]; }
-    bool operator==(const Image& other) const
-    {
-        return cx == other.cx && cy == other.cy && rgPixels == other.rgPixels;
-    }
+    bool operator==(const Image& other) const { return cx == other.cx && cy == other.cy && rgPixels == other.rgPixels; }
     bool operator!=(const Image& other) const { return !(*this == other); }
 };
 

@@ -144,21 +144,21 @@ void ExpectSane32BitBmp(const BmpHeader& h, int cx, int cy)
     EXPECT_EQ(h.cbFile, h.bfSize);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RenderToolTest, HelpListsEveryOption)
 {
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.strErr, "");
-    for (const char* psz : {"--escapement", "--align", "--scale", "--origin", "--xform", "--no-xform", "--size",
-                            "-o", "--bench", "--help", "TA_BASELINE", "2:3", "(offset)"})
+    for (const char* psz : {"--escapement", "--align", "--scale", "--origin", "--xform", "--no-xform", "--size", "-o",
+                            "--bench", "--help", "TA_BASELINE", "2:3", "(offset)"})
         EXPECT_NE(r.strOut.find(psz), std::string::npos) << psz;
 }
 
 struct BadCase {
     std::vector<std::string> rgstrArgs;
-    const char* pszNamed; // what the message must name
+    const char* pszNamed;  // what the message must name
 };
 
 class BadOptionTest : public RenderToolTest, public ::testing::WithParamInterface<BadCase> {};
@@ -180,14 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"extra"}, "extra"},
                       BadCase{{"--align", "TA_LEFT"}, "--align"}, BadCase{{"--align", "ta_top"}, "--align"},
                       BadCase{{"--scale", "1:2"}, "--scale"}, BadCase{{"--origin", "+81"}, "--origin"},
-                      BadCase{{"--origin", "80"}, "--origin"},
-                      BadCase{{"--xform", "1,0,0,1,0"}, "--xform"},
-                      BadCase{{"--xform", "1,0,0,1,0,0,0"}, "--xform"},
-                      BadCase{{"--size", "0x10"}, "--size"}, BadCase{{"--size", "10"}, "--size"},
-                      BadCase{{"--size", "-5x5"}, "--size"}, BadCase{{"--size", "99999x10"}, "--size"},
-                      BadCase{{"--size", "10x"}, "--size"}, BadCase{{"--bench", "0"}, "--bench"},
-                      BadCase{{"--bench", "many"}, "--bench"}, BadCase{{"--bench", "99999999999"}, "--bench"},
-                      BadCase{{"--align"}, "--align"}));
+                      BadCase{{"--origin", "80"}, "--origin"}, BadCase{{"--xform", "1,0,0,1,0"}, "--xform"},
+                      BadCase{{"--xform", "1,0,0,1,0,0,0"}, "--xform"}, BadCase{{"--size", "0x10"}, "--size"},
+                      BadCase{{"--size", "10"}, "--size"}, BadCase{{"--size", "-5x5"}, "--size"},
+                      BadCase{{"--size", "99999x10"}, "--size"}, BadCase{{"--size", "10x"}, "--size"},
+                      BadCase{{"--bench", "0"}, "--bench"}, BadCase{{"--bench", "many"}, "--bench"},
+                      BadCase{{"--bench", "99999999999"}, "--bench"}, BadCase{{"--align"}, "--align"}));
 
 TEST_F(RenderToolTest, OutputIsRequiredWithoutBench)
 {
@@ -246,17 +244,17 @@ TEST_P(OddInputTest, RendersWhatTheControlsHold)
     EXPECT_TRUE(ReadBmpHeader(strPath).fValid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, OddInputTest,
-    ::testing::Values(std::vector<std::string>{"--escapement", "lfEscapement"},
-                      std::vector<std::string>{"--escapement", ""},
-                      std::vector<std::string>{"--escapement", "-900", "--align", "TA_BOTTOM"},
-                      std::vector<std::string>{"--escapement", "99999999999"},
-                      std::vector<std::string>{"--xform", "inf,nan,1e38,letters,,0"},
-                      std::vector<std::string>{"--xform", "1,1,1,1,0,0"},
-                      std::vector<std::string>{"--xform", "2,0,0,2,0,0", "--no-xform"},
-                      std::vector<std::string>{"--no-xform"},
-                      std::vector<std::string>{"--scale", "3:2", "--origin", "+80", "--size", "1x1"}));
+INSTANTIATE_TEST_SUITE_P(Settings, OddInputTest,
+                         ::testing::Values(std::vector<std::string>{"--escapement", "lfEscapement"},
+                                           std::vector<std::string>{"--escapement", ""},
+                                           std::vector<std::string>{"--escapement", "-900", "--align", "TA_BOTTOM"},
+                                           std::vector<std::string>{"--escapement", "99999999999"},
+                                           std::vector<std::string>{"--xform", "inf,nan,1e38,letters,,0"},
+                                           std::vector<std::string>{"--xform", "1,1,1,1,0,0"},
+                                           std::vector<std::string>{"--xform", "2,0,0,2,0,0", "--no-xform"},
+                                           std::vector<std::string>{"--no-xform"},
+                                           std::vector<std::string>{"--scale", "3:2", "--origin", "+80", "--size",
+                                                                    "1x1"}));
 
 TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
 {

@@ -23,7 +23,7 @@ void PressShift(bool fDown)
     PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
 }
 
-} // namespace
+}  // namespace
 
 using Controls = RecordingDialog;
 
@@ -43,7 +43,7 @@ TEST_F(Controls, EditTypingReplacesTheSelectionAndBackspaceDeletes)
     EXPECT_EQ("o", TextOf(hEdit));
     SendMessageA(hEdit, WM_CHAR, VK_BACK, 1);  // at the start: nothing
     EXPECT_EQ("o", TextOf(hEdit));
-    SendMessageA(hEdit, WM_CHAR, '\t', 1);     // control characters are no text
+    SendMessageA(hEdit, WM_CHAR, '\t', 1);  // control characters are no text
     EXPECT_EQ("o", TextOf(hEdit));
 }
 
@@ -87,7 +87,7 @@ TEST_F(Controls, EditSelectionMessagesClampAndReplace)
     Selection(hEdit, &s, &e);
     EXPECT_EQ(1u, s);
     EXPECT_EQ(3u, e);
-    SendMessageA(hEdit, EM_REPLACESEL, FALSE, (LPARAM)"ab");
+    SendMessageA(hEdit, EM_REPLACESEL, FALSE, (LPARAM) "ab");
     EXPECT_EQ("1ab4", TextOf(hEdit));
     SendMessageA(hEdit, EM_SETSEL, 2, 100);
     Selection(hEdit, &s, &e);
@@ -114,11 +114,11 @@ TEST_F(Controls, ComboStringsSelectionAndSearch)
 {
     HWND hBox = Item(cmb3);
     EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"1:1"));
-    EXPECT_EQ(1, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"2:3"));
-    EXPECT_EQ(0, SendMessageA(hBox, CB_INSERTSTRING, 0, (LPARAM)"first"));
-    EXPECT_EQ(3, SendMessageA(hBox, CB_INSERTSTRING, (WPARAM)-1, (LPARAM)"last"));
-    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_INSERTSTRING, 9, (LPARAM)"x"));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "1:1"));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "2:3"));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_INSERTSTRING, 0, (LPARAM) "first"));
+    EXPECT_EQ(3, SendMessageA(hBox, CB_INSERTSTRING, (WPARAM)-1, (LPARAM) "last"));
+    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_INSERTSTRING, 9, (LPARAM) "x"));
     EXPECT_EQ(4, SendMessageA(hBox, CB_GETCOUNT, 0, 0));
 
     char sz[16];
@@ -127,10 +127,10 @@ TEST_F(Controls, ComboStringsSelectionAndSearch)
     EXPECT_EQ(4, SendMessageA(hBox, CB_GETLBTEXTLEN, 3, 0));
     EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_GETLBTEXTLEN, 4, 0));
 
-    EXPECT_EQ(3, SendMessageA(hBox, CB_FINDSTRING, (WPARAM)-1, (LPARAM)"LA"));
-    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"la"));
-    EXPECT_EQ(1, SendMessageA(hBox, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"1:1"));
-    EXPECT_EQ(0, SendMessageA(hBox, CB_FINDSTRING, 3, (LPARAM)"f"));  // wraps around
+    EXPECT_EQ(3, SendMessageA(hBox, CB_FINDSTRING, (WPARAM)-1, (LPARAM) "LA"));
+    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "la"));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "1:1"));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_FINDSTRING, 3, (LPARAM) "f"));  // wraps around
 
     EXPECT_EQ(2, SendMessageA(hBox, CB_SETCURSEL, 2, 0));
     EXPECT_EQ("2:3", TextOf(hBox));
@@ -138,9 +138,9 @@ TEST_F(Controls, ComboStringsSelectionAndSearch)
     EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
     EXPECT_EQ("", TextOf(hBox));
 
-    EXPECT_EQ(1, SendMessageA(hBox, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"1:"));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "1:"));
     EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"zzz"));
+    EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "zzz"));
     EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
 
     EXPECT_EQ(3, SendMessageA(hBox, CB_DELETESTRING, 0, 0));  // the selection moves with its item
@@ -149,7 +149,7 @@ TEST_F(Controls, ComboStringsSelectionAndSearch)
     EXPECT_EQ(0, SendMessageA(hBox, CB_GETCOUNT, 0, 0));
     EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
     // A list box has no field to type into.
-    EXPECT_EQ(CB_ERR, SendMessageA(hBox, WM_SETTEXT, 0, (LPARAM)"x"));
+    EXPECT_EQ(CB_ERR, SendMessageA(hBox, WM_SETTEXT, 0, (LPARAM) "x"));
     EXPECT_EQ(CB_ERR, SendMessageA(hBox, CB_SETEDITSEL, 0, MAKELPARAM(0, -1)));
 }
 
@@ -157,8 +157,8 @@ TEST_F(Controls, DropDownFieldTextAndSelection)
 {
     HWND hBox = Item(cmb1);
     HWND hField = GetWindow(hBox, GW_CHILD);
-    SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"lfEscapement");
-    SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"900");
+    SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "lfEscapement");
+    SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "900");
     SendMessageA(hBox, CB_SETCURSEL, 1, 0);
     EXPECT_EQ("900", TextOf(hBox));
     EXPECT_EQ("900", TextOf(hField));
@@ -232,7 +232,7 @@ TEST(ControlsDestroyedByTheirParent, FinishTheirMessageSafely)
         HWND hCtl = GetDlgItem(hDlg, c.id);
         ASSERT_NE((HWND)NULL, hCtl) << c.id;
         if (c.id == cmb2)
-            SendMessageA(hCtl, CB_ADDSTRING, 0, (LPARAM)"item");
+            SendMessageA(hCtl, CB_ADDSTRING, 0, (LPARAM) "item");
         SendMessageA(hCtl, c.msg, c.wParam, 0);
         EXPECT_FALSE(IsWindow(hCtl)) << c.id;
     }
@@ -269,12 +269,12 @@ TEST(RadioButtons, AutomaticOnesClearTheRestOfTheirGroup)
 TEST(SortedComboBox, AddsInOrderWithoutCase)
 {
     HWND hParent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
-    HWND hBox = CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS, 0, 0,
-                                100, 200, hParent, (HMENU)1, NULL, NULL);
-    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"m"));
-    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"B"));
-    EXPECT_EQ(2, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"x"));
-    EXPECT_EQ(1, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM)"c"));
+    HWND hBox = CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS, 0, 0, 100,
+                                200, hParent, (HMENU)1, NULL, NULL);
+    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "m"));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "B"));
+    EXPECT_EQ(2, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "x"));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_ADDSTRING, 0, (LPARAM) "c"));
     char sz[4];
     const char* rgExpected[] = {"B", "c", "m", "x"};
     for (int i = 0; i < 4; i++) {

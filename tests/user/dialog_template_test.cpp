@@ -14,18 +14,12 @@ struct ItemCase {
 
 // Template 1, in template order.
 const ItemCase c_rgItems[] = {
-    {cmb1, "ComboBox", 0x50210242, "", 2, 290, 60, 300},
-    {chx1, "Button", 0x50010003, "&XFORM", 135, 269, 39, 15},
-    {cmb2, "ComboBox", 0x50210243, "", 67, 290, 60, 300},
-    {edt1, "Edit", 0x50810002, "", 184, 270, 28, 14},
-    {edt2, "Edit", 0x50810002, "", 216, 270, 28, 14},
-    {edt3, "Edit", 0x50810002, "", 184, 286, 28, 14},
-    {edt4, "Edit", 0x50810002, "", 216, 286, 28, 14},
-    {edt5, "Edit", 0x50810002, "", 248, 270, 28, 14},
-    {edt6, "Edit", 0x50810002, "", 248, 286, 28, 14},
-    {chx2, "Button", 0x50010003, "&FreeType", 133, 288, 46, 14},
-    {cmb3, "ComboBox", 0x50210243, "", 2, 273, 60, 300},
-    {cmb4, "ComboBox", 0x50210243, "", 66, 273, 60, 300},
+    {cmb1, "ComboBox", 0x50210242, "", 2, 290, 60, 300},  {chx1, "Button", 0x50010003, "&XFORM", 135, 269, 39, 15},
+    {cmb2, "ComboBox", 0x50210243, "", 67, 290, 60, 300}, {edt1, "Edit", 0x50810002, "", 184, 270, 28, 14},
+    {edt2, "Edit", 0x50810002, "", 216, 270, 28, 14},     {edt3, "Edit", 0x50810002, "", 184, 286, 28, 14},
+    {edt4, "Edit", 0x50810002, "", 216, 286, 28, 14},     {edt5, "Edit", 0x50810002, "", 248, 270, 28, 14},
+    {edt6, "Edit", 0x50810002, "", 248, 286, 28, 14},     {chx2, "Button", 0x50010003, "&FreeType", 133, 288, 46, 14},
+    {cmb3, "ComboBox", 0x50210243, "", 2, 273, 60, 300},  {cmb4, "ComboBox", 0x50210243, "", 66, 273, 60, 300},
 };
 
 RECT RectInDialog(HWND hDlg, HWND hCtl)
@@ -36,7 +30,7 @@ RECT RectInDialog(HWND hDlg, HWND hCtl)
     return rc;
 }
 
-} // namespace
+}  // namespace
 
 using DialogTemplate = RecordingDialog;
 

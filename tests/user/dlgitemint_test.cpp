@@ -15,29 +15,29 @@ const IntCase c_rgCases[] = {
     {"0", TRUE, TRUE, 0},
     {"900", TRUE, TRUE, 900},
     {"007", TRUE, TRUE, 7},
-    {"  -7", TRUE, TRUE, (UINT)-7},    // leading spaces, then a minus
+    {"  -7", TRUE, TRUE, (UINT)-7},  // leading spaces, then a minus
     {"-0", TRUE, TRUE, 0},
     {"", TRUE, FALSE, 0},
     {"   ", TRUE, FALSE, 0},
     {"-", TRUE, FALSE, 0},
-    {"12abc", TRUE, FALSE, 0},         // trailing garbage is no partial success
+    {"12abc", TRUE, FALSE, 0},  // trailing garbage is no partial success
     {"12 ", TRUE, FALSE, 0},
     {"+5", TRUE, FALSE, 0},
     {"- 5", TRUE, FALSE, 0},
     {"--5", TRUE, FALSE, 0},
     {"1.5", TRUE, FALSE, 0},
     {"2147483647", TRUE, TRUE, (UINT)INT_MAX},
-    {"2147483648", TRUE, FALSE, 0},    // overflow
+    {"2147483648", TRUE, FALSE, 0},  // overflow
     {"-2147483648", TRUE, TRUE, (UINT)INT_MIN},
-    {"-2147483649", TRUE, FALSE, 0},   // underflow
+    {"-2147483649", TRUE, FALSE, 0},  // underflow
     {"99999999999999999999", TRUE, FALSE, 0},
-    {"-7", FALSE, FALSE, 0},           // no sign without bSigned
+    {"-7", FALSE, FALSE, 0},  // no sign without bSigned
     {"4294967295", FALSE, TRUE, UINT_MAX},
     {"4294967296", FALSE, FALSE, 0},
     {"2147483648", FALSE, TRUE, 2147483648u},
 };
 
-} // namespace
+}  // namespace
 
 using DlgItemInt = RecordingDialog;
 
@@ -56,8 +56,8 @@ TEST_F(DlgItemInt, ParsesExactlyAsDocumented)
 
 TEST_F(DlgItemInt, ReadsTheComboBoxFieldAndFailsForAMissingItem)
 {
-    SendMessageA(Item(cmb1), CB_ADDSTRING, 0, (LPARAM)"lfEscapement");
-    SendMessageA(Item(cmb1), CB_ADDSTRING, 0, (LPARAM)"-450");
+    SendMessageA(Item(cmb1), CB_ADDSTRING, 0, (LPARAM) "lfEscapement");
+    SendMessageA(Item(cmb1), CB_ADDSTRING, 0, (LPARAM) "-450");
     SendMessageA(Item(cmb1), CB_SETCURSEL, 1, 0);
     BOOL f = FALSE;
     EXPECT_EQ(-450, (int)GetDlgItemInt(m_hDlg, cmb1, &f, TRUE));

@@ -18,7 +18,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(s_pfnOriginal, hwnd, msg, wParam, lParam);
 }
 
-} // namespace
+}  // namespace
 
 using Focus = RecordingDialog;
 

@@ -38,7 +38,7 @@ void Drain()
         DispatchMessageA(&msg);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Messages, SendCallsTheProcedureAndReturnsItsResult)
 {

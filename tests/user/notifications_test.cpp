@@ -35,7 +35,7 @@ void FillBox(HWND hDlg, int id)
     SendDlgItemMessageA(hDlg, id, CB_SETCURSEL, 0, 0);
 }
 
-} // namespace
+}  // namespace
 
 using Notifications = RecordingDialog;
 
@@ -44,25 +44,32 @@ using Notifications = RecordingDialog;
 TEST_F(Notifications, MatchWhatTheUsersInputProduces)
 {
     const NotifyCase cases[] = {
-        {"SetWindowText on an edit", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); },
+        {"SetWindowText on an edit",
+         [](HWND h) { SetDlgItemTextA(h, edt1, "2"); },
          {{edt1, EN_UPDATE}, {edt1, EN_CHANGE}}},
-        {"the same text again", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); },
-         {{edt1, EN_UPDATE}, {edt1, EN_CHANGE}}},
-        {"typing into an edit", [](HWND h) {
+        {"the same text again", [](HWND h) { SetDlgItemTextA(h, edt1, "2"); }, {{edt1, EN_UPDATE}, {edt1, EN_CHANGE}}},
+        {"typing into an edit",
+         [](HWND h) {
              SendDlgItemMessageA(h, edt4, EM_SETSEL, 0, -1);
              Type(GetDlgItem(h, edt4), "0.5");
          },
-         {{edt4, EN_UPDATE}, {edt4, EN_CHANGE}, {edt4, EN_UPDATE}, {edt4, EN_CHANGE}, {edt4, EN_UPDATE},
+         {{edt4, EN_UPDATE},
+          {edt4, EN_CHANGE},
+          {edt4, EN_UPDATE},
+          {edt4, EN_CHANGE},
+          {edt4, EN_UPDATE},
           {edt4, EN_CHANGE}}},
         {"Backspace on an empty edit", [](HWND h) { Type(GetDlgItem(h, edt5), "\b"); }, {}},
         {"CB_SETCURSEL", [](HWND h) { SendDlgItemMessageA(h, cmb2, CB_SETCURSEL, 1, 0); }, {}},
         {"Down on a closed list", [](HWND h) { Key(GetDlgItem(h, cmb2), VK_DOWN); }, {{cmb2, CBN_SELCHANGE}}},
-        {"Down at the last item", [](HWND h) {
+        {"Down at the last item",
+         [](HWND h) {
              SendDlgItemMessageA(h, cmb2, CB_SETCURSEL, 2, 0);
              Key(GetDlgItem(h, cmb2), VK_DOWN);
          },
          {}},
-        {"Home then two Downs", [](HWND h) {
+        {"Home then two Downs",
+         [](HWND h) {
              HWND hBox = GetDlgItem(h, cmb2);
              Key(hBox, VK_HOME);
              Key(hBox, VK_DOWN);
@@ -70,38 +77,44 @@ TEST_F(Notifications, MatchWhatTheUsersInputProduces)
          },
          {{cmb2, CBN_SELCHANGE}, {cmb2, CBN_SELCHANGE}, {cmb2, CBN_SELCHANGE}}},
         {"Home on the first item", [](HWND h) { Key(GetDlgItem(h, cmb3), VK_HOME); }, {}},
-        {"End and Up", [](HWND h) {
+        {"End and Up",
+         [](HWND h) {
              Key(GetDlgItem(h, cmb3), VK_END);
              Key(GetDlgItem(h, cmb3), VK_UP);
          },
          {{cmb3, CBN_SELCHANGE}, {cmb3, CBN_SELCHANGE}}},
         {"WM_SETTEXT on a drop-down box", [](HWND h) { SetDlgItemTextA(h, cmb1, "900"); }, {}},
         {"CB_SETCURSEL on a drop-down box", [](HWND h) { SendDlgItemMessageA(h, cmb1, CB_SETCURSEL, 1, 0); }, {}},
-        {"typing into the box's field", [](HWND h) {
+        {"typing into the box's field",
+         [](HWND h) {
              SendMessageA(Field(h), EM_SETSEL, 0, -1);
              Type(Field(h), "45");
          },
          {{cmb1, CBN_EDITUPDATE}, {cmb1, CBN_EDITCHANGE}, {cmb1, CBN_EDITUPDATE}, {cmb1, CBN_EDITCHANGE}}},
         {"Down in the box's field", [](HWND h) { Key(Field(h), VK_DOWN); }, {{cmb1, CBN_SELCHANGE}}},
-        {"opening and closing the list", [](HWND h) {
+        {"opening and closing the list",
+         [](HWND h) {
              SendDlgItemMessageA(h, cmb4, CB_SHOWDROPDOWN, TRUE, 0);
              SendDlgItemMessageA(h, cmb4, CB_SHOWDROPDOWN, FALSE, 0);
          },
          {{cmb4, CBN_DROPDOWN}, {cmb4, CBN_CLOSEUP}}},
         {"BM_CLICK", [](HWND h) { SendDlgItemMessageA(h, chx1, BM_CLICK, 0, 0); }, {{chx1, BN_CLICKED}}},
-        {"BM_SETCHECK and CheckDlgButton", [](HWND h) {
+        {"BM_SETCHECK and CheckDlgButton",
+         [](HWND h) {
              SendDlgItemMessageA(h, chx1, BM_SETCHECK, BST_UNCHECKED, 0);
              CheckDlgButton(h, chx2, BST_CHECKED);
          },
          {}},
         {"Space on a check box", [](HWND h) { Key(GetDlgItem(h, chx2), VK_SPACE); }, {{chx2, BN_CLICKED}}},
-        {"a click inside", [](HWND h) {
+        {"a click inside",
+         [](HWND h) {
              HWND hBox = GetDlgItem(h, chx2);
              SendMessageA(hBox, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
              SendMessageA(hBox, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
          },
          {{chx2, BN_CLICKED}}},
-        {"a press inside released outside", [](HWND h) {
+        {"a press inside released outside",
+         [](HWND h) {
              HWND hBox = GetDlgItem(h, chx2);
              SendMessageA(hBox, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
              SendMessageA(hBox, WM_LBUTTONUP, 0, MAKELPARAM(3, 500));
@@ -120,8 +133,8 @@ TEST_F(Notifications, MatchWhatTheUsersInputProduces)
 
 TEST_F(Notifications, NoneForTheTextAControlIsCreatedWith)
 {
-    HWND hEdit = CreateWindowExA(0, "Edit", "created", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, m_hDlg,
-                                 (HMENU)77, NULL, NULL);
+    HWND hEdit =
+        CreateWindowExA(0, "Edit", "created", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, m_hDlg, (HMENU)77, NULL, NULL);
     ASSERT_NE((HWND)NULL, hEdit);
     EXPECT_EQ(std::vector<Note>(), TakeNotes());
     char sz[16];

@@ -23,9 +23,8 @@ bool IsDefaultState(HDC hdc)
     GetWindowExtEx(hdc, &size);
     bool fExtent = size.cx == 1 && size.cy == 1;
     return fOrigin && fExtent && GetMapMode(hdc) == MM_TEXT && GetGraphicsMode(hdc) == GM_COMPATIBLE &&
-           GetTextColor(hdc) == RGB(0, 0, 0) && GetBkColor(hdc) == RGB(255, 255, 255) &&
-           GetBkMode(hdc) == OPAQUE && GetTextAlign(hdc) == 0 &&
-           GetCurrentObject(hdc, OBJ_BRUSH) == GetStockObject(WHITE_BRUSH) &&
+           GetTextColor(hdc) == RGB(0, 0, 0) && GetBkColor(hdc) == RGB(255, 255, 255) && GetBkMode(hdc) == OPAQUE &&
+           GetTextAlign(hdc) == 0 && GetCurrentObject(hdc, OBJ_BRUSH) == GetStockObject(WHITE_BRUSH) &&
            GetCurrentObject(hdc, OBJ_FONT) == GetStockObject(SYSTEM_FONT);
 }
 
@@ -69,7 +68,7 @@ protected:
     HWND m_hDlg = NULL;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Paint, HiddenDialogHasNothingToPaint)
 {

@@ -24,12 +24,12 @@ inline std::ostream& operator<<(std::ostream& os, const Note& n)
 }
 
 struct Recorder {
-    std::vector<Note> notes;         // every WM_COMMAND, in order
-    HWND hwndInitFocus = NULL;       // wParam of WM_INITDIALOG
-    INT_PTR nInitResult = TRUE;      // what WM_INITDIALOG returns
-    HBRUSH hbrCtlColorDlg = NULL;    // returned for WM_CTLCOLORDLG when set
-    UINT uCheckAtClick = 99;         // chx1's state when its BN_CLICKED arrived
-    bool fEndInInit = false;         // EndDialog(42) from WM_INITDIALOG
+    std::vector<Note> notes;       // every WM_COMMAND, in order
+    HWND hwndInitFocus = NULL;     // wParam of WM_INITDIALOG
+    INT_PTR nInitResult = TRUE;    // what WM_INITDIALOG returns
+    HBRUSH hbrCtlColorDlg = NULL;  // returned for WM_CTLCOLORDLG when set
+    UINT uCheckAtClick = 99;       // chx1's state when its BN_CLICKED arrived
+    bool fEndInInit = false;       // EndDialog(42) from WM_INITDIALOG
 };
 
 extern Recorder g_rec;

@@ -49,7 +49,7 @@ const char* RegisterLoggingClass()
     return c_szClass;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Window, CreationAndDestructionOrder)
 {
@@ -192,11 +192,16 @@ struct SysColorCase {
 TEST(SysColors, CurrentWindowsDefaults)
 {
     const SysColorCase cases[] = {
-        {COLOR_3DFACE, RGB(240, 240, 240)},   {COLOR_WINDOW, RGB(255, 255, 255)},
-        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},     {COLOR_HIGHLIGHT, RGB(0, 120, 215)},
-        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_GRAYTEXT, RGB(109, 109, 109)},
-        {COLOR_3DSHADOW, RGB(160, 160, 160)}, {COLOR_3DHIGHLIGHT, RGB(255, 255, 255)},
-        {COLOR_3DDKSHADOW, RGB(105, 105, 105)}, {COLOR_3DLIGHT, RGB(227, 227, 227)},
+        {COLOR_3DFACE, RGB(240, 240, 240)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        {COLOR_HIGHLIGHT, RGB(0, 120, 215)},
+        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+        {COLOR_GRAYTEXT, RGB(109, 109, 109)},
+        {COLOR_3DSHADOW, RGB(160, 160, 160)},
+        {COLOR_3DHIGHLIGHT, RGB(255, 255, 255)},
+        {COLOR_3DDKSHADOW, RGB(105, 105, 105)},
+        {COLOR_3DLIGHT, RGB(227, 227, 227)},
         {COLOR_BTNTEXT, RGB(0, 0, 0)},
     };
     for (const SysColorCase& c : cases) {

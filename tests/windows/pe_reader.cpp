@@ -314,7 +314,7 @@ bool ParseRes(const Bytes& file, std::vector<Resource>& resources, std::string& 
 {
     resources.clear();
     Reader r{file.data(), file.size()};
-    for (std::uint64_t off = 0; off < r.size; ) {
+    for (std::uint64_t off = 0; off < r.size;) {
         std::uint32_t cbData = 0, cbHeader = 0;
         if (!r.U32(off, cbData) || !r.U32(off + 4, cbHeader)) {
             error = "truncated resource header";

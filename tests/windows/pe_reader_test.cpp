@@ -158,7 +158,8 @@ TEST(PeReader, OldStyleDelayImportNamesAreAddresses)
 {
     PeFixture fx;
     Put32(fx.file, PeFixture::Sec(PeFixture::kDelay), 0);
-    Put32(fx.file, PeFixture::Sec(PeFixture::kDelay + 4), PeFixture::kImageBase + PeFixture::Rva(PeFixture::kNames + 32));
+    Put32(fx.file, PeFixture::Sec(PeFixture::kDelay + 4),
+          PeFixture::kImageBase + PeFixture::Rva(PeFixture::kNames + 32));
     pe::Image image;
     std::string error;
     ASSERT_TRUE(pe::ParseImage(fx.file, image, error)) << error;
@@ -209,25 +210,25 @@ TEST(PeReader, DamagedImagesAreErrors)
         {"section data beyond the file", [](Bytes& f) { Put32(f, F::kSectionHeader + 20, 0xfffffff0u); },
          "section data"},
         {"import table outside the section", [](Bytes& f) { Put32(f, F::kOpt + 96 + 8, 0x9000); }, "import table"},
-        {"import table without its end",
-         [](Bytes& f) { Put32(f, F::kOpt + 96 + 8, F::Rva(F::kRsrc + F::kEnd - 8)); }, "terminating"},
+        {"import table without its end", [](Bytes& f) { Put32(f, F::kOpt + 96 + 8, F::Rva(F::kRsrc + F::kEnd - 8)); },
+         "terminating"},
         {"DLL name outside the section", [](Bytes& f) { Put32(f, F::Sec(F::kImports + 12), 0x9000); }, "DLL name"},
         {"DLL name without its end",
          [](Bytes& f) { Put32(f, F::Sec(F::kImports + 12), F::Rva(F::kRsrc + F::kEnd - 1)); }, "DLL name"},
         {"resource tree outside the section", [](Bytes& f) { Put32(f, F::kOpt + 96 + 16, 0x9000); }, "resource"},
-        {"subdirectory beyond the section",
-         [](Bytes& f) { Put32(f, F::Res(F::kRoot + 28), 0x80000000u | 0xfff0); }, "beyond"},
+        {"subdirectory beyond the section", [](Bytes& f) { Put32(f, F::Res(F::kRoot + 28), 0x80000000u | 0xfff0); },
+         "beyond"},
         {"directory that contains itself", [](Bytes& f) { Put32(f, F::Res(F::kRoot + 28), 0x80000000u); },
          "three levels"},
         {"data where a directory belongs", [](Bytes& f) { Put32(f, F::Res(F::kRoot + 28), F::kDataB); },
          "three levels"},
-        {"directory where data belongs",
-         [](Bytes& f) { Put32(f, F::Res(F::kDirB2 + 20), 0x80000000u | F::kDirB2); }, "three levels"},
+        {"directory where data belongs", [](Bytes& f) { Put32(f, F::Res(F::kDirB2 + 20), 0x80000000u | F::kDirB2); },
+         "three levels"},
         {"entry count beyond the section", [](Bytes& f) { Put16(f, F::Res(F::kDirB + 14), 0x4000); }, "entries"},
         {"name beyond the section", [](Bytes& f) { Put16(f, F::Res(F::kTypeName), 0x4000); }, "name"},
         {"identifier above 16 bits", [](Bytes& f) { Put32(f, F::Res(F::kDirB + 16), 0x12345); }, "16 bits"},
-        {"language given by name",
-         [](Bytes& f) { Put32(f, F::Res(F::kDirB2 + 16), 0x80000000u | F::kTypeName); }, "language"},
+        {"language given by name", [](Bytes& f) { Put32(f, F::Res(F::kDirB2 + 16), 0x80000000u | F::kTypeName); },
+         "language"},
         {"data entry beyond the section", [](Bytes& f) { Put32(f, F::Res(F::kDirB2 + 20), 0xfff0); }, "data entry"},
         {"data larger than the section", [](Bytes& f) { Put32(f, F::Res(F::kDataB + 4), 6); }, "data outside"},
         {"data outside every section", [](Bytes& f) { Put32(f, F::Res(F::kDataB), 0x9000); }, "data outside"},

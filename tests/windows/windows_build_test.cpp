@@ -104,8 +104,8 @@ TEST_P(WindowsExe, OnlyResourceIsTheDialogTheLinuxBuildEmbeds)
     EXPECT_EQ(dialog.language, kLangEnUs);
     EXPECT_EQ(dialog.language, res[0].language);
     EXPECT_TRUE(dialog.data == res[0].data)
-        << "the dialog in " << GetParam().file << " (" << dialog.data.size() << " bytes) differs from "
-        << QV_RES_FILE << " (" << res[0].data.size() << " bytes)";
+        << "the dialog in " << GetParam().file << " (" << dialog.data.size() << " bytes) differs from " << QV_RES_FILE
+        << " (" << res[0].data.size() << " bytes)";
 }
 
 // binutils reads the same files independently; the reader must agree with it.

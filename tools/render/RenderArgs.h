@@ -11,16 +11,16 @@ struct RenderArgs {
     bool fHelp = false;
     bool fEscapement = false;
     std::string strEscapement;
-    int iAlign = -1; // -1: leave the box as the dialog opens
+    int iAlign = -1;  // -1: leave the box as the dialog opens
     int iScale = -1;
     int iOrigin = -1;
     bool fXForm = false;
     std::string rgstrXForm[CXFORMTEXTS];
     bool fNoXForm = false;
-    int cx = 0; // 0: the dialog's client area
+    int cx = 0;  // 0: the dialog's client area
     int cy = 0;
     std::string strOutput;
-    int cBench = 0; // 0: paint once
+    int cBench = 0;  // 0: paint once
 };
 
 // Fills *pArgs from argv; returns "" or the one-line reason it can't.

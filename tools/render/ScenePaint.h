@@ -8,7 +8,7 @@
 
 typedef struct tagSURFACE {
     HBITMAP hbm;
-    DWORD* pBits; // bottom-up rows of 0x00RRGGBB pixels, cx per row
+    DWORD* pBits;  // bottom-up rows of 0x00RRGGBB pixels, cx per row
     int cx;
     int cy;
 } SURFACE;

@@ -54,8 +54,8 @@ static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints)
         rgus.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     }
     std::sort(rgus.begin(), rgus.end());
-    printf("%d paints of %dx%d: median %.1f us, p10 %.1f us, p90 %.1f us\n", cPaints, pSurface->cx,
-           pSurface->cy, Percentile(rgus, 50), Percentile(rgus, 10), Percentile(rgus, 90));
+    printf("%d paints of %dx%d: median %.1f us, p10 %.1f us, p90 %.1f us\n", cPaints, pSurface->cx, pSurface->cy,
+           Percentile(rgus, 50), Percentile(rgus, 10), Percentile(rgus, 90));
     return TRUE;
 }
 

@@ -24,28 +24,28 @@ typedef struct LayerDisplayWindow LayerDisplayWindow;
 #define LAYER_WINDOW_DEFAULT_POS ((int)0x80000000)
 
 typedef struct LayerDisplayWindowDesc {
-    int cx, cy;                 /* client size in pixels */
-    int x, y;                   /* client origin on the screen, or LAYER_WINDOW_DEFAULT_POS */
-    const char* pszCaption;     /* code page 1252; NULL for none */
-    UINT flags;                 /* LAYER_WINDOW_ */
-    LayerDisplayWindow* owner;  /* for popups; may be NULL */
-    void* pvUser;               /* returned in every event of the window (e.g. its HWND) */
+    int cx, cy;                /* client size in pixels */
+    int x, y;                  /* client origin on the screen, or LAYER_WINDOW_DEFAULT_POS */
+    const char* pszCaption;    /* code page 1252; NULL for none */
+    UINT flags;                /* LAYER_WINDOW_ */
+    LayerDisplayWindow* owner; /* for popups; may be NULL */
+    void* pvUser;              /* returned in every event of the window (e.g. its HWND) */
 } LayerDisplayWindowDesc;
 
 typedef enum LayerDisplayEventType {
     LAYER_EVENT_NONE = 0,
-    LAYER_EVENT_MOUSEMOVE,   /* x, y, keyState */
-    LAYER_EVENT_BUTTONDOWN,  /* x, y, button, keyState (includes button), clicks */
-    LAYER_EVENT_BUTTONUP,    /* x, y, button, keyState (without button) */
-    LAYER_EVENT_WHEEL,       /* x, y, keyState, wheelDelta */
-    LAYER_EVENT_KEYDOWN,     /* vk, scanCode, extended, repeat, modifiers */
-    LAYER_EVENT_KEYUP,       /* vk, scanCode, extended, modifiers */
-    LAYER_EVENT_TEXT,        /* text, cchText */
-    LAYER_EVENT_CLOSE,       /* the close box: WM_CLOSE */
-    LAYER_EVENT_EXPOSE,      /* the window's contents were lost: present it whole again */
-    LAYER_EVENT_FOCUSIN,     /* the window became the keyboard focus of the desktop */
+    LAYER_EVENT_MOUSEMOVE,  /* x, y, keyState */
+    LAYER_EVENT_BUTTONDOWN, /* x, y, button, keyState (includes button), clicks */
+    LAYER_EVENT_BUTTONUP,   /* x, y, button, keyState (without button) */
+    LAYER_EVENT_WHEEL,      /* x, y, keyState, wheelDelta */
+    LAYER_EVENT_KEYDOWN,    /* vk, scanCode, extended, repeat, modifiers */
+    LAYER_EVENT_KEYUP,      /* vk, scanCode, extended, modifiers */
+    LAYER_EVENT_TEXT,       /* text, cchText */
+    LAYER_EVENT_CLOSE,      /* the close box: WM_CLOSE */
+    LAYER_EVENT_EXPOSE,     /* the window's contents were lost: present it whole again */
+    LAYER_EVENT_FOCUSIN,    /* the window became the keyboard focus of the desktop */
     LAYER_EVENT_FOCUSOUT,
-    LAYER_EVENT_WAKE         /* LayerDisplayDriver.wake was called */
+    LAYER_EVENT_WAKE /* LayerDisplayDriver.wake was called */
 } LayerDisplayEventType;
 
 /* Modifier keys held during a key event. */
@@ -99,8 +99,7 @@ typedef struct LayerDisplayDriver {
     BOOL (*getPosition)(LayerDisplayWindow* pWindow, POINT* ppt);
     /* Copies prc (surface coordinates, clipped to the window and the surface;
        NULL for all) of a top-down 32-bit BGRA surface to the screen. */
-    BOOL (*present)(LayerDisplayWindow* pWindow, const void* pvBits, int cbStride, int cx, int cy,
-                    const RECT* prc);
+    BOOL (*present)(LayerDisplayWindow* pWindow, const void* pvBits, int cbStride, int cx, int cy, const RECT* prc);
     /* Takes the next event: blocks up to msTimeout ms (< 0: without limit,
        0: only what is pending), sleeping while nothing happens. FALSE when
        none came in time. */
@@ -144,10 +143,14 @@ int LayerKeyEventChar(const LayerDisplayEvent* pEvent);
 static inline LPARAM LayerKeyEventLParam(const LayerDisplayEvent* pEvent)
 {
     DWORD l = 1u | ((pEvent->scanCode & 0xFFu) << 16);
-    if (pEvent->extended) l |= 1u << 24;
-    if (pEvent->modifiers & LAYER_MOD_ALT) l |= 1u << 29;
-    if (pEvent->type == LAYER_EVENT_KEYUP) l |= (1u << 30) | (1u << 31);
-    else if (pEvent->repeat) l |= 1u << 30;
+    if (pEvent->extended)
+        l |= 1u << 24;
+    if (pEvent->modifiers & LAYER_MOD_ALT)
+        l |= 1u << 29;
+    if (pEvent->type == LAYER_EVENT_KEYUP)
+        l |= (1u << 30) | (1u << 31);
+    else if (pEvent->repeat)
+        l |= 1u << 30;
     return (LPARAM)l;
 }
 

@@ -17,7 +17,7 @@ void Triangle(HDC hdc, int x, int y, COLORREF color)
     }
 }
 
-} // namespace
+}  // namespace
 
 void StyleDrawDownArrow(HDC hdc, const RECT* prc, BOOL fEnabled)
 {

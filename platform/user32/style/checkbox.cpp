@@ -24,7 +24,7 @@ void DrawMark(HDC hdc, int x, int y, COLORREF color)
     }
 }
 
-} // namespace
+}  // namespace
 
 void StyleCheckBoxRect(const RECT* prc, RECT* prcBox)
 {

@@ -16,7 +16,7 @@ const UINT kDtBottom = 0x0008;
 
 struct Line {
     std::string text;
-    int mnemonic = -1; // index in text of the underlined character
+    int mnemonic = -1;  // index in text of the underlined character
     int width = 0;
 };
 
@@ -72,7 +72,7 @@ int Extent(HDC hdc, const char* psz, int cch)
     return int(size.cx);
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
 {

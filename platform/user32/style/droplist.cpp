@@ -21,7 +21,7 @@ RECT ItemRect(const RECT& list, int cy, int row)
     return Rect(list.left + 1, top, list.right - 1, top + cy);
 }
 
-} // namespace
+}  // namespace
 
 void StyleDropListItemRect(HDC hdc, const RECT* prcList, const StyleListState* pState, int i, RECT* prcItem)
 {

@@ -33,7 +33,7 @@ void Ring(HDC hdc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight)
     StyleFillRect(hdc, &right, bottomRight);
 }
 
-} // namespace
+}  // namespace
 
 void StyleDrawSunkenEdge(HDC hdc, const RECT* prc)
 {

@@ -38,7 +38,7 @@ int Clamp(int v, int lo, int hi)
     return v < lo ? lo : v > hi ? hi : v;
 }
 
-} // namespace
+}  // namespace
 
 int StyleEditCharX(HDC hdc, const RECT* prcText, const StyleEditState* pState, int i)
 {

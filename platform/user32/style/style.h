@@ -39,11 +39,11 @@ void StyleDrawComboButton(HDC hdc, const RECT* prcButton, BOOL fPressed, BOOL fE
 
 typedef struct StyleComboState {
     BOOL fEnabled;
-    BOOL fFocused;      /* a drop-down list shows its text highlighted, with the focus rectangle */
+    BOOL fFocused; /* a drop-down list shows its text highlighted, with the focus rectangle */
     BOOL fButtonPressed;
-    BOOL fDropDownList; /* CBS_DROPDOWNLIST: the field shows pszText itself */
+    BOOL fDropDownList;  /* CBS_DROPDOWNLIST: the field shows pszText itself */
     const char* pszText; /* the selected item (drop-down list only); NULL for none */
-    HFONT hFont;        /* NULL: the DC's font */
+    HFONT hFont;         /* NULL: the DC's font */
 } StyleComboState;
 /* The whole closed combo box: sunken edge, field background (WINDOW, or
    3DFACE when disabled), the text of a drop-down list, and the button. A
@@ -53,11 +53,11 @@ void StyleDrawCombo(HDC hdc, const RECT* prcCombo, const StyleComboState* pState
 typedef struct StyleListState {
     const char* const* ppszItems;
     int cItems;
-    int iTop;           /* first item shown */
-    int iSelected;      /* highlighted item; -1 for none */
-    BOOL fFocusItem;    /* the focus rectangle around the selected item */
-    int cyItem;         /* item height; 0 for the font's tmHeight */
-    HFONT hFont;        /* NULL: the DC's font */
+    int iTop;        /* first item shown */
+    int iSelected;   /* highlighted item; -1 for none */
+    BOOL fFocusItem; /* the focus rectangle around the selected item */
+    int cyItem;      /* item height; 0 for the font's tmHeight */
+    HFONT hFont;     /* NULL: the DC's font */
 } StyleListState;
 /* The dropped list: WINDOW background, 1-px black frame, one item per cyItem
    in WINDOWTEXT, the selected one in HIGHLIGHTTEXT on HIGHLIGHT. */
@@ -68,11 +68,11 @@ void StyleDropListItemRect(HDC hdc, const RECT* prcList, const StyleListState* p
 typedef struct StyleCheckState {
     BOOL fChecked;
     BOOL fEnabled;
-    BOOL fPressed;      /* the mouse is held down on it: the box turns 3DFACE */
-    BOOL fFocused;      /* the focus rectangle around the label */
-    BOOL fHidePrefix;   /* keyboard cues hidden: no mnemonic underline */
+    BOOL fPressed;       /* the mouse is held down on it: the box turns 3DFACE */
+    BOOL fFocused;       /* the focus rectangle around the label */
+    BOOL fHidePrefix;    /* keyboard cues hidden: no mnemonic underline */
     const char* pszText; /* the label, with '&' before the mnemonic letter */
-    HFONT hFont;        /* NULL: the DC's font */
+    HFONT hFont;         /* NULL: the DC's font */
 } StyleCheckState;
 /* A check box in its client rectangle *prc: the 13 x 13 sunken box at the
    left, vertically centred, white with a black check mark (3DFACE and a
@@ -84,13 +84,13 @@ void StyleCheckBoxRect(const RECT* prc, RECT* prcBox);
 
 typedef struct StyleEditState {
     const char* pszText;
-    int cchText;        /* -1: up to the NUL */
-    BOOL fRightAlign;   /* ES_RIGHT */
-    BOOL fEnabled;      /* disabled: GRAYTEXT on 3DFACE, no selection */
-    BOOL fShowSelection; /* focused (or ES_NOHIDESEL) */
+    int cchText;            /* -1: up to the NUL */
+    BOOL fRightAlign;       /* ES_RIGHT */
+    BOOL fEnabled;          /* disabled: GRAYTEXT on 3DFACE, no selection */
+    BOOL fShowSelection;    /* focused (or ES_NOHIDESEL) */
     int iSelStart, iSelEnd; /* either order; equal for none */
-    int xScroll;        /* pixels of text scrolled out at the left */
-    HFONT hFont;        /* NULL: the DC's font */
+    int xScroll;            /* pixels of text scrolled out at the left */
+    HFONT hFont;            /* NULL: the DC's font */
 } StyleEditState;
 /* A single-line edit's text in its formatting rectangle *prcText: the
    background, the text left aligned (scrolled by xScroll) or ending at the

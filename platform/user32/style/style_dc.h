@@ -85,6 +85,6 @@ inline bool Empty(const RECT& rc)
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
-} // namespace style
+}  // namespace style
 
 #endif
