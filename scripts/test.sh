@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+# A drift from the one code style fails the command at the end, after the
+# builds and tests have run.
+format_status=0
+scripts/check-format.sh || format_status=$?
+
 # A failed cross-build still lets the Linux tests run, and fails the whole
 # command at the end.
 windows_status=0
@@ -24,4 +29,9 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=prin
 if [ "$windows_status" -ne 0 ]; then
   echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2
   exit "$windows_status"
+fi
+
+if [ "$format_status" -ne 0 ]; then
+  echo "The sources drift from .clang-format (scripts/check-format.sh)" >&2
+  exit "$format_status"
 fi
