@@ -2,7 +2,7 @@
 // its dialog use ("Arial" and "Tahoma", whatever faces stand in for them).
 #include <gtest/gtest.h>
 
-#include "test_text_canvas.h"
+#include "text_canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A paint creates and deletes its font and device context within itself, so
 // the count of live GDI objects stays put however often the scene is drawn.
-#include "SceneFixture.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading the scene back from pixels: axes are 1-pixel black lines, the text
 // cell is yellow, and the glyphs are black ink inside the cell.
-#ifndef QUORVINA5_TESTS_SCENEIMAGE_H
-#define QUORVINA5_TESTS_SCENEIMAGE_H
+#ifndef QUORVINA5_TESTS_SCENE_IMAGE_H
+#define QUORVINA5_TESTS_SCENE_IMAGE_H
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // each alignment, the background mode, clipping and bad arguments.
 #include <gtest/gtest.h>
 
-#include "test_text_canvas.h"
+#include "text_canvas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "FileTestUtil.h"
+#include "file_test_util.h"
 #include "util/FileUtil.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // A white 32-bit DIB section (top-down unless asked) in a memory DC, with the pixel queries
 // the font and text tests make: where the yellow background cells and the
 // dark glyph ink ended up.
-#ifndef QV_TEST_TEXT_CANVAS_H
-#define QV_TEST_TEXT_CANVAS_H
+#ifndef QV_TESTS_TEXT_CANVAS_H
+#define QV_TESTS_TEXT_CANVAS_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // A dialog on template 1 whose procedure records what it is told, so tests
 // can see the notifications a user's input produces.
-#ifndef QV_TESTS_USER_RECORDING_DIALOG_H
-#define QV_TESTS_USER_RECORDING_DIALOG_H
+#ifndef QV_TESTS_SUPPORT_RECORDING_DIALOG_H
+#define QV_TESTS_SUPPORT_RECORDING_DIALOG_H
 
 #include <windows.h>
 #include <dlgs.h>

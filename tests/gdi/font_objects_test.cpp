@@ -1,7 +1,7 @@
 // Font objects: creation, GetObjectA, deletion and handle validity.
 #include <gtest/gtest.h>
 
-#include "test_text_canvas.h"
+#include "text_canvas.h"
 
 namespace {
 

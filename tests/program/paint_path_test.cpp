@@ -2,7 +2,7 @@
 // drew into the dialog's surface, read back with PrintWindow.
 #include <algorithm>
 
-#include "SceneFixture.h"
+#include "scene_fixture.h"
 
 namespace {
 

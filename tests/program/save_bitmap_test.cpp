@@ -2,7 +2,7 @@
 // written file, and what is left on disk when it fails.
 #include <string.h>
 
-#include "FileTestUtil.h"
+#include "file_test_util.h"
 #include "util/FileUtil.h"
 
 namespace {

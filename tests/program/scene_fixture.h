@@ -1,14 +1,14 @@
 // A dialog made from template 1 with the program's DialogProc, as the
 // renderer makes it, driven through user input and painted through the
 // renderer's paint path.
-#ifndef QUORVINA5_TESTS_SCENEFIXTURE_H
-#define QUORVINA5_TESTS_SCENEFIXTURE_H
+#ifndef QUORVINA5_TESTS_SCENE_FIXTURE_H
+#define QUORVINA5_TESTS_SCENE_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "SceneImage.h"
+#include "scene_image.h"
 #include "ScenePaint.h"
 #include "UserInput.h"
 #include "scene/Options.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "SceneFixture.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A scratch directory per test, and reading back what was written there.
-#ifndef QUORVINA5_TESTS_FILETESTUTIL_H
-#define QUORVINA5_TESTS_FILETESTUTIL_H
+#ifndef QUORVINA5_TESTS_FILE_TEST_UTIL_H
+#define QUORVINA5_TESTS_FILE_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 #include <windows.h>

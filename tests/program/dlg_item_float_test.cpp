@@ -3,7 +3,7 @@
 #include <float.h>
 #include <math.h>
 
-#include "SceneFixture.h"
+#include "scene_fixture.h"
 #include "scene/Scene.h"
 
 namespace {

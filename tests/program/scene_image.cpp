@@ -1,4 +1,4 @@
-#include "SceneImage.h"
+#include "scene_image.h"
 
 #include <stdlib.h>
 

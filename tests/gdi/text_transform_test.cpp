@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "test_text_canvas.h"
+#include "text_canvas.h"
 
 namespace {
 

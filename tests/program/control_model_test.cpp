@@ -1,7 +1,7 @@
 // The controls as the dialog opens, and which notifications ask for a redraw.
 #include <vector>
 
-#include "SceneFixture.h"
+#include "scene_fixture.h"
 
 namespace {
 
