@@ -428,8 +428,19 @@ int IgnoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
-XErrorHandler s_pfnOldXError = nullptr;
-bool s_setXError = false;
+
+// Xlib has one handler per process. SDL records the handler current at its
+// start as the one to chain to and puts it back before it closes its
+// connection, whose last errors arrive then; so ours goes in first, once,
+// and stays: SDL chains to it, every close hands it back, and no open ever
+// takes SDL's own for the original (SDL's calling itself, forever).
+void InstallXErrorHandler()
+{
+    static bool s_fInstalled = false;
+    if (!s_fInstalled)
+        XSetErrorHandler(IgnoreXError);
+    s_fInstalled = true;
+}
 
 void RefuseBusAutolaunch()
 {
@@ -464,6 +475,7 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     RefuseBusAutolaunch();
+    InstallXErrorHandler();
     // Connecting to an X server can fail with EAGAIN while it is busy
     // accepting (measured under Xvfb); a few quick tries get through.
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -482,11 +494,8 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     // X11 shows a window surface straight from shared memory, cheaper than any
     // renderer and the only choice without a GPU; other desktops keep SDL's.
     const char* video = SDL_GetCurrentVideoDriver();
-    if (video && std::strcmp(video, "x11") == 0) {
+    if (video && std::strcmp(video, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        s_pfnOldXError = XSetErrorHandler(IgnoreXError);
-        s_setXError = true;
-    }
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == Uint32(-1)) {
         *pError = std::string("cannot open a window: ") + SDL_GetError();
@@ -517,10 +526,6 @@ void SdlClose()
         cursor = nullptr;
     }
     SDL_Quit();
-    if (s_setXError) {
-        XSetErrorHandler(s_pfnOldXError);
-        s_setXError = false;
-    }
     RestoreBusAddress();
 }
 

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -356,6 +360,84 @@ TEST_F(SdlX11, AServerErrorDoesNotEndTheProcess)
     XCloseDisplay(pDisplay);
     LayerDisplayEvent e;
     m_driver->waitEvent(&e, 50);
+}
+
+// Destroys, as another client, the top-level window captioned pszCaption.
+bool DestroyAsAnotherClient(const char* pszCaption)
+{
+    Display* pDisplay = XOpenDisplay(NULL);
+    if (!pDisplay)
+        return false;
+    Window root, parent, *pChildren = nullptr;
+    unsigned cChildren = 0;
+    bool fFound = false;
+    if (XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &cChildren)) {
+        for (unsigned i = 0; i < cChildren; ++i) {
+            char* pszName = nullptr;
+            if (XFetchName(pDisplay, pChildren[i], &pszName) && pszName) {
+                if (std::strcmp(pszName, pszCaption) == 0) {
+                    XDestroyWindow(pDisplay, pChildren[i]);
+                    fFound = true;
+                }
+                XFree(pszName);
+            }
+        }
+        XFree(pChildren);
+    }
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    return fFound;
+}
+
+// Opens and closes the driver three times; in the last round another client
+// destroys the window, so the driver's own destroy request fails on the
+// server while the driver closes. Exit status 0 once every close returned.
+int OpenCloseWithAnErrorAtTheEnd()
+{
+    for (int round = 0; round < 3; ++round) {
+        const LayerDisplayDriver* pDriver = LayerDisplayOpen("sdl");
+        if (!pDriver)
+            return 2;
+        LayerDisplayWindowDesc desc = {};
+        desc.cx = desc.cy = 40;
+        desc.x = desc.y = 10;
+        desc.pszCaption = "qv lifetime test";
+        LayerDisplayWindow* w = pDriver->createWindow(&desc);
+        if (!w)
+            return 3;
+        pDriver->showWindow(w, TRUE);
+        LayerDisplayEvent e;
+        pDriver->waitEvent(&e, 50);
+        if (round == 2 && !DestroyAsAnotherClient(desc.pszCaption))
+            return 4;
+        LayerDisplayClose();
+    }
+    return 0;
+}
+
+// The X error handler stays sound over any number of opens and closes, so
+// no close meets a handler that calls itself (it used to spin forever
+// in the third close). Run in a child process, bounded in time.
+TEST(SdlX11Lifetime, RepeatedOpenAndCloseSurviveAServerError)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0)
+        _exit(OpenCloseWithAnErrorAtTheEnd());
+    int status = 0;
+    pid_t done = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the driver hung closing after a server error";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 }  // namespace
