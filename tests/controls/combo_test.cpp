@@ -163,20 +163,45 @@ struct CloseCase {
     int id;
     std::vector<UINT> keys;
     int iExpected;
-    UINT codeEnd;
-    bool fChange;
+    std::vector<UINT> codes;  // after the list opened
 };
 
-TEST_F(Combo, ArrowsMoveTheHighlightAndEnterOrEscapeCloses)
+// Keys in an open list change the selection at once: the field shows the
+// item and the parent hears CBN_SELCHANGE at each change. Enter keeps the
+// selection; Escape ignores it, as CBN_SELENDCANCEL says, and puts back the
+// one the list opened with (a change the parent hears of too).
+TEST_F(Combo, KeysInAnOpenListChangeTheSelectionAtOnce)
 {
     const CloseCase rgCases[] = {
-        {"Down, Down, Enter", cmb2, {VK_DOWN, VK_DOWN, VK_RETURN}, 2, CBN_SELENDOK, true},
-        {"Down past the end, Enter", cmb3, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 2, CBN_SELENDOK, true},
-        {"Down, Escape", cmb3, {VK_DOWN, VK_ESCAPE}, 0, CBN_SELENDCANCEL, false},
-        {"Down, Up, Enter", cmb4, {VK_DOWN, VK_UP, VK_RETURN}, 0, CBN_SELENDOK, false},
-        {"End, F4", cmb4, {VK_END, VK_F4}, 2, CBN_SELENDOK, true},
-        {"in the field: Down, Enter", cmb1, {VK_DOWN, VK_RETURN}, 1, CBN_SELENDOK, true},
-        {"in the field: Down, Escape", cmb1, {VK_DOWN, VK_ESCAPE}, 0, CBN_SELENDCANCEL, false},
+        {"Down, Down, Enter",
+         cmb2,
+         {VK_DOWN, VK_DOWN, VK_RETURN},
+         2,
+         {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"Down past the end, Enter",
+         cmb3,
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         2,
+         {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"Down, Escape", cmb3, {VK_DOWN, VK_ESCAPE}, 0, {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Down, Up, Escape",
+         cmb3,
+         {VK_DOWN, VK_UP, VK_ESCAPE},
+         0,
+         {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+        {"Down, Up, Enter",
+         cmb4,
+         {VK_DOWN, VK_UP, VK_RETURN},
+         0,
+         {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"End, F4", cmb4, {VK_END, VK_F4}, 2, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"a letter, Enter", cmb2, {'T', VK_RETURN}, 1, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"in the field: Down, Enter", cmb1, {VK_DOWN, VK_RETURN}, 1, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+        {"in the field: Down, Escape",
+         cmb1,
+         {VK_DOWN, VK_ESCAPE},
+         0,
+         {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_SELCHANGE}},
     };
     for (const CloseCase& c : rgCases) {
         HWND hBox = Item(c.id);
@@ -185,22 +210,42 @@ TEST_F(Combo, ArrowsMoveTheHighlightAndEnterOrEscapeCloses)
         Key(GetFocus(), VK_F4);
         TakeNotes();
         for (UINT vk : c.keys) {
-            Key(GetFocus(), vk);
-            // The selection does not move before the list closes.
-            if (Dropped(hBox)) {
-                EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
-            }
+            if (vk == 'T')
+                SendMessageA(GetFocus(), WM_CHAR, vk, 1);
+            else
+                Key(GetFocus(), vk);
+            if (!Dropped(hBox))
+                continue;
+            // The field shows the selection as it moves.
+            int i = (int)SendMessageA(hBox, CB_GETCURSEL, 0, 0);
+            char sz[32] = "";
+            SendMessageA(hBox, CB_GETLBTEXT, (WPARAM)i, (LPARAM)sz);
+            EXPECT_EQ(sz, TextOf(hBox)) << c.pszName;
         }
         EXPECT_FALSE(Dropped(hBox)) << c.pszName;
         EXPECT_EQ(c.iExpected, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
-        std::vector<Note> expected = {{c.id, c.codeEnd}, {c.id, CBN_CLOSEUP}};
-        if (c.fChange)
-            expected.push_back(Note{c.id, CBN_SELCHANGE});
+        std::vector<Note> expected;
+        for (UINT code : c.codes)
+            expected.push_back(Note{c.id, code});
         EXPECT_EQ(expected, TakeNotesWithoutFocus()) << c.pszName;
     }
-    char sz[32];
-    GetDlgItemTextA(m_hDlg, cmb1, sz, sizeof(sz));
-    EXPECT_STREQ("lfEscapement", sz);
+    EXPECT_EQ("lfEscapement", TextOf(Item(cmb1)));
+}
+
+// Text typed into the field before the list opened comes back when the list
+// is cancelled after the keys moved the selection.
+TEST_F(Combo, EscapeAfterKeysPutsBackTheTypedText)
+{
+    HWND hBox = Item(cmb1);
+    SetFocus(hBox);
+    SendMessageA(Field(), EM_SETSEL, 0, -1);
+    Type(Field(), "45");
+    Key(GetFocus(), VK_F4);
+    Key(GetFocus(), VK_DOWN);
+    EXPECT_EQ("900", TextOf(hBox));
+    Key(GetFocus(), VK_ESCAPE);
+    EXPECT_EQ("45", TextOf(hBox));
+    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
 }
 
 TEST_F(Combo, AClickOutsideClosesWithoutAChange)
@@ -213,8 +258,11 @@ TEST_F(Combo, AClickOutsideClosesWithoutAChange)
         TakeNotes();
         Click(m_hDlg, 300, 20);
         EXPECT_FALSE(Dropped(hBox)) << id;
+        // What the key chose is ignored.
         EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << id;
-        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}}), TakeNotesWithoutFocus()) << id;
+        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}, {id, CBN_SELCHANGE}}),
+                  TakeNotesWithoutFocus())
+            << id;
         EXPECT_EQ((HWND)NULL, GetCapture());
     }
 }
