@@ -192,10 +192,18 @@ RECT ListRect(HWND hwnd, const Combo* p)
     return rc;
 }
 
-void InvalidateList(const Combo* p)
+// The list shows what the box tells it, and is told again at every change.
+void UpdateList(const Combo* p)
 {
-    if (p->hList)
-        InvalidateDropList(p->hList);
+    if (!p->hList)
+        return;
+    DropListView view;
+    view.pItems = &p->items;
+    view.iHot = p->iHot;
+    view.iTop = p->iTop;
+    view.cyItem = ListItemHeight(p);
+    view.hFont = p->hFont;
+    SetDropListView(p->hList, view);
 }
 
 void ScrollListTo(Combo* p, int i)
@@ -209,7 +217,18 @@ void ScrollListTo(Combo* p, int i)
     iTop = std::max(0, std::min(iTop, (int)p->items.size() - cVisible));
     if (iTop != p->iTop) {
         p->iTop = iTop;
-        InvalidateList(p);
+        UpdateList(p);
+    }
+}
+
+void ScrollList(Combo* p, int cLines)
+{
+    if (!p->fDropped)
+        return;
+    int iTop = std::max(0, std::min(p->iTop + cLines, (int)p->items.size() - VisibleItems(p)));
+    if (iTop != p->iTop) {
+        p->iTop = iTop;
+        UpdateList(p);
     }
 }
 
@@ -219,7 +238,7 @@ void SetHot(Combo* p, int i)
         return;
     if (i != p->iHot) {
         p->iHot = i;
-        InvalidateList(p);
+        UpdateList(p);
     }
     ScrollListTo(p, i);
 }
@@ -248,6 +267,7 @@ void SetDropped(HWND hwnd, Combo* p, bool fDropped)
         p->iTop = 0;
         ScrollListTo(p, std::max(p->iCur, 0));
         p->hList = CreateDropList(hwnd, ListRect(hwnd, p));
+        UpdateList(p);
         if (p->hList)
             SetCapture(p->hList);
     } else {
@@ -320,6 +340,28 @@ int PageSize(const Combo* p)
     return std::max(1, (p->cyDropped - FieldHeight(p) - 2) / std::max(p->cyItem, 1));
 }
 
+// The item a navigation key moves to from item i of n; -1 for other keys.
+int ItemAfterKey(const Combo* p, UINT vk, int i, int n)
+{
+    switch (vk) {
+    case VK_DOWN:
+        return i < 0 ? 0 : std::min(i + 1, n - 1);
+    case VK_UP:
+        return i < 0 ? 0 : std::max(i - 1, 0);
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return n - 1;
+    case VK_NEXT:
+        return i < 0 ? 0 : std::min(i + PageSize(p), n - 1);
+    case VK_PRIOR:
+        return i < 0 ? 0 : std::max(i - PageSize(p), 0);
+    default:
+        return -1;
+    }
+}
+
+// True for the keys the box takes.
 bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
 {
     if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
@@ -336,31 +378,9 @@ bool OnKeyDown(HWND hwnd, Combo* p, UINT vk, bool fAlt)
         return true;
     }
     int n = (int)p->items.size();
-    if (n == 0)
+    int i = n > 0 ? ItemAfterKey(p, vk, p->fDropped ? p->iHot : p->iCur, n) : -1;
+    if (i < 0)
         return false;
-    int i = p->fDropped ? p->iHot : p->iCur;
-    switch (vk) {
-    case VK_DOWN:
-        i = i < 0 ? 0 : std::min(i + 1, n - 1);
-        break;
-    case VK_UP:
-        i = i < 0 ? 0 : std::max(i - 1, 0);
-        break;
-    case VK_HOME:
-        i = 0;
-        break;
-    case VK_END:
-        i = n - 1;
-        break;
-    case VK_NEXT:
-        i = i < 0 ? 0 : std::min(i + PageSize(p), n - 1);
-        break;
-    case VK_PRIOR:
-        i = i < 0 ? 0 : std::max(i - PageSize(p), 0);
-        break;
-    default:
-        return false;
-    }
     KeySelect(hwnd, p, i);
     return true;
 }
@@ -504,16 +524,311 @@ LRESULT Insert(HWND hwnd, Combo* p, int i, LPARAM lParam, bool fAdd)
     return i;
 }
 
-}  // namespace
-
-LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+bool IsDisabled(HWND hwnd)
 {
-    Combo* p = ComboOf(hwnd);
-    if (msg == WM_NCCREATE)
-        return AttachControlState<Combo>(hwnd) != nullptr;
-    if (!p)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    bool fList = TypeOf(hwnd) == CBS_DROPDOWNLIST;
+    return (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED) != 0;
+}
+
+LRESULT OnDeleteString(HWND hwnd, Combo* p, int i)
+{
+    if (i < 0 || i >= (int)p->items.size())
+        return CB_ERR;
+    p->items.erase(p->items.begin() + i);
+    if (p->iCur == i)
+        p->iCur = CB_ERR;
+    else if (p->iCur > i)
+        p->iCur--;
+    InvalidateRect(hwnd, NULL, FALSE);
+    UpdateList(p);
+    return (LRESULT)p->items.size();
+}
+
+LRESULT OnSetCurSel(HWND hwnd, Combo* p, int i)
+{
+    if (i < 0 || i >= (int)p->items.size()) {
+        Select(hwnd, p, CB_ERR);
+        return CB_ERR;
+    }
+    Select(hwnd, p, i);
+    return i;
+}
+
+LRESULT OnSelectString(HWND hwnd, Combo* p, int iStart, const char* psz)
+{
+    int i = Find(p, iStart, psz ? psz : "", false);
+    if (i != CB_ERR)
+        Select(hwnd, p, i);
+    return i;
+}
+
+LRESULT OnSetEditSel(Combo* p, LPARAM lParam)
+{
+    if (!p->hEdit)
+        return CB_ERR;
+    SendMessageA(p->hEdit, EM_SETSEL, (WPARAM)(INT_PTR)(SHORT)LOWORD(lParam), (LPARAM)(SHORT)HIWORD(lParam));
+    return TRUE;
+}
+
+LRESULT OnLimitText(Combo* p, WPARAM cchMax)
+{
+    if (!p->hEdit)
+        return CB_ERR;
+    SendMessageA(p->hEdit, EM_LIMITTEXT, cchMax, 0);
+    return TRUE;
+}
+
+LRESULT OnGetDroppedControlRect(HWND hwnd, const Combo* p, RECT* prc)
+{
+    if (!prc)
+        return CB_ERR;
+    GetWindowRect(hwnd, prc);
+    prc->bottom = prc->top + std::max(p->cyDropped, FieldHeight(p));
+    return CB_OKAY;
+}
+
+// -1 names the field, anything else the list's items.
+LRESULT OnSetItemHeight(HWND hwnd, Combo* p, int iWhich, int cy)
+{
+    if (cy <= 0 || cy > 255)
+        return CB_ERR;
+    if (iWhich == -1) {
+        p->cyItem = cy;
+        FitHeight(hwnd, p);
+    } else {
+        p->cyListItem = cy;
+    }
+    return CB_OKAY;
+}
+
+// The CB_ messages: the list of strings, the selection, the field and the
+// dropped state.
+LRESULT OnComboMessage(HWND hwnd, Combo* p, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case CB_ADDSTRING:
+        return Insert(hwnd, p, 0, lParam, true);
+    case CB_INSERTSTRING:
+        return Insert(hwnd, p, (int)wParam, lParam, false);
+    case CB_DELETESTRING:
+        return OnDeleteString(hwnd, p, (int)wParam);
+    case CB_RESETCONTENT:
+        p->items.clear();
+        Select(hwnd, p, CB_ERR);
+        UpdateList(p);
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return (LRESULT)p->items.size();
+    case CB_GETLBTEXT:
+        return TextOfItem(p, wParam, lParam, false);
+    case CB_GETLBTEXTLEN:
+        return TextOfItem(p, wParam, lParam, true);
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(p, (int)wParam, lParam ? (const char*)lParam : "", msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING:
+        return OnSelectString(hwnd, p, (int)wParam, (const char*)lParam);
+    case CB_SETCURSEL:
+        return OnSetCurSel(hwnd, p, (int)wParam);
+    case CB_GETCURSEL:
+        return p->iCur;
+    case CB_GETEDITSEL:
+        return p->hEdit ? SendMessageA(p->hEdit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL:
+        return OnSetEditSel(p, lParam);
+    case CB_LIMITTEXT:
+        return OnLimitText(p, wParam);
+    case CB_SHOWDROPDOWN:
+        SetDropped(hwnd, p, wParam != 0);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return p->fDropped;
+    case CB_GETDROPPEDCONTROLRECT:
+        return OnGetDroppedControlRect(hwnd, p, (RECT*)lParam);
+    case CB_GETITEMHEIGHT:
+        return (int)wParam == -1 ? p->cyItem : ListItemHeight(p);
+    case CB_SETITEMHEIGHT:
+        return OnSetItemHeight(hwnd, p, (int)wParam, (int)lParam);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnSetText(HWND hwnd, Combo* p, const char* psz)
+{
+    if (!p->hEdit)
+        return CB_ERR;
+    SetFieldText(hwnd, p, psz);
+    return TRUE;
+}
+
+LRESULT OnGetText(const Combo* p, WPARAM cchMax, LPARAM lParam)
+{
+    if (p->hEdit)
+        return SendMessageA(p->hEdit, WM_GETTEXT, cchMax, lParam);
+    return CopyTextOut(p->iCur >= 0 ? p->items[(size_t)p->iCur] : std::string(), cchMax, lParam);
+}
+
+LRESULT OnGetTextLength(const Combo* p)
+{
+    if (p->hEdit)
+        return SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
+    return p->iCur >= 0 ? (LRESULT)p->items[(size_t)p->iCur].size() : 0;
+}
+
+// A notch scrolls an open list by a line, or moves a closed box's selection
+// by one item, up towards the first.
+void OnMouseWheel(HWND hwnd, Combo* p, int cNotches)
+{
+    if (p->fDropped) {
+        ScrollList(p, -cNotches);
+        return;
+    }
+    if (IsDisabled(hwnd))
+        return;
+    for (int k = 0; k < std::abs(cNotches) && IsWindow(hwnd); k++)
+        OnKeyDown(hwnd, p, cNotches > 0 ? VK_UP : VK_DOWN, false);
+}
+
+// Typing into a drop-down list selects the next item starting with that
+// letter; the field of the other kinds takes it as text.
+LRESULT OnChar(HWND hwnd, Combo* p, WPARAM ch, LPARAM lParam)
+{
+    if (p->hEdit)
+        return SendMessageA(p->hEdit, WM_CHAR, ch, lParam);
+    if (TypeOf(hwnd) != CBS_DROPDOWNLIST || ch <= ' ' || IsDisabled(hwnd))
+        return 0;
+    int i = Find(p, p->fDropped ? p->iHot : p->iCur, std::string(1, (char)ch), false);
+    if (i != CB_ERR)
+        KeySelect(hwnd, p, i);
+    return 0;
+}
+
+void OnLButtonDown(HWND hwnd, Combo* p)
+{
+    if (IsDisabled(hwnd))
+        return;
+    SetFocus(hwnd);
+    if (p->fDropped) {
+        CloseUp(hwnd, p, false);
+    } else if (IsWindow(hwnd)) {
+        // Held until the list, which takes the mouse, sees the release.
+        SetButtonDown(hwnd, p, true);
+        SetDropped(hwnd, p, true);
+    }
+}
+
+// The field asks the box; the box's parent answers, about the field.
+LRESULT OnCtlColor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (LRESULT r = SendMessageA(GetParent(hwnd), msg, wParam, lParam))
+        return r;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void OnDestroy(Combo* p)
+{
+    HWND hList = p->hList;
+    p->hList = NULL;
+    p->fDropped = false;
+    if (hList)
+        DestroyDropList(hList);
+}
+
+void OnSetFocus(HWND hwnd, Combo* p)
+{
+    if (p->hEdit) {
+        SendMessageA(p->hEdit, EM_SETSEL, 0, -1);
+        SetFocus(p->hEdit);
+        return;
+    }
+    p->fFocus = true;
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, CBN_SETFOCUS);
+}
+
+void OnKillFocus(HWND hwnd, Combo* p)
+{
+    if (p->hEdit)
+        return;
+    p->fFocus = false;
+    CloseUp(hwnd, p, false);
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, CBN_KILLFOCUS);
+}
+
+void OnEnable(HWND hwnd, Combo* p, BOOL fEnable)
+{
+    if (p->hEdit)
+        EnableWindow(p->hEdit, fEnable);
+    if (!fEnable)
+        SetDropped(hwnd, p, false);
+    InvalidateRect(hwnd, NULL, TRUE);
+}
+
+void OnSetFont(HWND hwnd, Combo* p, HFONT hFont, BOOL fRedraw)
+{
+    p->hFont = hFont;
+    p->cyItem = MeasureItemHeight(p->hFont);
+    if (p->hEdit)
+        SendMessageA(p->hEdit, WM_SETFONT, (WPARAM)hFont, fRedraw);
+    FitHeight(hwnd, p);
+    if (fRedraw)
+        InvalidateRect(hwnd, NULL, TRUE);
+}
+
+// What the dropped list reports of the mouse.
+void OnListEvent(HWND hwnd, Combo* p, DropListEvent ev, int iArg)
+{
+    switch (ev) {
+    case DROPLIST_HOVER:
+        SetHot(p, iArg);
+        break;
+    case DROPLIST_CHOOSE:
+        if (!p->fDropped)
+            break;
+        SetHot(p, iArg);
+        CloseUp(hwnd, p, true);
+        break;
+    case DROPLIST_BUTTONUP:
+        SetButtonDown(hwnd, p, false);
+        break;
+    case DROPLIST_WHEEL:
+        ScrollList(p, iArg);
+        break;
+    case DROPLIST_CANCEL:
+        CloseUp(hwnd, p, false);
+        break;
+    }
+}
+
+// The keyboard and the mouse, on the box and on its list.
+LRESULT OnInputMessage(HWND hwnd, Combo* p, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+        OnKeyDown(hwnd, p, (UINT)wParam, false);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (OnKeyDown(hwnd, p, (UINT)wParam, true))
+            return 0;
+        break;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(hwnd, p, (SHORT)HIWORD(wParam) / WHEEL_DELTA);
+        return 0;
+    case WM_CHAR:
+        return OnChar(hwnd, p, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(hwnd, p);
+        return 0;
+    case WM_DROPLISTEVENT:
+        OnListEvent(hwnd, p, (DropListEvent)wParam, (int)lParam);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The other messages of the window: creation, text, focus, painting, font.
+LRESULT OnWindowMessage(HWND hwnd, Combo* p, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     switch (msg) {
     case WM_CREATE:
         OnCreate(hwnd, p, (const CREATESTRUCTA*)lParam);
@@ -525,200 +840,37 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if ((HWND)lParam == p->hEdit && p->hEdit)
             OnEditNotify(hwnd, p, HIWORD(wParam));
         return 0;
-    case CB_ADDSTRING:
-        return Insert(hwnd, p, 0, lParam, true);
-    case CB_INSERTSTRING:
-        return Insert(hwnd, p, (int)wParam, lParam, false);
-    case CB_DELETESTRING: {
-        int i = (int)wParam;
-        if (i < 0 || i >= (int)p->items.size())
-            return CB_ERR;
-        p->items.erase(p->items.begin() + i);
-        if (p->iCur == i)
-            p->iCur = CB_ERR;
-        else if (p->iCur > i)
-            p->iCur--;
-        InvalidateRect(hwnd, NULL, FALSE);
-        return (LRESULT)p->items.size();
-    }
-    case CB_RESETCONTENT:
-        p->items.clear();
-        Select(hwnd, p, CB_ERR);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return (LRESULT)p->items.size();
-    case CB_GETLBTEXT:
-        return TextOfItem(p, wParam, lParam, false);
-    case CB_GETLBTEXTLEN:
-        return TextOfItem(p, wParam, lParam, true);
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return Find(p, (int)wParam, lParam ? (const char*)lParam : "", msg == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-        int i = Find(p, (int)wParam, lParam ? (const char*)lParam : "", false);
-        if (i != CB_ERR)
-            Select(hwnd, p, i);
-        return i;
-    }
-    case CB_SETCURSEL: {
-        int i = (int)wParam;
-        if (i < 0 || i >= (int)p->items.size()) {
-            Select(hwnd, p, CB_ERR);
-            return CB_ERR;
-        }
-        Select(hwnd, p, i);
-        return i;
-    }
-    case CB_GETCURSEL:
-        return p->iCur;
-    case CB_GETEDITSEL:
-        return p->hEdit ? SendMessageA(p->hEdit, EM_GETSEL, wParam, lParam) : CB_ERR;
-    case CB_SETEDITSEL:
-        if (!p->hEdit)
-            return CB_ERR;
-        SendMessageA(p->hEdit, EM_SETSEL, (WPARAM)(INT_PTR)(SHORT)LOWORD(lParam), (LPARAM)(SHORT)HIWORD(lParam));
-        return TRUE;
-    case CB_LIMITTEXT:
-        if (!p->hEdit)
-            return CB_ERR;
-        SendMessageA(p->hEdit, EM_LIMITTEXT, wParam, 0);
-        return TRUE;
-    case CB_SHOWDROPDOWN:
-        SetDropped(hwnd, p, wParam != 0);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return p->fDropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-        RECT* prc = (RECT*)lParam;
-        if (!prc)
-            return CB_ERR;
-        GetWindowRect(hwnd, prc);
-        prc->bottom = prc->top + std::max(p->cyDropped, FieldHeight(p));
-        return CB_OKAY;
-    }
-    case CB_GETITEMHEIGHT:
-        // -1 asks for the field, anything else for the list's items.
-        return (int)wParam == -1 ? p->cyItem : ListItemHeight(p);
-    case CB_SETITEMHEIGHT:
-        if ((int)lParam <= 0 || (int)lParam > 255)
-            return CB_ERR;
-        if ((int)wParam == -1) {
-            p->cyItem = (int)lParam;
-            FitHeight(hwnd, p);
-        } else {
-            p->cyListItem = (int)lParam;
-        }
-        return CB_OKAY;
     case WM_SETTEXT:
-        if (!p->hEdit)
-            return CB_ERR;
-        SetFieldText(hwnd, p, (const char*)lParam);
-        return TRUE;
+        return OnSetText(hwnd, p, (const char*)lParam);
     case WM_GETTEXT:
-        if (p->hEdit)
-            return SendMessageA(p->hEdit, WM_GETTEXT, wParam, lParam);
-        return CopyTextOut(p->iCur >= 0 ? p->items[(size_t)p->iCur] : std::string(), wParam, lParam);
+        return OnGetText(p, wParam, lParam);
     case WM_GETTEXTLENGTH:
-        if (p->hEdit)
-            return SendMessageA(p->hEdit, WM_GETTEXTLENGTH, 0, 0);
-        return p->iCur >= 0 ? (LRESULT)p->items[(size_t)p->iCur].size() : 0;
-    case WM_KEYDOWN:
-        OnKeyDown(hwnd, p, (UINT)wParam, false);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (OnKeyDown(hwnd, p, (UINT)wParam, true))
-            return 0;
-        break;
-    case WM_MOUSEWHEEL: {
-        // A notch scrolls an open list by a line, or moves a closed box's
-        // selection by one item, up towards the first.
-        int cNotches = (SHORT)HIWORD(wParam) / WHEEL_DELTA;
-        if (p->fDropped) {
-            ComboListWheel(hwnd, -cNotches);
-        } else if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
-            for (int k = 0; k < std::abs(cNotches) && IsWindow(hwnd); k++)
-                OnKeyDown(hwnd, p, cNotches > 0 ? VK_UP : VK_DOWN, false);
-        }
-        return 0;
-    }
-    case WM_CHAR:
-        if (p->hEdit)
-            return SendMessageA(p->hEdit, WM_CHAR, wParam, lParam);
-        // Typing into a list box selects the next item starting with that letter.
-        if (fList && wParam > ' ' && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)) {
-            int i = Find(p, p->fDropped ? p->iHot : p->iCur, std::string(1, (char)wParam), false);
-            if (i != CB_ERR)
-                KeySelect(hwnd, p, i);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (GetWindowLongA(hwnd, GWL_STYLE) & WS_DISABLED)
-            return 0;
-        SetFocus(hwnd);
-        if (p->fDropped) {
-            CloseUp(hwnd, p, false);
-        } else if (IsWindow(hwnd)) {
-            // Held until the list, which takes the mouse, sees the release.
-            SetButtonDown(hwnd, p, true);
-            SetDropped(hwnd, p, true);
-        }
-        return 0;
+        return OnGetTextLength(p);
     case WM_PAINT:
         OnPaint(hwnd, p);
         return 0;
     case WM_ERASEBKGND:
-        // WM_PAINT covers the whole client area.
-        return 1;
+        return 1;  // WM_PAINT covers the whole client area
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
-        // The field asks the box; the box's parent answers, about the field.
-        if (LRESULT r = SendMessageA(GetParent(hwnd), msg, wParam, lParam))
-            return r;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return OnCtlColor(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
-        if (p->hList) {
-            HWND hList = p->hList;
-            p->hList = NULL;
-            p->fDropped = false;
-            DestroyDropList(hList);
-        }
+        OnDestroy(p);
         return 0;
     case WM_SETFOCUS:
-        if (p->hEdit) {
-            SendMessageA(p->hEdit, EM_SETSEL, 0, -1);
-            SetFocus(p->hEdit);
-            return 0;
-        }
-        p->fFocus = true;
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, CBN_SETFOCUS);
+        OnSetFocus(hwnd, p);
         return 0;
     case WM_KILLFOCUS:
-        if (p->hEdit)
-            return 0;
-        p->fFocus = false;
-        CloseUp(hwnd, p, false);
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, CBN_KILLFOCUS);
+        OnKillFocus(hwnd, p);
         return 0;
     case WM_ENABLE:
-        if (p->hEdit)
-            EnableWindow(p->hEdit, (BOOL)wParam);
-        if (!wParam)
-            SetDropped(hwnd, p, false);
-        InvalidateRect(hwnd, NULL, TRUE);
+        OnEnable(hwnd, p, (BOOL)wParam);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (p->fDropped ? DLGC_WANTMESSAGE : 0);
     case WM_SETFONT:
-        p->hFont = (HFONT)wParam;
-        p->cyItem = MeasureItemHeight(p->hFont);
-        if (p->hEdit)
-            SendMessageA(p->hEdit, WM_SETFONT, wParam, lParam);
-        FitHeight(hwnd, p);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, NULL, TRUE);
+        OnSetFont(hwnd, p, (HFONT)wParam, LOWORD(lParam));
         return 0;
     case WM_GETFONT:
         return (LRESULT)p->hFont;
@@ -726,61 +878,25 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void ComboGetListView(HWND hCombo, DropListView* pView)
+}  // namespace
+
+LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Combo* p = ComboOf(hCombo);
-    *pView = DropListView();
+    if (msg == WM_NCCREATE)
+        return AttachControlState<Combo>(hwnd) != nullptr;
+    Combo* p = ComboOf(hwnd);
     if (!p)
-        return;
-    for (const std::string& str : p->items)
-        pView->items.push_back(str.c_str());
-    pView->iHot = p->iHot;
-    pView->iTop = p->iTop;
-    pView->cyItem = ListItemHeight(p);
-    pView->hFont = p->hFont;
-}
-
-void ComboListHover(HWND hCombo, int i)
-{
-    if (Combo* p = ComboOf(hCombo))
-        SetHot(p, i);
-}
-
-void ComboListChoose(HWND hCombo, int i)
-{
-    Combo* p = ComboOf(hCombo);
-    if (!p || !p->fDropped)
-        return;
-    SetHot(p, i);
-    CloseUp(hCombo, p, true);
-}
-
-void ComboListClickOutside(HWND hCombo)
-{
-    if (Combo* p = ComboOf(hCombo))
-        CloseUp(hCombo, p, false);
-}
-
-void ComboListButtonUp(HWND hCombo)
-{
-    if (Combo* p = ComboOf(hCombo))
-        SetButtonDown(hCombo, p, false);
-}
-
-void ComboListWheel(HWND hCombo, int cLines)
-{
-    Combo* p = ComboOf(hCombo);
-    if (!p || !p->fDropped)
-        return;
-    int iTop = std::max(0, std::min(p->iTop + cLines, (int)p->items.size() - VisibleItems(p)));
-    if (iTop != p->iTop) {
-        p->iTop = iTop;
-        InvalidateList(p);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN:
+    case WM_DROPLISTEVENT:
+        return OnInputMessage(hwnd, p, msg, wParam, lParam);
     }
-}
-
-void ComboListCaptureLost(HWND hCombo)
-{
-    if (Combo* p = ComboOf(hCombo))
-        CloseUp(hCombo, p, false);
+    if (msg >= CB_GETEDITSEL && msg <= CB_FINDSTRINGEXACT)
+        return OnComboMessage(hwnd, p, msg, wParam, lParam);
+    return OnWindowMessage(hwnd, p, msg, wParam, lParam);
 }

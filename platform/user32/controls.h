@@ -43,25 +43,27 @@ void CaretAfterPaint(HWND hwnd);
 bool ReadClipboardText(HWND hwnd, std::string* pstr);
 bool WriteClipboardText(HWND hwnd, const std::string& str);
 
-// The dropped list of a combo box: a child of the box's parent that holds the
-// mouse capture while it shows. It asks the box what to draw and tells it what
-// the mouse did.
+// The dropped list of a combo box. The box makes it and tells it what to
+// show; the list holds the mouse capture while it shows and reports what
+// the mouse did to the box as WM_DROPLISTEVENT (wParam a DropListEvent,
+// lParam its item or lines), so neither calls into the other's code.
 struct DropListView {
-    std::vector<const char*> items;
+    const std::vector<std::string>* pItems = nullptr;  // the box's, alive while the list is
     int iHot = -1;
     int iTop = 0;
     int cyItem = 0;
     HFONT hFont = NULL;
 };
+enum DropListEvent {
+    DROPLIST_HOVER,     // the mouse is over item lParam
+    DROPLIST_CHOOSE,    // a click released on item lParam
+    DROPLIST_BUTTONUP,  // the button came up, anywhere
+    DROPLIST_WHEEL,     // scroll by lParam lines
+    DROPLIST_CANCEL     // a click outside the list (on the box too), or the capture went
+};
+const UINT WM_DROPLISTEVENT = WM_USER + 0x0C00;
 HWND CreateDropList(HWND hCombo, const RECT& rcInParent);
+void SetDropListView(HWND hList, const DropListView& view);  // and shows it
 void DestroyDropList(HWND hList);
-void InvalidateDropList(HWND hList);  // the box changed what the list shows
-void ComboGetListView(HWND hCombo, DropListView* pView);
-void ComboListHover(HWND hCombo, int i);   // the mouse is over item i
-void ComboListChoose(HWND hCombo, int i);  // a click on item i
-void ComboListClickOutside(HWND hCombo);   // on the box too: it only closes
-void ComboListButtonUp(HWND hCombo);
-void ComboListWheel(HWND hCombo, int cLines);
-void ComboListCaptureLost(HWND hCombo);
 
 #endif

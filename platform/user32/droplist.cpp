@@ -1,8 +1,8 @@
 // The dropped list of a combo box: a child window of the box's parent, on top
-// of its siblings, that holds the mouse capture while it shows. It keeps no
-// state of the box's: the box says what to draw, the list says what the mouse
-// did. Like a window that saves the pixels under it, the list puts back what
-// it covered when it goes, so its parent need not paint again.
+// of its siblings, that holds the mouse capture while it shows. The box says
+// what to draw; the list tells the box what the mouse did, in messages. Like
+// a window that saves the pixels under it, the list puts back what it
+// covered when it goes, so its parent need not paint again.
 #include "controls.h"
 
 namespace {
@@ -12,6 +12,7 @@ const int c_idList = 1000;
 
 struct DropList {
     HWND hCombo = NULL;
+    DropListView view;
     RECT rc = {0, 0, 0, 0};   // in the parent's client area
     HBITMAP hbmUnder = NULL;  // what the list covers
     int cPaints = 0;
@@ -25,10 +26,17 @@ DropList* ListOf(HWND hList)
     return p ? (DropList*)p->pControl : nullptr;
 }
 
-HWND ComboOfList(HWND hList)
+// Tells the box, while it still wants to hear.
+void Report(HWND hList, DropListEvent ev, int iArg)
 {
     DropList* p = ListOf(hList);
-    return p ? p->hCombo : NULL;
+    if (p && p->hCombo)
+        SendMessageA(p->hCombo, WM_DROPLISTEVENT, (WPARAM)ev, (LPARAM)iArg);
+}
+
+int ItemCount(const DropListView& view)
+{
+    return view.pItems ? (int)view.pItems->size() : 0;
 }
 
 void FreeList(void* pv)
@@ -78,49 +86,70 @@ RECT ItemsRect(HWND hList)
 int ItemAt(HWND hList, POINT pt)
 {
     RECT rc = ItemsRect(hList);
-    if (!PtInRect(&rc, pt))
+    DropList* p = ListOf(hList);
+    if (!p || !PtInRect(&rc, pt) || p->view.cyItem <= 0)
         return -1;
-    DropListView view;
-    ComboGetListView(ComboOfList(hList), &view);
-    if (view.cyItem <= 0)
-        return -1;
-    int i = view.iTop + (int)(pt.y - rc.top) / view.cyItem;
-    return i < (int)view.items.size() ? i : -1;
+    int i = p->view.iTop + (int)(pt.y - rc.top) / p->view.cyItem;
+    return i < ItemCount(p->view) ? i : -1;
 }
 
 void Paint(HWND hList)
 {
+    DropList* p = ListOf(hList);
+    if (!p)
+        return;
     // A paint the box did not ask for, after the first, means the parent
     // drew under the list.
-    if (DropList* p = ListOf(hList)) {
-        if (p->cPaints++ > 0 && !p->fOwnUpdate)
-            p->fUnderStale = true;
-        p->fOwnUpdate = false;
-    }
+    if (p->cPaints++ > 0 && !p->fOwnUpdate)
+        p->fUnderStale = true;
+    p->fOwnUpdate = false;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hList, &ps);
     if (!hdc)
         return;
     SendControlColor(hList, hdc, WM_CTLCOLORLISTBOX);
-    DropListView view;
-    ComboGetListView(ComboOfList(hList), &view);
+    std::vector<const char*> items;
+    for (int i = 0; i < ItemCount(p->view); i++)
+        items.push_back((*p->view.pItems)[(size_t)i].c_str());
     StyleListState state = {};
-    state.ppszItems = view.items.data();
-    state.cItems = (int)view.items.size();
-    state.iTop = view.iTop;
-    state.iSelected = view.iHot;
+    state.ppszItems = items.data();
+    state.cItems = (int)items.size();
+    state.iTop = p->view.iTop;
+    state.iSelected = p->view.iHot;
     state.fFocusItem = FALSE;
-    state.cyItem = view.cyItem;
-    state.hFont = view.hFont;
+    state.cyItem = p->view.cyItem;
+    state.hFont = p->view.hFont;
     RECT rc;
     GetClientRect(hList, &rc);
     StyleDrawDropList(hdc, &rc, &state);
     EndPaint(hList, &ps);
 }
 
+void OnMouseMove(HWND hList, POINT pt)
+{
+    int i = ItemAt(hList, pt);
+    if (i >= 0)
+        Report(hList, DROPLIST_HOVER, i);
+}
+
+void OnButtonDown(HWND hList, POINT pt)
+{
+    RECT rc;
+    GetClientRect(hList, &rc);
+    if (!PtInRect(&rc, pt))
+        Report(hList, DROPLIST_CANCEL, 0);
+}
+
+void OnLButtonUp(HWND hList, POINT pt)
+{
+    Report(hList, DROPLIST_BUTTONUP, 0);
+    int i = ItemAt(hList, pt);
+    if (i >= 0)
+        Report(hList, DROPLIST_CHOOSE, i);
+}
+
 LRESULT CALLBACK DropListWndProc(HWND hList, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    HWND hCombo = ComboOfList(hList);
     POINT pt = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
     switch (msg) {
     case WM_PAINT:
@@ -130,37 +159,23 @@ LRESULT CALLBACK DropListWndProc(HWND hList, UINT msg, WPARAM wParam, LPARAM lPa
         return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case WM_MOUSEMOVE: {
-        int i = ItemAt(hList, pt);
-        if (hCombo && i >= 0)
-            ComboListHover(hCombo, i);
+    case WM_MOUSEMOVE:
+        OnMouseMove(hList, pt);
         return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-        RECT rc;
-        GetClientRect(hList, &rc);
-        if (hCombo && !PtInRect(&rc, pt))
-            ComboListClickOutside(hCombo);
+    case WM_RBUTTONDOWN:
+        OnButtonDown(hList, pt);
         return 0;
-    }
-    case WM_LBUTTONUP: {
-        if (!hCombo)
-            return 0;
-        ComboListButtonUp(hCombo);
-        int i = ItemAt(hList, pt);
-        if (i >= 0)
-            ComboListChoose(hCombo, i);
+    case WM_LBUTTONUP:
+        OnLButtonUp(hList, pt);
         return 0;
-    }
     case WM_MOUSEWHEEL:
-        if (hCombo)
-            ComboListWheel(hCombo, -(SHORT)HIWORD(wParam) / WHEEL_DELTA);
+        Report(hList, DROPLIST_WHEEL, -(SHORT)HIWORD(wParam) / WHEEL_DELTA);
         return 0;
     case WM_CAPTURECHANGED:
-        if (hCombo && (HWND)lParam != hList)
-            ComboListCaptureLost(hCombo);
+        if ((HWND)lParam != hList)
+            Report(hList, DROPLIST_CANCEL, 0);
         return 0;
     }
     return DefWindowProcA(hList, msg, wParam, lParam);
@@ -202,10 +217,13 @@ HWND CreateDropList(HWND hCombo, const RECT& rcInParent)
     return hList;
 }
 
-void InvalidateDropList(HWND hList)
+void SetDropListView(HWND hList, const DropListView& view)
 {
-    if (DropList* p = ListOf(hList))
-        p->fOwnUpdate = true;
+    DropList* p = ListOf(hList);
+    if (!p)
+        return;
+    p->view = view;
+    p->fOwnUpdate = true;
     InvalidateRect(hList, NULL, FALSE);
 }
 
