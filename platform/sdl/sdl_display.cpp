@@ -207,126 +207,163 @@ UINT ModifiersOf(Uint16 mod)
     return m;
 }
 
+// Each TranslateX fills *pev from one kind of SDL event and returns the
+// window it belongs to; nullptr for events that mean nothing here.
+
+SdlWindow* TranslateMotion(const SDL_MouseMotionEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    if (!w)
+        return nullptr;
+    pev->type = LAYER_EVENT_MOUSEMOVE;
+    pev->x = e.x;
+    pev->y = e.y;
+    pev->keyState = MouseKeyState();
+    return w;
+}
+
+SdlWindow* TranslateButton(const SDL_MouseButtonEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    UINT button = ButtonOf(e.button);
+    if (!w || !button)
+        return nullptr;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    s_buttons = down ? (s_buttons | button) : (s_buttons & ~button);
+    pev->type = down ? LAYER_EVENT_BUTTONDOWN : LAYER_EVENT_BUTTONUP;
+    pev->x = e.x;
+    pev->y = e.y;
+    pev->button = button;
+    pev->clicks = e.clicks;
+    pev->keyState = MouseKeyState();
+    return w;
+}
+
+SdlWindow* TranslateWheel(const SDL_MouseWheelEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    if (!w || e.y == 0)
+        return nullptr;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    int delta = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    pev->type = LAYER_EVENT_WHEEL;
+    pev->x = x;
+    pev->y = y;
+    pev->wheelDelta = delta * WHEEL_DELTA;
+    pev->keyState = MouseKeyState();
+    return w;
+}
+
+SdlWindow* TranslateKey(const SDL_KeyboardEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    s_mod = e.keysym.mod;
+    LayerWinKey key;
+    if (!w || !LayerMapSdlKey(e.keysym.scancode, e.keysym.sym, (s_mod & KMOD_NUM) != 0, &key))
+        return nullptr;
+    pev->type = e.type == SDL_KEYDOWN ? LAYER_EVENT_KEYDOWN : LAYER_EVENT_KEYUP;
+    pev->vk = key.vk;
+    pev->scanCode = key.scanCode;
+    pev->extended = key.extended;
+    pev->repeat = e.repeat != 0;
+    pev->modifiers = ModifiersOf(s_mod);
+    return w;
+}
+
+SdlWindow* TranslateText(const SDL_TextInputEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    if (!w)
+        return nullptr;
+    // Ctrl+key and Alt+key make no text on Windows (TranslateMessage gives
+    // control characters and WM_SYSCHAR); Ctrl+Alt is AltGr and does.
+    bool ctrl = (s_mod & KMOD_CTRL) != 0, alt = (s_mod & KMOD_ALT) != 0;
+    if ((ctrl != alt) && !(s_mod & KMOD_MODE))
+        return nullptr;
+    std::string text = LayerUtf8ToCp1252(e.text, 0);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }),
+               text.end());
+    if (text.empty())
+        return nullptr;
+    text.resize(std::min(text.size(), sizeof pev->text - 1));
+    pev->type = LAYER_EVENT_TEXT;
+    std::memcpy(pev->text, text.data(), text.size());
+    pev->cchText = int(text.size());
+    return w;
+}
+
+SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev)
+{
+    SdlWindow* w = FindWindow(e.windowID);
+    if (!w)
+        return nullptr;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        pev->type = LAYER_EVENT_EXPOSE;
+        return w;
+    case SDL_WINDOWEVENT_CLOSE:
+        pev->type = LAYER_EVENT_CLOSE;
+        return w;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        s_focus = w;
+        s_mod = Uint16(SDL_GetModState());
+        pev->type = LAYER_EVENT_FOCUSIN;
+        return w;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (s_focus == w)
+            s_focus = nullptr;
+        pev->type = LAYER_EVENT_FOCUSOUT;
+        return w;
+    default:
+        return nullptr;
+    }
+}
+
+// The session asks the program to quit: close what the user works in.
+SdlWindow* TranslateQuit(LayerDisplayEvent* pev)
+{
+    SdlWindow* w = s_focus ? s_focus : (s_windows.empty() ? nullptr : s_windows.front().get());
+    if (w)
+        pev->type = LAYER_EVENT_CLOSE;
+    return w;
+}
+
+SdlWindow* TranslateAny(const SDL_Event& e, LayerDisplayEvent* pev)
+{
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        return TranslateMotion(e.motion, pev);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return TranslateButton(e.button, pev);
+    case SDL_MOUSEWHEEL:
+        return TranslateWheel(e.wheel, pev);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return TranslateKey(e.key, pev);
+    case SDL_TEXTINPUT:
+        return TranslateText(e.text, pev);
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(e.window, pev);
+    case SDL_QUIT:
+        return TranslateQuit(pev);
+    default:
+        return nullptr;
+    }
+}
+
 // Fills *pev from an SDL event; false for events that mean nothing here.
 bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
 {
     *pev = LayerDisplayEvent{};
-    SdlWindow* w = nullptr;
-    switch (e.type) {
-    case SDL_MOUSEMOTION:
-        w = FindWindow(e.motion.windowID);
-        if (!w)
-            return false;
-        pev->type = LAYER_EVENT_MOUSEMOVE;
-        pev->x = e.motion.x;
-        pev->y = e.motion.y;
-        pev->keyState = MouseKeyState();
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        w = FindWindow(e.button.windowID);
-        UINT button = ButtonOf(e.button.button);
-        if (!w || !button)
-            return false;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        s_buttons = down ? (s_buttons | button) : (s_buttons & ~button);
-        pev->type = down ? LAYER_EVENT_BUTTONDOWN : LAYER_EVENT_BUTTONUP;
-        pev->x = e.button.x;
-        pev->y = e.button.y;
-        pev->button = button;
-        pev->clicks = e.button.clicks;
-        pev->keyState = MouseKeyState();
-        break;
+    if (e.type == s_wakeType.load() && e.type != 0) {
+        pev->type = LAYER_EVENT_WAKE;
+        return true;
     }
-    case SDL_MOUSEWHEEL: {
-        w = FindWindow(e.wheel.windowID);
-        if (!w || e.wheel.y == 0)
-            return false;
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        pev->type = LAYER_EVENT_WHEEL;
-        pev->x = x;
-        pev->y = y;
-        pev->wheelDelta = delta * WHEEL_DELTA;
-        pev->keyState = MouseKeyState();
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        w = FindWindow(e.key.windowID);
-        s_mod = e.key.keysym.mod;
-        LayerWinKey key;
-        if (!w || !LayerMapSdlKey(e.key.keysym.scancode, e.key.keysym.sym, (s_mod & KMOD_NUM) != 0, &key))
-            return false;
-        pev->type = e.type == SDL_KEYDOWN ? LAYER_EVENT_KEYDOWN : LAYER_EVENT_KEYUP;
-        pev->vk = key.vk;
-        pev->scanCode = key.scanCode;
-        pev->extended = key.extended;
-        pev->repeat = e.key.repeat != 0;
-        pev->modifiers = ModifiersOf(s_mod);
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        w = FindWindow(e.text.windowID);
-        if (!w)
-            return false;
-        // Ctrl+key and Alt+key make no text on Windows (TranslateMessage gives
-        // control characters and WM_SYSCHAR); Ctrl+Alt is AltGr and does.
-        bool ctrl = (s_mod & KMOD_CTRL) != 0, alt = (s_mod & KMOD_ALT) != 0;
-        if ((ctrl != alt) && !(s_mod & KMOD_MODE))
-            return false;
-        std::string text = LayerUtf8ToCp1252(e.text.text, 0);
-        text.erase(
-            std::remove_if(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }),
-            text.end());
-        if (text.empty())
-            return false;
-        text.resize(std::min(text.size(), sizeof pev->text - 1));
-        pev->type = LAYER_EVENT_TEXT;
-        std::memcpy(pev->text, text.data(), text.size());
-        pev->cchText = int(text.size());
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        w = FindWindow(e.window.windowID);
-        if (!w)
-            return false;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-            pev->type = LAYER_EVENT_EXPOSE;
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            pev->type = LAYER_EVENT_CLOSE;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            s_focus = w;
-            s_mod = Uint16(SDL_GetModState());
-            pev->type = LAYER_EVENT_FOCUSIN;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (s_focus == w)
-                s_focus = nullptr;
-            pev->type = LAYER_EVENT_FOCUSOUT;
-            break;
-        default:
-            return false;
-        }
-        break;
-    case SDL_QUIT:
-        // The session asks the program to quit: close what the user works in.
-        w = s_focus ? s_focus : (s_windows.empty() ? nullptr : s_windows.front().get());
-        if (!w)
-            return false;
-        pev->type = LAYER_EVENT_CLOSE;
-        break;
-    default:
-        if (e.type == s_wakeType.load() && e.type != 0) {
-            pev->type = LAYER_EVENT_WAKE;
-            return true;
-        }
+    SdlWindow* w = TranslateAny(e, pev);
+    if (!w)
         return false;
-    }
     pev->window = HandleOf(w);
     pev->pvUser = w->pvUser;
     return true;
