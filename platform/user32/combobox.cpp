@@ -175,19 +175,16 @@ int VisibleItems(const Combo* p)
     return std::max(1, std::min(cFit, (int)p->items.size()));
 }
 
-// Below the box, or above it when it does not fit below in the parent but
-// does above.
+// On the screen below the box, past its dialog's edge if need be, as on
+// Windows; above the box only when the screen has no room below but has
+// above.
 RECT ListRect(HWND hwnd, const Combo* p)
 {
     RECT rcBox;
     GetWindowRect(hwnd, &rcBox);
-    HWND hParent = GetParent(hwnd);
-    MapWindowPoints(NULL, hParent, (LPPOINT)&rcBox, 2);
-    RECT rcParent;
-    GetClientRect(hParent, &rcParent);
     int cy = VisibleItems(p) * ListItemHeight(p) + 2;
     RECT rc = {rcBox.left, rcBox.bottom, rcBox.right, rcBox.bottom + cy};
-    if (rc.bottom > rcParent.bottom && rcBox.top - cy >= rcParent.top)
+    if (rc.bottom > GetSystemMetrics(SM_CYSCREEN) && rcBox.top - cy >= 0)
         OffsetRect(&rc, 0, rcBox.top - cy - rc.top);
     return rc;
 }

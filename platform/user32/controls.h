@@ -43,8 +43,9 @@ void CaretAfterPaint(HWND hwnd);
 bool ReadClipboardText(HWND hwnd, std::string* pstr);
 bool WriteClipboardText(HWND hwnd, const std::string& str);
 
-// The dropped list of a combo box. The box makes it and tells it what to
-// show; the list holds the mouse capture while it shows and reports what
+// The dropped list of a combo box: a pop-up window owned by the box's
+// top-level window, placed on the screen. The box makes it and tells it what
+// to show; the list holds the mouse capture while it shows and reports what
 // the mouse did to the box as WM_DROPLISTEVENT (wParam a DropListEvent,
 // lParam its item or lines), so neither calls into the other's code.
 struct DropListView {
@@ -62,7 +63,7 @@ enum DropListEvent {
     DROPLIST_CANCEL     // a click outside the list (on the box too), or the capture went
 };
 const UINT WM_DROPLISTEVENT = WM_USER + 0x0C00;
-HWND CreateDropList(HWND hCombo, const RECT& rcInParent);
+HWND CreateDropList(HWND hCombo, const RECT& rcScreen);      // hidden until it has a view
 void SetDropListView(HWND hList, const DropListView& view);  // and shows it
 void DestroyDropList(HWND hList);
 

@@ -1,23 +1,18 @@
-// The dropped list of a combo box: a child window of the box's parent, on top
-// of its siblings, that holds the mouse capture while it shows. The box says
-// what to draw; the list tells the box what the mouse did, in messages. Like
-// a window that saves the pixels under it, the list puts back what it
-// covered when it goes, so its parent need not paint again.
+// The dropped list of a combo box: a pop-up window of its own, owned by the
+// box's dialog, that may reach past the dialog's edge and holds the mouse
+// capture while it shows. It never takes the focus, which stays with the
+// box. The box says what to draw; the list tells the box what the mouse
+// did, in messages. Nothing of the dialog lies under it, so opening and
+// closing it leave the dialog nothing to paint.
 #include "controls.h"
 
 namespace {
 
 const char c_szClass[] = "ComboLBox";
-const int c_idList = 1000;
 
 struct DropList {
     HWND hCombo = NULL;
     DropListView view;
-    RECT rc = {0, 0, 0, 0};   // in the parent's client area
-    HBITMAP hbmUnder = NULL;  // what the list covers
-    int cPaints = 0;
-    bool fOwnUpdate = false;   // the box asked for the next paint
-    bool fUnderStale = false;  // something under the list was drawn again
 };
 
 DropList* ListOf(HWND hList)
@@ -37,41 +32,6 @@ void Report(HWND hList, DropListEvent ev, int iArg)
 int ItemCount(const DropListView& view)
 {
     return view.pItems ? (int)view.pItems->size() : 0;
-}
-
-void FreeList(void* pv)
-{
-    DropList* p = (DropList*)pv;
-    if (p->hbmUnder) {
-        DeleteObject(p->hbmUnder);
-        CountOwnGdiObject(-1);
-    }
-    delete p;
-}
-
-// Copies between the parent's pixels at the list's place and the saved ones.
-void CopyUnder(HWND hParent, DropList* p, bool fSave)
-{
-    int cx = p->rc.right - p->rc.left, cy = p->rc.bottom - p->rc.top;
-    HDC hdcParent = GetDC(hParent);
-    if (!hdcParent)
-        return;
-    if (fSave && !p->hbmUnder) {
-        p->hbmUnder = CreateCompatibleBitmap(hdcParent, cx, cy);
-        if (p->hbmUnder)
-            CountOwnGdiObject(+1);
-    }
-    HDC hdcMem = p->hbmUnder ? CreateCompatibleDC(hdcParent) : NULL;
-    if (hdcMem) {
-        HGDIOBJ hOld = SelectObject(hdcMem, p->hbmUnder);
-        if (fSave)
-            BitBlt(hdcMem, 0, 0, cx, cy, hdcParent, p->rc.left, p->rc.top, SRCCOPY);
-        else
-            BitBlt(hdcParent, p->rc.left, p->rc.top, cx, cy, hdcMem, 0, 0, SRCCOPY);
-        SelectObject(hdcMem, hOld);
-        DeleteDC(hdcMem);
-    }
-    ReleaseDC(hParent, hdcParent);
 }
 
 RECT ItemsRect(HWND hList)
@@ -98,11 +58,6 @@ void Paint(HWND hList)
     DropList* p = ListOf(hList);
     if (!p)
         return;
-    // A paint the box did not ask for, after the first, means the parent
-    // drew under the list.
-    if (p->cPaints++ > 0 && !p->fOwnUpdate)
-        p->fUnderStale = true;
-    p->fOwnUpdate = false;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hList, &ps);
     if (!hdc)
@@ -195,25 +150,21 @@ bool Register()
 
 }  // namespace
 
-HWND CreateDropList(HWND hCombo, const RECT& rcInParent)
+HWND CreateDropList(HWND hCombo, const RECT& rcScreen)
 {
-    HWND hParent = GetParent(hCombo);
-    if (!hParent || !Register())
+    if (!Register())
         return NULL;
-    // Created hidden, to save what it will cover before it shows.
-    HWND hList = CreateWindowExA(0, c_szClass, "", WS_CHILD | WS_CLIPSIBLINGS, rcInParent.left, rcInParent.top,
-                                 rcInParent.right - rcInParent.left, rcInParent.bottom - rcInParent.top, hParent,
-                                 (HMENU)(UINT_PTR)c_idList, (HINSTANCE)GetWindowLongPtrA(hCombo, GWLP_HINSTANCE), NULL);
+    // The frame is the list's own 1-px line, drawn in its client area.
+    HWND hList = CreateWindowExA(0, c_szClass, "", WS_POPUP, rcScreen.left, rcScreen.top,
+                                 rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, hCombo, NULL,
+                                 (HINSTANCE)GetWindowLongPtrA(hCombo, GWLP_HINSTANCE), NULL);
     Wnd* pWnd = hList ? WndFromHandleQuiet(hList) : nullptr;
     if (!pWnd)
         return NULL;
     DropList* p = new DropList;
     p->hCombo = hCombo;
-    p->rc = rcInParent;
     pWnd->pControl = p;
-    pWnd->pfnFreeControl = FreeList;
-    CopyUnder(hParent, p, true);
-    SetWindowPos(hList, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    pWnd->pfnFreeControl = [](void* pv) { delete (DropList*)pv; };
     return hList;
 }
 
@@ -223,29 +174,16 @@ void SetDropListView(HWND hList, const DropListView& view)
     if (!p)
         return;
     p->view = view;
-    p->fOwnUpdate = true;
     InvalidateRect(hList, NULL, FALSE);
+    // Shown once it knows what to show, without taking the focus.
+    if (!IsWindowVisible(hList))
+        ShowWindow(hList, SW_SHOWNA);
 }
 
 void DestroyDropList(HWND hList)
 {
-    DropList* p = ListOf(hList);
-    HWND hParent = GetParent(hList);
-    if (!p || !hParent) {
-        DestroyWindow(hList);
-        return;
-    }
     // No word to the box any more: it closed the list itself.
-    p->hCombo = NULL;
-    RECT rcUpdate;
-    bool fParentClean = !GetUpdateRect(hParent, &rcUpdate, FALSE);
-    bool fRestore = p->hbmUnder && !p->fUnderStale;
-    if (fRestore)
-        CopyUnder(hParent, p, false);
-    RECT rc = p->rc;
+    if (DropList* p = ListOf(hList))
+        p->hCombo = NULL;
     DestroyWindow(hList);
-    // The parent shows again what it showed; the controls under the list
-    // paint themselves anyway.
-    if (fRestore && fParentClean)
-        ValidateRect(hParent, &rc);
 }

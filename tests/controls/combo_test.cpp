@@ -72,26 +72,51 @@ TEST_F(Combo, TheListDropsByClickF4AndAltDown)
     }
 }
 
-// The boxes stand at the bottom of the dialog: their lists open above them.
-// Moved to the top, a box opens its list below.
-TEST_F(Combo, TheListOpensAboveWhenItDoesNotFitBelow)
+// The list is a pop-up window of its own, owned by the dialog: below its box
+// and past the dialog's edge, as on Windows. The box keeps the focus.
+TEST_F(Combo, TheListIsAPopupBelowItsBoxPastTheDialogsEdge)
 {
     HWND hBox = Item(cmb2);
     SetFocus(hBox);
     Key(hBox, VK_F4);
-    RECT rcBox = WindowRectOf(hBox), rcList = WindowRectOf(List());
-    EXPECT_EQ(rcBox.top, rcList.bottom);
+    HWND hList = List();
+    ASSERT_NE((HWND)NULL, hList);
+    DWORD dwStyle = (DWORD)GetWindowLongA(hList, GWL_STYLE);
+    EXPECT_TRUE(dwStyle & WS_POPUP);
+    EXPECT_FALSE(dwStyle & WS_CHILD);
+    EXPECT_FALSE(IsChild(m_hDlg, hList));
+    EXPECT_EQ(m_hDlg, GetWindow(hList, GW_OWNER));
+    RECT rcBox = WindowRectOf(hBox), rcList = WindowRectOf(hList);
+    EXPECT_EQ(rcBox.bottom, rcList.top);
     EXPECT_EQ(rcBox.left, rcList.left);
     EXPECT_EQ(rcBox.right, rcList.right);
     int cy = (int)SendMessageA(hBox, CB_GETITEMHEIGHT, 0, 0);
     EXPECT_EQ(3 * cy + 2, rcList.bottom - rcList.top);  // its three items
+    RECT rcDlg;
+    GetClientRect(m_hDlg, &rcDlg);
+    EXPECT_GT(rcList.bottom, rcDlg.bottom);
+    EXPECT_EQ(hBox, GetFocus());
+    EXPECT_EQ(m_hDlg, GetActiveWindow());
     Key(hBox, VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(hList));
+}
 
-    SetWindowPos(hBox, NULL, 20, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+// Above the box only when the screen has no room below it.
+TEST_F(Combo, TheListOpensAboveWhenTheScreenHasNoRoomBelow)
+{
+    HWND hBox = Item(cmb2);
+    RECT rcDlg, rcBox;
+    GetWindowRect(m_hDlg, &rcDlg);
+    GetWindowRect(hBox, &rcBox);
+    int dy = GetSystemMetrics(SM_CYSCREEN) - 10 - rcBox.bottom;
+    SetWindowPos(m_hDlg, NULL, rcDlg.left, rcDlg.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFocus(hBox);
     Key(hBox, VK_F4);
-    rcBox = WindowRectOf(hBox);
-    rcList = WindowRectOf(List());
-    EXPECT_EQ(rcBox.bottom, rcList.top);
+    RECT rcScreenBox, rcList;
+    GetWindowRect(hBox, &rcScreenBox);
+    GetWindowRect(List(), &rcList);
+    EXPECT_EQ(rcScreenBox.top, rcList.bottom);
+    EXPECT_EQ(rcScreenBox.left, rcList.left);
     Key(hBox, VK_ESCAPE);
 }
 
@@ -105,12 +130,11 @@ TEST_F(Combo, TheHighlightFollowsTheMouseWithoutChoosing)
     for (int i : {2, 1, 2}) {
         POINT pt = ItemPoint(hBox, i);
         SendMessageA(List(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-        Flush();
-        WindowCapture px(m_hDlg);
-        RECT rcList = WindowRectOf(List());
+        UpdateWindow(List());
+        WindowCapture px(List());
         for (int j = 0; j < 3; j++) {
             POINT ptItem = ItemPoint(hBox, j);
-            EXPECT_EQ(j == i, px.At(rcList.left + 3, rcList.top + ptItem.y) == crHighlight) << i << " " << j;
+            EXPECT_EQ(j == i, px.At(3, ptItem.y) == crHighlight) << i << " " << j;
         }
     }
     EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
@@ -277,8 +301,8 @@ TEST_F(Combo, AClickOnTheOpenBoxClosesIt)
     EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
 }
 
-// Opening and closing without a change leaves the dialog nothing to paint,
-// and the pixels the list covered come back.
+// The list covers nothing of the dialog: opening and closing it without a
+// change leaves the dialog nothing to paint, and its pixels as they were.
 TEST_F(Combo, OpeningAndClosingLeavesNothingToRepaint)
 {
     for (int id : {cmb1, cmb2, cmb3, cmb4}) {
@@ -286,14 +310,18 @@ TEST_F(Combo, OpeningAndClosingLeavesNothingToRepaint)
         SetFocus(hBox);
         Flush();
         Key(GetFocus(), VK_F4);
-        RECT rcList = WindowRectOf(List());
-        Flush();
-        WindowCapture pxOpen(m_hDlg);
-        EXPECT_EQ(GetSysColor(COLOR_WINDOW), pxOpen.At(rcList.left + 2, rcList.bottom - 2)) << id;
-        Key(GetFocus(), VK_ESCAPE);
+        HWND hList = List();
+        ASSERT_NE((HWND)NULL, hList) << id;
         EXPECT_FALSE(GetUpdateRect(m_hDlg, NULL, FALSE)) << id;
-        WindowCapture pxClosed(m_hDlg);
-        EXPECT_EQ(GetSysColor(COLOR_3DFACE), pxClosed.At(rcList.left + 2, rcList.bottom - 2)) << id;
+        UpdateWindow(hList);
+        RECT rc;
+        GetClientRect(hList, &rc);
+        WindowCapture pxList(hList);
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), pxList.At(2, rc.bottom - 2)) << id;
+        EXPECT_EQ(RGB(0, 0, 0), pxList.At(0, rc.bottom - 1)) << id;  // its frame
+        Key(GetFocus(), VK_ESCAPE);
+        EXPECT_FALSE(IsWindow(hList)) << id;
+        EXPECT_FALSE(GetUpdateRect(m_hDlg, NULL, FALSE)) << id;
     }
 }
 
