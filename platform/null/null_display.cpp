@@ -55,6 +55,14 @@ bool IsLive(const LayerDisplayWindow* h)
     return Find(h) != nullptr;
 }
 
+// Where a window's client origin given as (x, y) lies on the screen: a
+// popup's point is from its owner's client origin.
+POINT ScreenPoint(const NullWindow* w, int x, int y)
+{
+    const NullWindow* owner = (w->flags & LAYER_WINDOW_POPUP) ? Find(w->owner) : nullptr;
+    return owner ? POINT{owner->pos.x + x, owner->pos.y + y} : POINT{x, y};
+}
+
 LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
 {
     if (!s_open || !d || d->cx < 0 || d->cy < 0)
@@ -62,11 +70,13 @@ LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
     auto w = std::make_unique<NullWindow>();
     w->cx = d->cx;
     w->cy = d->cy;
-    w->pos.x = d->x == LAYER_WINDOW_DEFAULT_POS ? (LAYER_NULL_SCREEN_CX - d->cx) / 2 : d->x;
-    w->pos.y = d->y == LAYER_WINDOW_DEFAULT_POS ? (LAYER_NULL_SCREEN_CY - d->cy) / 2 : d->y;
     w->flags = d->flags;
     w->caption = d->pszCaption ? d->pszCaption : "";
     w->owner = IsLive(d->owner) ? d->owner : nullptr;
+    if (d->x == LAYER_WINDOW_DEFAULT_POS || d->y == LAYER_WINDOW_DEFAULT_POS)
+        w->pos = POINT{(LAYER_NULL_SCREEN_CX - d->cx) / 2, (LAYER_NULL_SCREEN_CY - d->cy) / 2};
+    else
+        w->pos = ScreenPoint(w.get(), d->x, d->y);
     w->pvUser = d->pvUser;
     w->frame.assign(size_t(d->cx) * size_t(d->cy), 0);
     s_windows.push_back(std::move(w));
@@ -109,7 +119,7 @@ void NullSetPosition(LayerDisplayWindow* h, int x, int y)
 {
     NullWindow* w = Find(h);
     if (w)
-        w->pos = POINT{x, y};
+        w->pos = ScreenPoint(w, x, y);
 }
 
 BOOL NullGetPosition(LayerDisplayWindow* h, POINT* ppt)
@@ -239,6 +249,10 @@ BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent)
     }
     NullWindow* w = Find(pEvent->window);
     if (!w)
+        return FALSE;
+    // A popup takes no keyboard focus, so it has no focus to gain or lose.
+    bool fFocus = pEvent->type == LAYER_EVENT_FOCUSIN || pEvent->type == LAYER_EVENT_FOCUSOUT;
+    if (fFocus && (w->flags & LAYER_WINDOW_POPUP))
         return FALSE;
     LayerDisplayEvent e = *pEvent;
     e.pvUser = w->pvUser;

@@ -24,7 +24,8 @@ typedef struct LayerNullWindowInfo {
 #define LAYER_NULL_SCREEN_CY 1080
 
 /* Queues an event for waitEvent. The window must be a live null window (NULL
-   only for LAYER_EVENT_WAKE); pvUser is filled in from it. */
+   only for LAYER_EVENT_WAKE), and no popup for a focus event; pvUser is
+   filled in from it. */
 BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent);
 int LayerNullPendingEvents(void);
 /* Live windows in creation order. */

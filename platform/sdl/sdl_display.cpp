@@ -7,6 +7,7 @@
 #include "keymap.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ struct SdlWindow {
     Uint32 id = 0;
     void* pvUser = nullptr;
     int cx = 0, cy = 0;
+    bool popup = false;
+    LayerDisplayWindow* owner = nullptr;  // a popup's, placed relative to it
 };
 
 std::vector<std::unique_ptr<SdlWindow>> s_windows;
@@ -61,21 +64,38 @@ const char* EnvValue(const char* name)
     return v && *v ? v : nullptr;
 }
 
+// A popup's point (x, y) from its owner's client origin, on the screen.
+void PlaceByOwner(const SdlWindow* w, int* px, int* py)
+{
+    SdlWindow* owner = w->popup ? Find(w->owner) : nullptr;
+    if (!owner)
+        return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(owner->sdl, &x, &y);
+    *px += x;
+    *py += y;
+}
+
 LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
 {
     if (!s_wakeType || !d || d->cx < 0 || d->cy < 0)
         return nullptr;
+    auto w = std::make_unique<SdlWindow>();
+    w->popup = (d->flags & LAYER_WINDOW_POPUP) != 0;
+    w->owner = Find(d->owner) ? d->owner : nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (d->flags & LAYER_WINDOW_POPUP)
+    if (w->popup)
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-    int x = d->x == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->x;
-    int y = d->y == LAYER_WINDOW_DEFAULT_POS ? int(SDL_WINDOWPOS_CENTERED) : d->y;
+    int x = d->x, y = d->y;
+    if (x == LAYER_WINDOW_DEFAULT_POS || y == LAYER_WINDOW_DEFAULT_POS)
+        x = y = int(SDL_WINDOWPOS_CENTERED);
+    else
+        PlaceByOwner(w.get(), &x, &y);
     std::string title = LayerCp1252ToUtf8(d->pszCaption ? d->pszCaption : "");
     // A window of no size still exists on Windows; the desktop needs a pixel.
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(d->cx, 1), std::max(d->cy, 1), flags);
     if (!sdl)
         return nullptr;
-    auto w = std::make_unique<SdlWindow>();
     w->sdl = sdl;
     w->id = SDL_GetWindowID(sdl);
     w->pvUser = d->pvUser;
@@ -92,15 +112,35 @@ void SdlDestroy(LayerDisplayWindow* h)
         return;
     if (s_focus == w)
         s_focus = nullptr;
+    for (auto& other : s_windows)
+        if (other->owner == h)
+            other->owner = nullptr;
     SDL_DestroyWindow(w->sdl);
     s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
                                  [w](const std::unique_ptr<SdlWindow>& p) { return p.get() == w; }));
 }
 
+// Without a window manager SDL gives every window it shows the keyboard
+// focus, which a popup must not take from its owner: X maps it directly
+// (SDL learns of it from the map notification).
+bool MapPopup(SdlWindow* w, bool fShow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!w->popup || !SDL_GetWindowWMInfo(w->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    if (fShow)
+        XMapRaised(info.info.x11.display, info.info.x11.window);
+    else
+        XUnmapWindow(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
 void SdlShow(LayerDisplayWindow* h, BOOL fShow)
 {
     SdlWindow* w = Find(h);
-    if (!w)
+    if (!w || MapPopup(w, fShow != FALSE))
         return;
     if (fShow)
         SDL_ShowWindow(w->sdl);
@@ -118,8 +158,10 @@ void SdlSetCaption(LayerDisplayWindow* h, const char* psz)
 void SdlSetPosition(LayerDisplayWindow* h, int x, int y)
 {
     SdlWindow* w = Find(h);
-    if (w)
-        SDL_SetWindowPosition(w->sdl, x, y);
+    if (!w)
+        return;
+    PlaceByOwner(w, &x, &y);
+    SDL_SetWindowPosition(w->sdl, x, y);
 }
 
 BOOL SdlGetPosition(LayerDisplayWindow* h, POINT* ppt)
@@ -298,6 +340,9 @@ SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev
     SdlWindow* w = FindWindow(e.windowID);
     if (!w)
         return nullptr;
+    bool focus = e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    if (focus && w->popup)
+        return nullptr;  // should the desktop give it the focus, it is still its owner's
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         pev->type = LAYER_EVENT_EXPOSE;

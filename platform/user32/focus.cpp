@@ -2,11 +2,24 @@
 // handles, so a destroyed window never lingers in them.
 #include "internal.h"
 
+#include <layer/display.h>
+
 namespace {
 
 HWND s_hwndFocus = NULL;
 HWND s_hwndActive = NULL;
 HWND s_hwndCapture = NULL;
+
+// The display brings the desktop's mouse to the capture, even from outside
+// every window of the program (a click that closes a dropped list).
+void TellDisplayCapture()
+{
+    const LayerDisplayDriver* pDriver = LayerDisplayCurrent();
+    if (!pDriver)
+        return;
+    Wnd* pCapture = WndFromHandleQuiet(s_hwndCapture);
+    pDriver->setCapture(pCapture ? TopLevelOf(pCapture)->pDisplay : nullptr);
+}
 
 }  // namespace
 
@@ -68,6 +81,7 @@ void ForgetFocusAndCapture(Wnd* pWnd)
     if (s_hwndCapture && IsDescendant(pWnd, WndFromHandleQuiet(s_hwndCapture))) {
         HWND hwndCapture = s_hwndCapture;
         s_hwndCapture = NULL;
+        TellDisplayCapture();
         SendMessageA(hwndCapture, WM_CAPTURECHANGED, 0, 0);
     }
     if (pWnd->fDestroying && s_hwndActive == pWnd->hwnd)
@@ -80,6 +94,7 @@ HWND WINAPI SetCapture(HWND hWnd)
     if (!WndFromHandle(hWnd) || hWnd == hwndOld)
         return hwndOld;
     s_hwndCapture = hWnd;
+    TellDisplayCapture();
     if (hwndOld)
         SendMessageA(hwndOld, WM_CAPTURECHANGED, 0, (LPARAM)hWnd);
     return hwndOld;
@@ -96,7 +111,9 @@ BOOL WINAPI ReleaseCapture(void)
 {
     HWND hwndOld = GetCapture();
     s_hwndCapture = NULL;
-    if (hwndOld)
+    if (hwndOld) {
+        TellDisplayCapture();
         SendMessageA(hwndOld, WM_CAPTURECHANGED, 0, 0);
+    }
     return TRUE;
 }

@@ -45,10 +45,23 @@ UINT DisplayFlagsOf(const Wnd* pWnd)
     return (pWnd->dwStyle & WS_CAPTION) == WS_CAPTION ? 0 : LAYER_WINDOW_POPUP;
 }
 
+// Where the display is to put the client origin: a popup goes by its owner,
+// wherever the desktop put that.
+POINT DisplayPosition(const Wnd* pTop)
+{
+    POINT pt = ClientOriginInParent(pTop);
+    if ((DisplayFlagsOf(pTop) & LAYER_WINDOW_POPUP) && pTop->pOwner && pTop->pOwner->pDisplay) {
+        POINT ptOwner = ClientOriginInParent(pTop->pOwner);
+        pt.x -= ptOwner.x;
+        pt.y -= ptOwner.y;
+    }
+    return pt;
+}
+
 void CreateDisplayWindow(Wnd* pTop, const LayerDisplayDriver* pDriver)
 {
     RECT rcClient = ClientRectOf(pTop);
-    POINT pt = ClientOriginInParent(pTop);
+    POINT pt = DisplayPosition(pTop);
     LayerDisplayWindowDesc desc;
     memset(&desc, 0, sizeof(desc));
     desc.cx = rcClient.right;
@@ -104,7 +117,7 @@ void SyncDisplayWindow(Wnd* pTop)
         if (!pTop->pDisplay)
             return;
     } else {
-        POINT pt = ClientOriginInParent(pTop);
+        POINT pt = DisplayPosition(pTop);
         pDriver->setPosition(pTop->pDisplay, pt.x, pt.y);
         pDriver->setCaption(pTop->pDisplay, pTop->strText.c_str());
     }

@@ -117,6 +117,56 @@ TEST_F(NullDisplay, DefaultPositionCentresOnTheScreenAndExplicitOneIsKept)
     EXPECT_EQ(screen.cy, LAYER_NULL_SCREEN_CY);
 }
 
+// A popup goes by its owner's client origin, and has no focus of its own.
+TEST_F(NullDisplay, APopupIsPlacedFromItsOwnerAndTakesNoFocus)
+{
+    LayerDisplayWindow* owner = Create(200, 100, nullptr, 300, 400);
+    ASSERT_NE(owner, nullptr);
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = 50;
+    desc.cy = 120;
+    desc.x = 20;
+    desc.y = 90;  // past the owner's bottom edge
+    desc.flags = LAYER_WINDOW_POPUP;
+    desc.owner = owner;
+    LayerDisplayWindow* popup = m_driver->createWindow(&desc);
+    ASSERT_NE(popup, nullptr);
+    LayerNullWindowInfo info;
+    ASSERT_TRUE(LayerNullGetWindowInfo(popup, &info));
+    EXPECT_EQ(info.pos.x, 320);
+    EXPECT_EQ(info.pos.y, 490);
+    EXPECT_EQ(info.owner, owner);
+    POINT pt;
+    ASSERT_TRUE(m_driver->getPosition(popup, &pt));
+    EXPECT_EQ(pt.x, 320);
+    m_driver->setPosition(owner, 10, 10);
+    m_driver->setPosition(popup, -5, 100);
+    ASSERT_TRUE(LayerNullGetWindowInfo(popup, &info));
+    EXPECT_EQ(info.pos.x, 5);
+    EXPECT_EQ(info.pos.y, 110);
+
+    for (LayerDisplayEventType type : {LAYER_EVENT_FOCUSIN, LAYER_EVENT_FOCUSOUT}) {
+        LayerDisplayEvent e = {};
+        e.type = type;
+        e.window = popup;
+        EXPECT_FALSE(LayerNullInjectEvent(&e));
+        e.window = owner;
+        EXPECT_TRUE(LayerNullInjectEvent(&e));
+    }
+    LayerDisplayEvent click = {};
+    click.type = LAYER_EVENT_BUTTONDOWN;
+    click.window = popup;
+    EXPECT_TRUE(LayerNullInjectEvent(&click));
+    EXPECT_EQ(LayerNullPendingEvents(), 3);
+
+    // A popup without an owner is placed on the screen.
+    desc.owner = nullptr;
+    LayerDisplayWindow* lone = m_driver->createWindow(&desc);
+    ASSERT_TRUE(LayerNullGetWindowInfo(lone, &info));
+    EXPECT_EQ(info.pos.x, 20);
+    EXPECT_EQ(info.pos.y, 90);
+}
+
 TEST_F(NullDisplay, ShowHideAndCaption)
 {
     LayerDisplayWindow* w = Create(10, 10);

@@ -160,6 +160,71 @@ TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
     EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
 }
 
+// A dropped list: placed from its owner's client origin (past its edge), and
+// shown without taking the keyboard focus from it.
+TEST_F(SdlX11, APopupGoesByItsOwnerAndLeavesItTheFocus)
+{
+    LayerDisplayWindow* owner = Open("qv owner test", 200, 100, 0, 40, 30);
+    ASSERT_NE(owner, nullptr);
+    std::string ownerXid = m_xid;
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = 60;
+    desc.cy = 80;
+    desc.x = 20;
+    desc.y = 90;
+    desc.flags = LAYER_WINDOW_POPUP;
+    desc.owner = owner;
+    desc.pszCaption = "qv owned popup test";
+    desc.pvUser = &m_user;
+    LayerDisplayWindow* popup = m_driver->createWindow(&desc);
+    ASSERT_NE(popup, nullptr);
+    m_driver->showWindow(popup, TRUE);
+    std::string xid = Shell("xdotool search --sync --name '^qv owned popup test$' | head -1");
+    std::string info = Shell("xwininfo -id " + xid);
+    EXPECT_NE(info.find("Absolute upper-left X:  60"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  120"), std::string::npos) << info;
+    EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    LayerDisplayEvent e;
+    while (std::chrono::steady_clock::now() < until)
+        if (m_driver->waitEvent(&e, 20)) {
+            EXPECT_TRUE(e.type != LAYER_EVENT_FOCUSOUT && e.type != LAYER_EVENT_FOCUSIN) << e.type;
+        }
+    EXPECT_EQ(Shell("xdotool getwindowfocus"), ownerXid + "\n");
+    m_driver->setPosition(popup, 0, 100);
+    Drain(200);
+    info = Shell("xwininfo -id " + xid);
+    EXPECT_NE(info.find("Absolute upper-left X:  40"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  130"), std::string::npos) << info;
+    m_driver->showWindow(popup, FALSE);
+    Drain(200);
+    EXPECT_NE(Shell("xwininfo -id " + xid).find("Map State: IsUnMapped"), std::string::npos);
+}
+
+// While a window holds the capture, a click outside every window of the
+// program comes to it (a dropped list closes on it); released, none comes.
+TEST_F(SdlX11, TheCaptureBringsAClickOutsideEveryWindow)
+{
+    LayerDisplayWindow* w = Open("qv capture test", 200, 100, 0, 40, 30);
+    ASSERT_NE(w, nullptr);
+    m_driver->setCapture(w);
+    Shell("xdotool mousemove 600 500 click 1");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONDOWN}, &e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.x, 560);
+    EXPECT_EQ(e.y, 470);
+    ASSERT_TRUE(Next({LAYER_EVENT_BUTTONUP}, &e));
+    m_driver->setCapture(nullptr);
+    Drain(100);
+    Shell("xdotool mousemove 610 510 click 1");
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+        if (m_driver->waitEvent(&e, 20)) {
+            EXPECT_NE(e.type, LAYER_EVENT_BUTTONDOWN);
+        }
+}
+
 TEST_F(SdlX11, KeysComeAsVirtualKeysAndText)
 {
     LayerDisplayWindow* w = Open("qv key test", 200, 100);

@@ -17,15 +17,20 @@ QV_EXTERN_C_BEGIN
 
 typedef struct LayerDisplayWindow LayerDisplayWindow;
 
-/* Window creation flags. A popup (a dropped combo list) has no frame and sits
-   at screen coordinates above its owner. */
+/* Window creation flags. A popup (a dropped combo list) has no frame, sits
+   above its owner and takes no keyboard focus: showing it leaves the focus
+   where it is, and it reports no focus events; key events keep coming to the
+   window that has the focus. */
 #define LAYER_WINDOW_POPUP 0x0001
 /* Position value that lets the desktop place the window (centred). */
 #define LAYER_WINDOW_DEFAULT_POS ((int)0x80000000)
 
 typedef struct LayerDisplayWindowDesc {
-    int cx, cy;                /* client size in pixels */
-    int x, y;                  /* client origin on the screen, or LAYER_WINDOW_DEFAULT_POS */
+    int cx, cy; /* client size in pixels */
+    /* Client origin on the screen, or LAYER_WINDOW_DEFAULT_POS. A popup with
+       an owner is placed relative to the owner's client origin, wherever the
+       desktop put the owner. */
+    int x, y;
     const char* pszCaption;    /* code page 1252; NULL for none */
     UINT flags;                /* LAYER_WINDOW_ */
     LayerDisplayWindow* owner; /* for popups; may be NULL */
@@ -93,7 +98,8 @@ typedef struct LayerDisplayDriver {
     void (*destroyWindow)(LayerDisplayWindow* pWindow);
     void (*showWindow)(LayerDisplayWindow* pWindow, BOOL fShow);
     void (*setCaption)(LayerDisplayWindow* pWindow, const char* pszCaption);
-    /* Moves the client origin to screen point (x, y). */
+    /* Moves the client origin to screen point (x, y); a popup with an owner
+       to (x, y) from the owner's client origin. */
     void (*setPosition)(LayerDisplayWindow* pWindow, int x, int y);
     /* The client origin in screen coordinates. */
     BOOL (*getPosition)(LayerDisplayWindow* pWindow, POINT* ppt);
@@ -107,8 +113,10 @@ typedef struct LayerDisplayDriver {
     /* Makes a waitEvent in progress (or the next one) return a WAKE event.
        The only function callable from any thread. */
     void (*wake)(void);
-    /* Keeps the mouse events coming to pWindow while a button is held
-       outside it (SetCapture); NULL releases. */
+    /* While pWindow (a window of the capture's top-level window) holds the
+       capture, the program gets the mouse wherever it is: presses and moves
+       outside all its windows come as events of one of them, in that
+       window's client coordinates (SetCapture); NULL releases. */
     void (*setCapture)(LayerDisplayWindow* pWindow);
     /* Copies the clipboard's text (code page 1252, '?' for what it lacks) to
        psz (at most cch - 1 characters, NUL-terminated) and returns its whole
