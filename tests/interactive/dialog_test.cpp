@@ -202,6 +202,82 @@ TEST(Dialog, KeystrokesInTheEscapementFieldRequestARedrawEach)
     EXPECT_EQ(IDCANCEL, s.Run());
 }
 
+// The display window that is not the dialog's: a dropped list.
+LayerDisplayWindow* OtherWindow(DialogSession& s)
+{
+    for (int i = 0; i < LayerNullWindowCount(); i++)
+        if (LayerNullWindowAt(i) != s.Window())
+            return LayerNullWindowAt(i);
+    return nullptr;
+}
+
+// A box at the bottom drops its list below it, past the dialog's edge, in a
+// pop-up window of its own on the display; keys change the scene at once,
+// and a click on an item of that window chooses it.
+TEST(Dialog, ABottomBoxDropsItsListBelowInAPopupOfItsOwn)
+{
+    DialogSession s;
+    int cBefore = 0;
+    s.Then([](DialogSession& s) { s.ClickItem(cmb2); });
+    s.Then([&](DialogSession& s) {
+        ASSERT_EQ(2, LayerNullWindowCount());
+        LayerDisplayWindow* pList = OtherWindow(s);
+        LayerNullWindowInfo dlg, list;
+        ASSERT_TRUE(LayerNullGetWindowInfo(s.Window(), &dlg));
+        ASSERT_TRUE(LayerNullGetWindowInfo(pList, &list));
+        EXPECT_TRUE(list.flags & LAYER_WINDOW_POPUP);
+        EXPECT_TRUE(list.fVisible);
+        EXPECT_EQ(s.Window(), list.owner);
+        RECT rcBox = ItemRect(s.Dialog(), cmb2);
+        EXPECT_EQ(dlg.pos.x + rcBox.left, list.pos.x);
+        EXPECT_EQ(dlg.pos.y + rcBox.bottom, list.pos.y);
+        EXPECT_GT(list.pos.y + list.cy, dlg.pos.y + dlg.cy);
+        // Presented: the window colour inside its black frame.
+        const DWORD* px = LayerNullFrame(pList);
+        auto at = [&](int x, int y) {
+            DWORD bgra = px[(size_t)y * (size_t)list.cx + (size_t)x];
+            return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+        };
+        EXPECT_EQ(RGB(0, 0, 0), at(0, 0));
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), at(list.cx - 3, list.cy / 2));
+        EXPECT_EQ(cmb2, s.FocusId());
+        cBefore = s.FullRedraws();
+        s.Key(VK_DOWN);
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_EQ("TA_BASELINE", s.Text(cmb2));
+        EXPECT_EQ(1, s.FullRedraws() - cBefore);
+        int cy = (int)SendDlgItemMessageA(s.Dialog(), cmb2, CB_GETITEMHEIGHT, 0, 0);
+        LayerDisplayEvent ev = {};
+        ev.window = OtherWindow(s);
+        ev.x = 10;
+        ev.y = 1 + 2 * cy + cy / 2;  // the third item
+        for (LayerDisplayEventType type : {LAYER_EVENT_MOUSEMOVE, LAYER_EVENT_BUTTONDOWN, LAYER_EVENT_BUTTONUP}) {
+            ev.type = type;
+            ev.button = type == LAYER_EVENT_MOUSEMOVE ? 0 : MK_LBUTTON;
+            ev.keyState = type == LAYER_EVENT_BUTTONDOWN ? MK_LBUTTON : 0;
+            ev.clicks = 1;
+            ASSERT_TRUE(LayerNullInjectEvent(&ev));
+        }
+    });
+    s.Then([&](DialogSession& s) {
+        EXPECT_EQ("TA_BOTTOM", s.Text(cmb2));
+        EXPECT_EQ(1, LayerNullWindowCount());
+        EXPECT_EQ(2, s.FullRedraws() - cBefore);
+        s.ClickItem(cmb2);
+    });
+    s.Then([](DialogSession& s) {
+        ASSERT_EQ(2, LayerNullWindowCount());
+        s.Click(300, 20);  // outside the list
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_EQ(1, LayerNullWindowCount());
+        EXPECT_EQ("TA_BOTTOM", s.Text(cmb2));
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
 TEST(Dialog, OpeningAndClosingAListRequestsNoRedrawAndEscapeOnlyClosesIt)
 {
     DialogSession s;

@@ -53,7 +53,8 @@ uint32_t Be32(const std::string& s, size_t i)
            (uint32_t)(uint8_t)s[i + 3];
 }
 
-// A window dump in the X window dump format, 24-bit TrueColor at 32 bits a pixel.
+// A window dump in the X window dump format, 24-bit TrueColor at 32 bits a
+// pixel, or at 24 (xwd's choice when windows of another visual are shown).
 Shot TakeShot(const std::string& strXid)
 {
     Shot shot;
@@ -63,16 +64,17 @@ Shot TakeShot(const std::string& strXid)
     uint32_t cbHeader = Be32(s, 0), cx = Be32(s, 16), cy = Be32(s, 20), byteOrder = Be32(s, 28);
     uint32_t bpp = Be32(s, 44), cbLine = Be32(s, 48), cColors = Be32(s, 76);
     size_t iPixels = cbHeader + (size_t)cColors * 12;
-    if (bpp != 32 || s.size() < iPixels + (size_t)cbLine * cy)
+    size_t cbPixel = bpp / 8;
+    if ((bpp != 32 && bpp != 24) || s.size() < iPixels + (size_t)cbLine * cy)
         return shot;
     shot.cx = (int)cx;
     shot.cy = (int)cy;
     for (uint32_t y = 0; y < cy; y++)
         for (uint32_t x = 0; x < cx; x++) {
-            size_t i = iPixels + (size_t)y * cbLine + (size_t)x * 4;
-            uint32_t v = byteOrder ? Be32(s, i)
-                                   : (uint32_t)(uint8_t)s[i] | (uint32_t)(uint8_t)s[i + 1] << 8 |
-                                         (uint32_t)(uint8_t)s[i + 2] << 16 | (uint32_t)(uint8_t)s[i + 3] << 24;
+            size_t i = iPixels + (size_t)y * cbLine + (size_t)x * cbPixel;
+            uint32_t v = 0;
+            for (size_t k = 0; k < cbPixel; k++)
+                v |= (uint32_t)(uint8_t)s[i + k] << (8 * (byteOrder ? cbPixel - 1 - k : k));
             shot.px.push_back(v & 0xFFFFFF);
         }
     return shot;
@@ -124,6 +126,92 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     ASSERT_EQ(before.cx, after.cx);
     EXPECT_GT(after.Count(0xFFFF00), before.Count(0xFFFF00) * 3 / 2);
 
+    Shell("xdotool key --clearmodifiers Escape");
+    EXPECT_EQ(0, WaitExit(pid, 5000));
+}
+
+// Polls pfn until it holds, within msTimeout.
+template <class F>
+bool PollUntil(F pfn, int msTimeout)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
+    for (;;) {
+        if (pfn())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+struct XGeometry {
+    int x = 0, y = 0, cx = 0, cy = 0;
+};
+
+int InfoValue(const std::string& strInfo, const std::string& strKey)
+{
+    size_t i = strInfo.find(strKey);
+    return i == std::string::npos ? -1 : atoi(strInfo.c_str() + i + strKey.size());
+}
+
+// The top-level windows shown on the screen other than strXid.
+std::vector<XGeometry> OtherShownWindows(const std::string& strXid)
+{
+    std::vector<XGeometry> windows;
+    std::string strTree = Shell("xwininfo -root -children");
+    for (size_t i = strTree.find("\n     0x"); i != std::string::npos; i = strTree.find("\n     0x", i + 1)) {
+        std::string strId = strTree.substr(i + 6, strTree.find(' ', i + 6) - (i + 6));
+        if (strtoul(strId.c_str(), nullptr, 16) == strtoul(strXid.c_str(), nullptr, 10))
+            continue;
+        std::string strInfo = Shell("xwininfo -id " + strId);
+        if (strInfo.find("Map State: IsViewable") == std::string::npos)
+            continue;
+        windows.push_back(XGeometry{InfoValue(strInfo, "Absolute upper-left X:"),
+                                    InfoValue(strInfo, "Absolute upper-left Y:"), InfoValue(strInfo, "Width:"),
+                                    InfoValue(strInfo, "Height:")});
+    }
+    return windows;
+}
+
+// A box at the bottom drops its list below it, past the dialog's bottom
+// edge, as a window of its own; Down changes the scene at once, and a click
+// outside every window of the program closes the list.
+TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    const char* rgszArgs[] = {QV_PROGRAM, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
+    std::string strXid = Shell("timeout 10 xdotool search --sync --name '^Quorvina5$' | head -1");
+    while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
+        strXid.pop_back();
+    ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
+    Shell("xdotool windowfocus --sync " + strXid);
+    std::string strInfo = Shell("xwininfo -id " + strXid);
+    XGeometry dlg = {InfoValue(strInfo, "Absolute upper-left X:"), InfoValue(strInfo, "Absolute upper-left Y:"),
+                     InfoValue(strInfo, "Width:"), InfoValue(strInfo, "Height:")};
+    ASSERT_TRUE(PollUntil([&] { return TakeShot(strXid).Has(0xFFFF00); }, 5000)) << "no scene";
+
+    // The vertical-alignment box, at the bottom of the dialog.
+    Shell("xdotool mousemove --window " + strXid + " 150 520 click 1");
+    std::vector<XGeometry> lists;
+    ASSERT_TRUE(PollUntil([&] { return (lists = OtherShownWindows(strXid)).size() == 1; }, 5000))
+        << lists.size() << " windows shown beside the dialog";
+    const XGeometry& list = lists[0];
+    EXPECT_GT(list.y, dlg.y + 500);
+    EXPECT_LT(list.y, dlg.y + dlg.cy);
+    EXPECT_GT(list.y + list.cy, dlg.y + dlg.cy);
+    EXPECT_GT(list.x, dlg.x);
+    EXPECT_LT(list.x + list.cx, dlg.x + dlg.cx);
+
+    Shot before = TakeShot(strXid);
+    Shell("xdotool key --clearmodifiers Down");
+    EXPECT_TRUE(PollUntil([&] { return TakeShot(strXid).px != before.px; }, 5000)) << "the scene did not change";
+    EXPECT_EQ(1u, OtherShownWindows(strXid).size());
+
+    Shell("xdotool mousemove 1000 750 click 1");
+    EXPECT_TRUE(PollUntil([&] { return OtherShownWindows(strXid).empty(); }, 5000)) << "the list stayed open";
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
 }
