@@ -518,6 +518,7 @@ LRESULT Insert(HWND hwnd, Combo* p, int i, LPARAM lParam, bool fAdd)
     p->items.insert(p->items.begin() + i, str);
     if (p->iCur >= i)
         p->iCur++;
+    UpdateList(p);
     return i;
 }
 
