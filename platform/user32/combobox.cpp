@@ -4,9 +4,10 @@
 // selection sends CBN_SELCHANGE and a user's typing in the field
 // CBN_EDITUPDATE then CBN_EDITCHANGE; programmatic changes send neither.
 // While the list is dropped, the mouse moves its highlight and a click makes
-// the highlighted item the selection; keys change the selection at once, and
-// cancelling the list (Escape, a click outside, the focus leaving) puts back
-// the selection it opened with.
+// the highlighted item the selection; keys change the selection at once.
+// Cancelling the list (Escape, a click outside, the focus leaving) sends
+// CBN_SELENDCANCEL and keeps the selection as it stands: the parent has
+// heard of every change already.
 #include "controls.h"
 
 #include <algorithm>
@@ -30,9 +31,6 @@ struct Combo {
     HWND hList = NULL;         // the dropped list
     int iHot = -1;             // the item highlighted in it
     int iTop = 0;              // the first item it shows
-    int iDropped = CB_ERR;     // the selection when it opened
-    std::string strDropped;    // and the field's text then
-    bool fKeyMoved = false;    // keys changed the selection since
     bool fButtonDown = false;  // the drop-down button is held by the mouse
 };
 
@@ -257,9 +255,6 @@ void SetDropped(HWND hwnd, Combo* p, bool fDropped)
         if (p->fDropped || !IsWindow(hwnd))
             return;
         p->fDropped = true;
-        p->iDropped = p->iCur;
-        p->strDropped = p->hEdit ? FieldText(p) : std::string();
-        p->fKeyMoved = false;
         p->iHot = p->iCur;
         p->iTop = 0;
         ScrollListTo(p, std::max(p->iCur, 0));
@@ -284,22 +279,6 @@ void SetDropped(HWND hwnd, Combo* p, bool fDropped)
     InvalidateRect(hwnd, NULL, FALSE);
 }
 
-// A cancelled list ignores what the keys chose in it: the box shows again
-// what it showed when the list opened, and the parent hears of the change.
-void RestoreDroppedSelection(HWND hwnd, Combo* p)
-{
-    if (!p->fKeyMoved)
-        return;
-    p->fKeyMoved = false;
-    int i = p->iDropped >= 0 && p->iDropped < (int)p->items.size() ? p->iDropped : CB_ERR;
-    std::string str = p->hEdit ? p->strDropped : std::string();
-    if (i == p->iCur && (!p->hEdit || FieldText(p) == str))
-        return;
-    p->iCur = i;
-    SetFieldText(hwnd, p, p->hEdit ? str.c_str() : "");
-    NotifyParent(hwnd, CBN_SELCHANGE);
-}
-
 // Closing the list: with the highlighted item chosen, or without a change.
 void CloseUp(HWND hwnd, Combo* p, bool fAccept)
 {
@@ -308,10 +287,8 @@ void CloseUp(HWND hwnd, Combo* p, bool fAccept)
     NotifyParent(hwnd, fAccept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     int iHot = p->iHot;
     SetDropped(hwnd, p, false);
-    if (!fAccept) {
-        RestoreDroppedSelection(hwnd, p);
+    if (!fAccept)
         return;
-    }
     // Choosing the selected item again still replaces text typed over it.
     if (iHot == p->iCur && iHot >= 0 && p->hEdit && FieldText(p) != p->items[(size_t)iHot]) {
         Select(hwnd, p, iHot);
@@ -324,11 +301,8 @@ void CloseUp(HWND hwnd, Combo* p, bool fAccept)
 // A key moves the selection, in the open list as in the closed box.
 void KeySelect(HWND hwnd, Combo* p, int i)
 {
-    if (p->fDropped) {
+    if (p->fDropped)
         SetHot(p, i);
-        if (i != p->iCur)
-            p->fKeyMoved = true;
-    }
     UserSelect(hwnd, p, i);
 }
 

@@ -191,9 +191,9 @@ struct CloseCase {
 };
 
 // Keys in an open list change the selection at once: the field shows the
-// item and the parent hears CBN_SELCHANGE at each change. Enter keeps the
-// selection; Escape ignores it, as CBN_SELENDCANCEL says, and puts back the
-// one the list opened with (a change the parent hears of too).
+// item and the parent hears CBN_SELCHANGE at each change. Enter closes the
+// list with CBN_SELENDOK, Escape with CBN_SELENDCANCEL; either way the
+// selection stays as the keys left it.
 TEST_F(Combo, KeysInAnOpenListChangeTheSelectionAtOnce)
 {
     const CloseCase rgCases[] = {
@@ -207,7 +207,7 @@ TEST_F(Combo, KeysInAnOpenListChangeTheSelectionAtOnce)
          {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
          2,
          {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
-        {"Down, Escape", cmb3, {VK_DOWN, VK_ESCAPE}, 0, {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Down, Escape", cmb3, {VK_DOWN, VK_ESCAPE}, 1, {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}},
         {"Down, Up, Escape",
          cmb3,
          {VK_DOWN, VK_UP, VK_ESCAPE},
@@ -221,11 +221,12 @@ TEST_F(Combo, KeysInAnOpenListChangeTheSelectionAtOnce)
         {"End, F4", cmb4, {VK_END, VK_F4}, 2, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
         {"a letter, Enter", cmb2, {'T', VK_RETURN}, 1, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
         {"in the field: Down, Enter", cmb1, {VK_DOWN, VK_RETURN}, 1, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
-        {"in the field: Down, Escape",
+        {"in the field: Down, Escape", cmb1, {VK_DOWN, VK_ESCAPE}, 1, {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+        {"in the field: Down, Up, Enter",
          cmb1,
-         {VK_DOWN, VK_ESCAPE},
+         {VK_DOWN, VK_UP, VK_RETURN},
          0,
-         {CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_SELCHANGE}},
+         {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
     };
     for (const CloseCase& c : rgCases) {
         HWND hBox = Item(c.id);
@@ -256,9 +257,9 @@ TEST_F(Combo, KeysInAnOpenListChangeTheSelectionAtOnce)
     EXPECT_EQ("lfEscapement", TextOf(Item(cmb1)));
 }
 
-// Text typed into the field before the list opened comes back when the list
-// is cancelled after the keys moved the selection.
-TEST_F(Combo, EscapeAfterKeysPutsBackTheTypedText)
+// Text typed into the field gives way to the item a key chooses, which
+// stays when the list is cancelled.
+TEST_F(Combo, EscapeAfterKeysKeepsTheirItemOverTypedText)
 {
     HWND hBox = Item(cmb1);
     SetFocus(hBox);
@@ -268,8 +269,8 @@ TEST_F(Combo, EscapeAfterKeysPutsBackTheTypedText)
     Key(GetFocus(), VK_DOWN);
     EXPECT_EQ("900", TextOf(hBox));
     Key(GetFocus(), VK_ESCAPE);
-    EXPECT_EQ("45", TextOf(hBox));
-    EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("900", TextOf(hBox));
+    EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0));
 }
 
 TEST_F(Combo, AClickOutsideClosesWithoutAChange)
@@ -282,11 +283,9 @@ TEST_F(Combo, AClickOutsideClosesWithoutAChange)
         TakeNotes();
         Click(m_hDlg, 300, 20);
         EXPECT_FALSE(Dropped(hBox)) << id;
-        // What the key chose is ignored.
-        EXPECT_EQ(0, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << id;
-        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}, {id, CBN_SELCHANGE}}),
-                  TakeNotesWithoutFocus())
-            << id;
+        // What the key chose stays; the click changes nothing.
+        EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << id;
+        EXPECT_EQ(std::vector<Note>({{id, CBN_SELENDCANCEL}, {id, CBN_CLOSEUP}}), TakeNotesWithoutFocus()) << id;
         EXPECT_EQ((HWND)NULL, GetCapture());
     }
 }
