@@ -16,11 +16,18 @@ void Selection(HWND hEdit, DWORD* pStart, DWORD* pEnd)
     SendMessageA(hEdit, EM_GETSEL, (WPARAM)pStart, (LPARAM)pEnd);
 }
 
+// The key state changes when the key's message is taken from the queue, so
+// take messages up to that one: an earlier test may have left others there.
 void PressShift(bool fDown)
 {
     MSG msg;
-    PostMessageA(NULL, fDown ? WM_KEYDOWN : WM_KEYUP, VK_SHIFT, fDown ? 1 : (LPARAM)0xC0000001);
-    PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
+    UINT uMsg = fDown ? WM_KEYDOWN : WM_KEYUP;
+    PostMessageA(NULL, uMsg, VK_SHIFT, fDown ? 1 : (LPARAM)0xC0000001);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.hwnd == NULL && msg.message == uMsg && msg.wParam == VK_SHIFT)
+            break;
+        DispatchMessageA(&msg);
+    }
 }
 
 }  // namespace
