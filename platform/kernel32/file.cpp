@@ -5,7 +5,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,10 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     }
     if (dwFlagsAndAttributes & FILE_FLAG_WRITE_THROUGH)
         flags |= O_DSYNC;
+    // No access asks only about the file: a FIFO or device is not opened for
+    // data, so opening one neither blocks nor acts on it.
+    if (!fRead && !fWrite && dwCreationDisposition == OPEN_EXISTING)
+        flags = O_PATH | O_CLOEXEC;
     mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 
     std::string strPath = LayerHostPath(lpFileName);
@@ -358,4 +364,169 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
     }
     SetLastError(ERROR_FILE_EXISTS);
     return 0;
+}
+
+// A host device node is no disk file, whatever it stands for.
+DWORD WINAPI GetFileType(HANDLE hFile)
+{
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    struct stat st;
+    if (fstat(entry.fd, &st) != 0) {
+        LayerSetLastErrorFromErrno(errno);
+        return FILE_TYPE_UNKNOWN;
+    }
+    SetLastError(NO_ERROR);
+    if (S_ISREG(st.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return FILE_TYPE_PIPE;
+    return FILE_TYPE_CHAR;
+}
+
+// A size whose low part is INVALID_FILE_SIZE is told from a failure by the
+// last error, so success sets NO_ERROR.
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_FILE_SIZE;
+    }
+    struct stat st;
+    if (fstat(entry.fd, &st) != 0) {
+        LayerSetLastErrorFromErrno(errno);
+        return INVALID_FILE_SIZE;
+    }
+    unsigned long long cb = (unsigned long long)st.st_size;
+    if (lpFileSizeHigh)
+        *lpFileSizeHigh = (DWORD)(cb >> 32);
+    SetLastError(NO_ERROR);
+    return (DWORD)cb;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod)
+{
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_SET_FILE_POINTER;
+    }
+    static const int c_rgWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (dwMoveMethod > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    // Without the high part the distance is a signed 32-bit value.
+    long long llDistance =
+        lpDistanceToMoveHigh
+            ? (long long)(((unsigned long long)(DWORD)*lpDistanceToMoveHigh << 32) | (DWORD)lDistanceToMove)
+            : (long long)lDistanceToMove;
+    off_t pos = lseek(entry.fd, (off_t)llDistance, c_rgWhence[dwMoveMethod]);
+    if (pos < 0) {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : LayerErrorFromErrno(errno));
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (lpDistanceToMoveHigh)
+        *lpDistanceToMoveHigh = (LONG)((unsigned long long)pos >> 32);
+    SetLastError(NO_ERROR);
+    return (DWORD)pos;
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE hFile)
+{
+    FileEntry entry;
+    if (!LookUp(hFile, &entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!entry.fWrite) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    off_t pos = lseek(entry.fd, 0, SEEK_CUR);
+    if (pos < 0 || ftruncate(entry.fd, pos) != 0) {
+        LayerSetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The replacement takes the replaced file's name, mode and, where the host
+// allows, its owner; a symbolic link is followed, so the file it names is
+// replaced and the link stays. Until the final rename nothing has changed,
+// so a failed rename leaves both files under their own names.
+BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                         DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved)
+{
+    if (lpExclude || lpReserved) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!CheckName(lpReplacedFileName) || !CheckName(lpReplacementFileName))
+        return FALSE;
+    std::string strReplacement = LayerHostPath(lpReplacementFileName);
+    std::string strNamed = LayerHostPath(lpReplacedFileName);
+    char szResolved[PATH_MAX];
+    if (!realpath(strNamed.c_str(), szResolved)) {
+        SetLastError(ErrorForPath(errno, strNamed));
+        return FALSE;
+    }
+    std::string strReplaced = szResolved;
+    struct stat stOld, stNew;
+    if (stat(strReplaced.c_str(), &stOld) != 0) {
+        SetLastError(ErrorForPath(errno, strReplaced));
+        return FALSE;
+    }
+    if (lstat(strReplacement.c_str(), &stNew) != 0) {
+        SetLastError(ErrorForPath(errno, strReplacement));
+        return FALSE;
+    }
+    // Only files are replaced, and Windows replaces no read-only file.
+    if (!S_ISREG(stOld.st_mode) || !S_ISREG(stNew.st_mode) || !(stOld.st_mode & S_IWUSR) ||
+        !(stNew.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+
+    int fd = open(strReplacement.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(ErrorForPath(errno, strReplacement));
+        return FALSE;
+    }
+    // Only a privileged process may give a file away, though a group of the
+    // caller's own is kept. Changing the owner clears set-id bits, so the mode
+    // comes after it.
+    if (fchown(fd, stOld.st_uid, stOld.st_gid) != 0)
+        (void)!fchown(fd, (uid_t)-1, stOld.st_gid);
+    bool fOk = fchmod(fd, stOld.st_mode & 07777) == 0 || (dwReplaceFlags & REPLACEFILE_IGNORE_ACL_ERRORS);
+    if (fOk && (dwReplaceFlags & REPLACEFILE_WRITE_THROUGH))
+        fOk = fsync(fd) == 0;
+    int err = errno;
+    close(fd);
+    if (!fOk) {
+        LayerSetLastErrorFromErrno(err);
+        return FALSE;
+    }
+
+    if (lpBackupFileName) {
+        std::string strBackup = LayerHostPath(lpBackupFileName);
+        if ((unlink(strBackup.c_str()) != 0 && errno != ENOENT) || link(strReplaced.c_str(), strBackup.c_str()) != 0) {
+            SetLastError(ErrorForPath(errno, strBackup));
+            return FALSE;
+        }
+    }
+    if (rename(strReplacement.c_str(), strReplaced.c_str()) != 0) {
+        SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+        return FALSE;
+    }
+    if ((dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) &&
+        (!SyncDirectoryOf(strReplaced) || !SyncDirectoryOf(strReplacement))) {
+        LayerSetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
 }

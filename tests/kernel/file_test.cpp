@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -235,4 +236,186 @@ TEST_F(Files, TempFileNameFailsInAMissingDirectory)
     std::string strLong(MAX_PATH, 'd');
     EXPECT_EQ(0u, GetTempFileNameA(strLong.c_str(), "bmp", 0, sz));
     EXPECT_EQ((DWORD)ERROR_BUFFER_OVERFLOW, GetLastError());
+}
+
+TEST_F(Files, FileTypeTellsDiskFilesFromDevicesAndPipes)
+{
+    WriteWhole(Path("disk"), "x");
+    ASSERT_EQ(0, mkfifo(Path("fifo").c_str(), 0644));
+    struct {
+        std::string strPath;
+        DWORD dwType;
+    } cases[] = {
+        {Path("disk"), FILE_TYPE_DISK},
+        {"/dev/null", FILE_TYPE_CHAR},
+        {Path("fifo"), FILE_TYPE_PIPE},  // opened without access, so no writer is awaited
+    };
+    for (const auto& c : cases) {
+        HANDLE h = CreateFileA(c.strPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << c.strPath;
+        EXPECT_EQ(c.dwType, GetFileType(h)) << c.strPath;
+        char ch;
+        DWORD cb;
+        EXPECT_FALSE(ReadFile(h, &ch, 1, &cb, NULL)) << "a handle without access reads nothing";
+        EXPECT_TRUE(CloseHandle(h));
+    }
+    SetLastError(0);
+    EXPECT_EQ((DWORD)FILE_TYPE_UNKNOWN, GetFileType(INVALID_HANDLE_VALUE));
+    EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+}
+
+TEST_F(Files, SizePointerAndEndOfFile)
+{
+    WriteWhole(Path("f"), "0123456789");
+    HANDLE h = CreateFileA(Path("f").c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD cbHigh = 77;
+    EXPECT_EQ(10u, GetFileSize(h, &cbHigh));
+    EXPECT_EQ(0u, cbHigh);
+
+    EXPECT_EQ(4u, SetFilePointer(h, 4, NULL, FILE_BEGIN));
+    EXPECT_EQ(6u, SetFilePointer(h, 2, NULL, FILE_CURRENT));
+    EXPECT_EQ(9u, SetFilePointer(h, -1, NULL, FILE_END));
+    char ch = 0;
+    DWORD cb = 0;
+    EXPECT_TRUE(ReadFile(h, &ch, 1, &cb, NULL));
+    EXPECT_EQ('9', ch);
+
+    // Before the start is an error and leaves the pointer where it was.
+    EXPECT_EQ(INVALID_SET_FILE_POINTER, SetFilePointer(h, -11, NULL, FILE_END));
+    EXPECT_EQ((DWORD)ERROR_NEGATIVE_SEEK, GetLastError());
+    EXPECT_EQ(10u, SetFilePointer(h, 0, NULL, FILE_CURRENT));
+    EXPECT_EQ(INVALID_SET_FILE_POINTER, SetFilePointer(h, 0, NULL, 3));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+
+    // With the high part, positions past 4 GB; the low part returned may be
+    // INVALID_SET_FILE_POINTER's value, told apart by NO_ERROR.
+    LONG lHigh = 1;
+    EXPECT_EQ(0xFFFFFFFFu, SetFilePointer(h, -1, &lHigh, FILE_BEGIN));
+    EXPECT_EQ((DWORD)NO_ERROR, GetLastError());
+    EXPECT_EQ(1, lHigh);
+
+    EXPECT_EQ(4u, SetFilePointer(h, 4, NULL, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(h));
+    EXPECT_EQ(4u, GetFileSize(h, NULL));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ("0123", ReadWhole(Path("f")));
+
+    h = CreateFileA(Path("f").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    EXPECT_FALSE(SetEndOfFile(h)) << "without write access";
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    CloseHandle(h);
+    EXPECT_EQ(INVALID_FILE_SIZE, GetFileSize(h, NULL));
+    EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+}
+
+TEST_F(Files, ReplaceFileGivesTheReplacementTheReplacedNameAndAttributes)
+{
+    WriteWhole(Path("old"), "old content that was longer");
+    WriteWhole(Path("new"), "new content");
+    DWORD dwAttributes = GetFileAttributesA(Path("old").c_str());
+    ASSERT_TRUE(ReplaceFileA(Path("old").c_str(), Path("new").c_str(), NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL));
+    EXPECT_EQ("new content", ReadWhole(Path("old")));
+    EXPECT_EQ(dwAttributes, GetFileAttributesA(Path("old").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Path("new").c_str()));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+}
+
+TEST_F(Files, ReplaceFileKeepsABackupWhenAsked)
+{
+    WriteWhole(Path("old"), "old");
+    WriteWhole(Path("new"), "new");
+    WriteWhole(Path("bak"), "an earlier backup");
+    ASSERT_TRUE(ReplaceFileA(Path("old").c_str(), Path("new").c_str(), Path("bak").c_str(), 0, NULL, NULL));
+    EXPECT_EQ("new", ReadWhole(Path("old")));
+    EXPECT_EQ("old", ReadWhole(Path("bak")));
+    EXPECT_EQ("<missing>", ReadWhole(Path("new")));
+}
+
+TEST_F(Files, ReplaceFileFailsAsDocumentedAndChangesNothing)
+{
+    WriteWhole(Path("old"), "old");
+    WriteWhole(Path("new"), "new");
+    WriteWhole(Path("ro"), "read-only");
+    ASSERT_EQ(0, chmod(Path("ro").c_str(), 0444));
+    ASSERT_EQ(0, mkdir(Path("dir").c_str(), 0755));
+    int nMarker = 0;
+    struct {
+        std::string strReplaced, strReplacement;
+        LPVOID pvExclude;
+        DWORD dwError;
+    } cases[] = {
+        {Path("absent"), Path("new"), NULL, ERROR_FILE_NOT_FOUND},
+        {Path("old"), Path("absent"), NULL, ERROR_FILE_NOT_FOUND},
+        {Path("ro"), Path("new"), NULL, ERROR_ACCESS_DENIED},  // Windows replaces no read-only file
+        {Path("dir"), Path("new"), NULL, ERROR_ACCESS_DENIED},
+        {Path("old"), Path("new"), &nMarker, ERROR_INVALID_PARAMETER},  // lpExclude is reserved
+    };
+    for (const auto& c : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(ReplaceFileA(c.strReplaced.c_str(), c.strReplacement.c_str(), NULL, 0, c.pvExclude, NULL))
+            << c.strReplaced << " by " << c.strReplacement;
+        EXPECT_EQ(c.dwError, GetLastError()) << c.strReplaced << " by " << c.strReplacement;
+    }
+    EXPECT_EQ("old", ReadWhole(Path("old")));
+    EXPECT_EQ("new", ReadWhole(Path("new")));
+    EXPECT_EQ("read-only", ReadWhole(Path("ro")));
+}
+
+// The host's side of the attributes: the mode, the owner where the caller
+// may set it, and a symbolic link that stays one.
+TEST_F(Files, ReplaceFileKeepsTheModeOfTheReplacedFile)
+{
+    for (mode_t mode : {0600, 0640, 0644, 0664, 0666, 0755}) {
+        WriteWhole(Path("old"), "old");
+        ASSERT_EQ(0, chmod(Path("old").c_str(), mode));
+        WriteWhole(Path("new"), "new");
+        ASSERT_EQ(0, chmod(Path("new").c_str(), 0620));
+        ASSERT_TRUE(ReplaceFileA(Path("old").c_str(), Path("new").c_str(), NULL, 0, NULL, NULL)) << std::oct << mode;
+        struct stat st;
+        ASSERT_EQ(0, stat(Path("old").c_str(), &st));
+        EXPECT_EQ(mode, st.st_mode & 07777) << std::oct << mode;
+        EXPECT_EQ("new", ReadWhole(Path("old")));
+    }
+}
+
+TEST_F(Files, ReplaceFileKeepsTheOwnerWhereTheCallerMay)
+{
+    const uid_t uidOther = 65534;
+    WriteWhole(Path("old"), "old");
+    WriteWhole(Path("new"), "new");
+    bool fMay = chown(Path("old").c_str(), uidOther, uidOther) == 0;
+    ASSERT_TRUE(ReplaceFileA(Path("old").c_str(), Path("new").c_str(), NULL, 0, NULL, NULL));
+    struct stat st;
+    ASSERT_EQ(0, stat(Path("old").c_str(), &st));
+    EXPECT_EQ(fMay ? uidOther : geteuid(), st.st_uid);
+    EXPECT_EQ(fMay ? uidOther : getegid(), st.st_gid);
+}
+
+TEST_F(Files, ReplaceFileReplacesTheTargetOfALink)
+{
+    WriteWhole(Path("target"), "old");
+    ASSERT_EQ(0, symlink("target", Path("link").c_str()));
+    WriteWhole(Path("new"), "new");
+    ASSERT_TRUE(ReplaceFileA(Path("link").c_str(), Path("new").c_str(), NULL, 0, NULL, NULL));
+    struct stat st;
+    ASSERT_EQ(0, lstat(Path("link").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("new", ReadWhole(Path("target")));
+}
+
+// A rename that cannot happen (here across file systems) leaves both files
+// under their own names, the state this error documents.
+TEST_F(Files, ReplaceFileThatCannotRenameKeepsBothNames)
+{
+    char szOther[] = "/dev/shm/qv_kernel_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(szOther));
+    std::string strNew = std::string(szOther) + "/new";
+    WriteWhole(Path("old"), "old");
+    WriteWhole(strNew, "new");
+    EXPECT_FALSE(ReplaceFileA(Path("old").c_str(), strNew.c_str(), NULL, 0, NULL, NULL));
+    EXPECT_EQ((DWORD)ERROR_UNABLE_TO_REMOVE_REPLACED, GetLastError());
+    EXPECT_EQ("old", ReadWhole(Path("old")));
+    EXPECT_EQ("new", ReadWhole(strNew));
+    EXPECT_EQ(0, system(("rm -rf '" + std::string(szOther) + "'").c_str()));
 }
