@@ -36,7 +36,7 @@ DWORD LayerErrorFromErrno(int err)
     case EDQUOT:
         return ERROR_DISK_FULL;
     case EFBIG:
-        return ERROR_HANDLE_DISK_FULL;
+        return ERROR_FILE_TOO_LARGE;
     case EBADF:
         return ERROR_INVALID_HANDLE;
     case ENOMEM:

@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -26,6 +27,11 @@ struct FileEntry {
 std::mutex s_mutex;
 std::map<ULONG_PTR, FileEntry> s_files;
 ULONG_PTR s_nextHandle = 0x1000;
+
+// On Windows a write that does not fit fails with an error; the host's
+// file-size limit would end the process instead. Ignored from start-up, so
+// WriteFile reports it.
+const bool s_fFileSizeSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 bool LookUp(HANDLE h, FileEntry* pEntry)
 {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -307,6 +309,36 @@ TEST_F(Files, SizePointerAndEndOfFile)
     CloseHandle(h);
     EXPECT_EQ(INVALID_FILE_SIZE, GetFileSize(h, NULL));
     EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+}
+
+// A process's file-size limit acts like a disk that holds no more: the write
+// fails with an error, after the part that fitted, and the process lives on.
+TEST_F(Files, WritePastTheFileSizeLimitFailsAndTheProcessLives)
+{
+    std::string strPath = Path("limited");
+    pid_t pid = fork();
+    ASSERT_NE(-1, pid);
+    if (pid == 0) {
+        struct rlimit rl;
+        getrlimit(RLIMIT_FSIZE, &rl);
+        rl.rlim_cur = 10;
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            _exit(10);
+        HANDLE h = CreateForWriting(strPath);
+        char rgb[64] = {0};
+        DWORD cb = 0;
+        if (WriteFile(h, rgb, sizeof(rgb), &cb, NULL))
+            _exit(11);
+        if (GetLastError() != ERROR_FILE_TOO_LARGE)
+            _exit(12);
+        if (cb != 10)
+            _exit(13);
+        _exit(CloseHandle(h) ? 0 : 14);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(pid, waitpid(pid, &nStatus, 0));
+    ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by signal " << WTERMSIG(nStatus);
+    EXPECT_EQ(0, WEXITSTATUS(nStatus));
 }
 
 TEST_F(Files, ReplaceFileGivesTheReplacementTheReplacedNameAndAttributes)
