@@ -16,10 +16,56 @@ const char* GetFontPath(const char* name)
     return path;
 }
 
+// What a save writes: the headers, then the rows, a band of them at a time,
+// taken from the bitmap as they are written so that no second copy of the
+// whole image is made.
+typedef struct tagBMPSAVE {
+    HDC hDC;
+    HBITMAP hbm;
+    BITMAPFILEHEADER bf;
+    BITMAPINFODX bi;
+    DWORD cbColors;
+    DWORD cbRow;
+    UINT cRowsPerBand;
+    LPBYTE pBand;
+} BMPSAVE;
+
+static const DWORD c_cbBand = 1 << 20;
+
 static BOOL WriteAll(HANDLE hFile, LPCVOID pv, DWORD cbWanted)
 {
     DWORD cb = 0;
     return WriteFile(hFile, pv, cbWanted, &cb, NULL) && cb == cbWanted;
+}
+
+static BOOL WriteBitmapTo(HANDLE hFile, BMPSAVE* ps)
+{
+    BITMAPINFODX bi = ps->bi;
+    UINT cRows = (UINT)ps->bi.bmiHeader.biHeight;
+    for (UINT yStart = 0; yStart < cRows; yStart += ps->cRowsPerBand) {
+        UINT cBand = cRows - yStart < ps->cRowsPerBand ? cRows - yStart : ps->cRowsPerBand;
+        // Scan lines count from the bottom row, the order the file keeps.
+        if (GetDIBits(ps->hDC, ps->hbm, yStart, cBand, ps->pBand, (BITMAPINFO*)&bi, DIB_RGB_COLORS) != (int)cBand)
+            return FALSE;
+        // The colour table comes with the first band.
+        if (yStart == 0 && !(WriteAll(hFile, &ps->bf, sizeof(ps->bf)) &&
+                             WriteAll(hFile, &ps->bi.bmiHeader, sizeof(ps->bi.bmiHeader)) &&
+                             WriteAll(hFile, bi.bmiColors, ps->cbColors)))
+            return FALSE;
+        if (!WriteAll(hFile, ps->pBand, cBand * ps->cbRow))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+static BOOL WriteAndClose(HANDLE hFile, BMPSAVE* ps)
+{
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL f = WriteBitmapTo(hFile, ps);
+    if (!CloseHandle(hFile))
+        f = FALSE;
+    return f;
 }
 
 // The temporary file lives beside the target so that the final move is a
@@ -40,27 +86,94 @@ static BOOL MakeTempPathBeside(LPCSTR pszFileName, LPSTR pszTemp)
     return GetTempFileNameA(szDir, "bmp", 0, pszTemp) != 0;
 }
 
-static BOOL WriteBitmapFile(LPCSTR pszFileName, const BITMAPFILEHEADER* pbf, const BITMAPINFODX* pbi, DWORD cbColors,
-                            LPCVOID pBits)
+// Puts back the old bytes a failed write covered, and cuts off what it added.
+static void RestoreOldBytes(HANDLE hFile, LPCVOID pOld, DWORD cbKeep, DWORD cbOld, DWORD cbOldHigh)
 {
-    CHAR szTemp[MAX_PATH];
-    if (!MakeTempPathBeside(pszFileName, szTemp))
-        return FALSE;
-    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+    LONG lPosHigh = 0;
+    DWORD dwPos = SetFilePointer(hFile, 0, &lPosHigh, FILE_CURRENT);
+    DWORD cbBack = cbKeep;
+    if ((dwPos != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR) && lPosHigh == 0 && dwPos < cbKeep)
+        cbBack = dwPos;
+    LONG lOldHigh = (LONG)cbOldHigh;
+    if (SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && WriteAll(hFile, pOld, cbBack))
+        if (SetFilePointer(hFile, (LONG)cbOld, &lOldHigh, FILE_BEGIN) != INVALID_SET_FILE_POINTER ||
+            GetLastError() == NO_ERROR)
+            SetEndOfFile(hFile);
+}
+
+// For a file whose folder takes no new file: the file is written where it
+// is, after its old bytes are read, and they are put back if any write
+// fails, so it is never left half-written. Only the part the new content
+// covers is overwritten before the file is cut to length.
+static BOOL WriteInPlace(LPCSTR pszFileName, BMPSAVE* ps)
+{
+    HANDLE hFile = CreateFileA(pszFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        DeleteFileA(szTemp);
+    if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
+    DWORD cbOldHigh = 0;
+    DWORD cbOld = GetFileSize(hFile, &cbOldHigh);
+    BOOL f = cbOld != INVALID_FILE_SIZE || GetLastError() == NO_ERROR;
+    DWORD cbKeep = cbOldHigh != 0 || cbOld > ps->bf.bfSize ? ps->bf.bfSize : cbOld;
+    LPBYTE pOld = NULL;
+    if (f && cbKeep > 0) {
+        pOld = (LPBYTE)HeapAlloc(GetProcessHeap(), 0, cbKeep);
+        DWORD cbRead = 0;
+        f = pOld != NULL && ReadFile(hFile, pOld, cbKeep, &cbRead, NULL) && cbRead == cbKeep;
     }
-    BOOL f = WriteAll(hFile, pbf, sizeof(*pbf)) && WriteAll(hFile, &pbi->bmiHeader, sizeof(pbi->bmiHeader)) &&
-             WriteAll(hFile, pbi->bmiColors, cbColors) && WriteAll(hFile, pBits, pbi->bmiHeader.biSizeImage);
+    if (f) {
+        f = SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && WriteBitmapTo(hFile, ps) && SetEndOfFile(hFile);
+        if (!f)
+            RestoreOldBytes(hFile, pOld, cbKeep, cbOld, cbOldHigh);
+    }
     if (!CloseHandle(hFile))
         f = FALSE;
-    if (f)
+    if (pOld != NULL)
+        HeapFree(GetProcessHeap(), 0, pOld);
+    return f;
+}
+
+// A new file is written beside the target and moved into place; an existing
+// one is replaced so that it keeps its attributes and security. A device or
+// pipe takes the bytes as they come and is never replaced.
+static BOOL WriteBitmapFile(LPCSTR pszFileName, BMPSAVE* ps)
+{
+    HANDLE hFile = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                               OPEN_EXISTING, 0, NULL);
+    BOOL fExists = hFile != INVALID_HANDLE_VALUE;
+    if (!fExists && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return FALSE;
+    DWORD dwType = FILE_TYPE_DISK;
+    if (fExists) {
+        dwType = GetFileType(hFile);
+        CloseHandle(hFile);
+    }
+    if (dwType != FILE_TYPE_DISK)
+        return WriteAndClose(
+            CreateFileA(pszFileName, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL),
+            ps);
+
+    CHAR szTemp[MAX_PATH];
+    if (!MakeTempPathBeside(pszFileName, szTemp))
+        return fExists && WriteInPlace(pszFileName, ps);
+    BOOL f = WriteAndClose(CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL),
+                           ps);
+    BOOL fInPlace = FALSE;
+    if (f && fExists) {
+        f = ReplaceFileA(pszFileName, szTemp, NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL);
+        DWORD dwError = f ? ERROR_SUCCESS : GetLastError();
+        // The replaced file is gone and the new one still has its temporary name.
+        if (dwError == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+            return MoveFileExA(szTemp, pszFileName, MOVEFILE_WRITE_THROUGH);
+        // The folder of a link's target may refuse what the file allows.
+        fInPlace = dwError == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    } else if (f) {
         f = MoveFileExA(szTemp, pszFileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
     if (!f)
         DeleteFileA(szTemp);
-    return f;
+    return fInPlace ? WriteInPlace(pszFileName, ps) : f;
 }
 
 BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm)
@@ -72,8 +185,8 @@ BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm)
     if (bm.bmBitsPixel > 8 && bm.bmBitsPixel < 16)
         return FALSE;
 
-    BITMAPINFODX bi;
-    BITMAPINFOHEADER* pbmih = &bi.bmiHeader;
+    BMPSAVE s;
+    BITMAPINFOHEADER* pbmih = &s.bi.bmiHeader;
     ZeroMemory(pbmih, sizeof(*pbmih));
     pbmih->biSize = sizeof(BITMAPINFOHEADER);
     pbmih->biWidth = bm.bmWidth;
@@ -85,29 +198,32 @@ BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm)
     unsigned long long cbImage = cbRow * (unsigned long long)bm.bmHeight;
 
     DWORD cColors = bm.bmBitsPixel <= 8 ? 1u << bm.bmBitsPixel : 0;
-    DWORD cbColors = cColors * sizeof(RGBQUAD);
-    DWORD cbHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + cbColors;
+    s.cbColors = cColors * sizeof(RGBQUAD);
+    DWORD cbHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + s.cbColors;
     if (bm.bmWidth <= 0 || bm.bmHeight <= 0 || cbImage > 0xFFFFFFFFull - cbHeaders)
         return FALSE;
     pbmih->biSizeImage = (DWORD)cbImage;
+    s.cbRow = (DWORD)cbRow;
+    s.cRowsPerBand = s.cbRow < c_cbBand ? c_cbBand / s.cbRow : 1;
+    if (s.cRowsPerBand > (UINT)bm.bmHeight)
+        s.cRowsPerBand = (UINT)bm.bmHeight;
 
-    BITMAPFILEHEADER bf;
-    bf.bfType = 0x4D42;
-    bf.bfReserved1 = 0;
-    bf.bfReserved2 = 0;
-    bf.bfOffBits = pbmih->biSize + cbColors + sizeof(BITMAPFILEHEADER);
-    bf.bfSize = bf.bfOffBits + pbmih->biSizeImage;
+    s.bf.bfType = 0x4D42;
+    s.bf.bfReserved1 = 0;
+    s.bf.bfReserved2 = 0;
+    s.bf.bfOffBits = pbmih->biSize + s.cbColors + sizeof(BITMAPFILEHEADER);
+    s.bf.bfSize = s.bf.bfOffBits + pbmih->biSizeImage;
 
-    LPVOID pBits = HeapAlloc(GetProcessHeap(), 0, pbmih->biSizeImage);
-    if (pBits == NULL)
+    s.hbm = hbm;
+    s.pBand = (LPBYTE)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)s.cRowsPerBand * s.cbRow);
+    if (s.pBand == NULL)
         return FALSE;
     BOOL f = FALSE;
-    HDC hDC = GetDC(NULL);
-    if (hDC != NULL) {
-        if (GetDIBits(hDC, hbm, 0, bm.bmHeight, pBits, (BITMAPINFO*)&bi, DIB_RGB_COLORS) != 0)
-            f = WriteBitmapFile(pszFileName, &bf, &bi, cbColors, pBits);
-        ReleaseDC(NULL, hDC);
+    s.hDC = GetDC(NULL);
+    if (s.hDC != NULL) {
+        f = WriteBitmapFile(pszFileName, &s);
+        ReleaseDC(NULL, s.hDC);
     }
-    HeapFree(GetProcessHeap(), 0, pBits);
+    HeapFree(GetProcessHeap(), 0, s.pBand);
     return f;
 }

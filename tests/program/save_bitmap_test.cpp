@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(BitCounts, BitmapSizeTest,
                                            SizeCase{4, 5, 3, 4, 16, 118, 130}, SizeCase{8, 3, 2, 4, 256, 1078, 1086},
                                            SizeCase{16, 3, 2, 8, 0, 54, 70}, SizeCase{24, 3, 2, 12, 0, 54, 78},
                                            SizeCase{24, 2, 2, 8, 0, 54, 70}, SizeCase{32, 3, 2, 12, 0, 54, 78},
-                                           SizeCase{32, 1, 1, 4, 0, 54, 58}));
+                                           SizeCase{32, 1, 1, 4, 0, 54, 58},
+                                           // Rows enough for the pixels to be written in several bands.
+                                           SizeCase{32, 600, 700, 2400, 0, 54, 54 + 2400 * 700},
+                                           SizeCase{8, 2000, 1200, 2000, 256, 1078, 1078 + 2000 * 1200}));
 
 TEST_F(SaveBitmapTest, MonochromeDeviceBitmapGetsATwoColourTable)
 {
