@@ -14,6 +14,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -535,4 +536,59 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
         return FALSE;
     }
     return TRUE;
+}
+
+// The host has no drives: a full path starts at its root. "." and ".."
+// are resolved by name, as on Windows, without looking at the disk; both
+// separators are read and '\' is written.
+DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
+{
+    if (!lpFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!*lpFileName) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    std::string strPath = LayerHostPath(lpFileName);
+    if (strPath[0] != '/') {
+        char szCwd[PATH_MAX];
+        if (!getcwd(szCwd, sizeof(szCwd))) {
+            LayerSetLastErrorFromErrno(errno);
+            return 0;
+        }
+        strPath = std::string(szCwd) + "/" + strPath;
+    }
+    std::vector<std::string> rgstrParts;
+    size_t iStart = 0;
+    while (iStart <= strPath.size()) {
+        size_t iEnd = strPath.find('/', iStart);
+        if (iEnd == std::string::npos)
+            iEnd = strPath.size();
+        std::string strPart = strPath.substr(iStart, iEnd - iStart);
+        if (strPart == "..") {
+            if (!rgstrParts.empty())
+                rgstrParts.pop_back();
+        } else if (!strPart.empty() && strPart != ".") {
+            rgstrParts.push_back(strPart);
+        }
+        iStart = iEnd + 1;
+    }
+    std::string strFull;
+    for (const std::string& strPart : rgstrParts)
+        strFull += "\\" + strPart;
+    bool fDirectory = rgstrParts.empty() || strPath.back() == '/';
+    if (fDirectory)
+        strFull += "\\";
+    if (strFull.size() + 1 > nBufferLength)
+        return (DWORD)strFull.size() + 1;
+    if (!lpBuffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    memcpy(lpBuffer, strFull.c_str(), strFull.size() + 1);
+    if (lpFilePart)
+        *lpFilePart = fDirectory ? NULL : lpBuffer + strFull.size() - rgstrParts.back().size();
+    return (DWORD)strFull.size();
 }

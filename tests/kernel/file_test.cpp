@@ -451,3 +451,48 @@ TEST_F(Files, ReplaceFileThatCannotRenameKeepsBothNames)
     EXPECT_EQ("new", ReadWhole(strNew));
     EXPECT_EQ(0, system(("rm -rf '" + std::string(szOther) + "'").c_str()));
 }
+
+TEST_F(Files, FullPathNamesResolveDotsAgainstTheCurrentDirectory)
+{
+    char szCwd[4096];
+    ASSERT_NE(nullptr, getcwd(szCwd, sizeof(szCwd)));
+    std::string strCwd = szCwd;
+    for (char& ch : strCwd)
+        if (ch == '/')
+            ch = '\\';
+    if (strCwd == "\\")
+        strCwd.clear();
+    struct {
+        const char* pszName;
+        std::string strFull;
+        const char* pszFilePart;
+    } cases[] = {
+        {"b.txt", strCwd + "\\b.txt", "b.txt"},
+        {".\\a\\..\\b.txt", strCwd + "\\b.txt", "b.txt"},
+        {"/x/./y//z.bmp", "\\x\\y\\z.bmp", "z.bmp"},
+        {"\\x\\..\\..\\z.bmp", "\\z.bmp", "z.bmp"},  // nothing above the root
+        {"/x/y/", "\\x\\y\\", NULL},
+        {"/", "\\", NULL},
+    };
+    for (const auto& c : cases) {
+        char sz[MAX_PATH];
+        LPSTR pszFilePart = sz;
+        DWORD cch = GetFullPathNameA(c.pszName, sizeof(sz), sz, &pszFilePart);
+        EXPECT_EQ(c.strFull.size(), cch) << c.pszName;
+        EXPECT_EQ(c.strFull, sz) << c.pszName;
+        if (c.pszFilePart)
+            EXPECT_STREQ(c.pszFilePart, pszFilePart) << c.pszName;
+        else
+            EXPECT_EQ(nullptr, pszFilePart) << c.pszName;
+    }
+}
+
+TEST_F(Files, FullPathNameReportsTheSizeItNeeds)
+{
+    char sz[8] = "keep";
+    EXPECT_EQ(13u, GetFullPathNameA("/abc/def.bmp", sizeof(sz), sz, NULL)) << "the length with its NUL";
+    EXPECT_STREQ("keep", sz);
+    EXPECT_EQ(13u, GetFullPathNameA("/abc/def.bmp", 0, NULL, NULL));
+    EXPECT_EQ(0u, GetFullPathNameA("", sizeof(sz), sz, NULL));
+    EXPECT_EQ((DWORD)ERROR_INVALID_NAME, GetLastError());
+}
