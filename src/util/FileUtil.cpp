@@ -219,9 +219,14 @@ BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm)
     if (s.pBand == NULL)
         return FALSE;
     BOOL f = FALSE;
+    // The full name throughout, since Wine's ReplaceFileA refuses a relative
+    // one; the name as given where it has none that fits.
+    CHAR szFull[MAX_PATH];
+    DWORD cchFull = GetFullPathNameA(pszFileName, MAX_PATH, szFull, NULL);
+    LPCSTR pszTarget = cchFull > 0 && cchFull < MAX_PATH ? szFull : pszFileName;
     s.hDC = GetDC(NULL);
     if (s.hDC != NULL) {
-        f = WriteBitmapFile(pszFileName, &s);
+        f = WriteBitmapFile(pszTarget, &s);
         ReleaseDC(NULL, s.hDC);
     }
     HeapFree(GetProcessHeap(), 0, s.pBand);
