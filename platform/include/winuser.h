@@ -449,6 +449,7 @@ void WINAPI PostQuitMessage(int nExitCode);
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 short WINAPI GetKeyState(int nVirtKey);
+BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState);
 BOOL WINAPI MessageBeep(UINT uType);
 
 /* Dialogs */

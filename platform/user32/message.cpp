@@ -321,47 +321,77 @@ LRESULT WINAPI DispatchMessageA(CONST MSG* lpMsg)
     return pWnd ? SendTo(pWnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam) : 0;
 }
 
-// Printable characters come from the display driver as text; what is
-// derived here is what keys alone produce: Backspace, Tab, Enter, Escape,
-// Ctrl+letter, and Alt+letter as WM_SYSCHAR.
-BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
+namespace {
+
+// The character a key makes on Windows' keyboard layouts, where the
+// desktop's text input carries none: Backspace 8, Tab 9, Enter 13, Escape
+// 27; with Ctrl a letter gives 1..26, [ \ ] give 27..29, Backspace 0x7F,
+// Enter 10 and Escape 27; with Alt the letter, digit or space itself.
+// Ctrl with Alt is AltGr, whose characters come as text. -1 for none.
+int KeyChar(UINT vk, bool fShift, bool fControl, bool fAlt)
 {
-    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
-        return FALSE;
-    UINT vk = (UINT)lpMsg->wParam;
-    bool fShift = GetKeyState(VK_SHIFT) < 0;
-    bool fControl = GetKeyState(VK_CONTROL) < 0;
     bool fLetter = vk >= 'A' && vk <= 'Z';
-    bool fDigit = vk >= '0' && vk <= '9';
-    if (lpMsg->message == WM_SYSKEYDOWN) {
-        if (!fLetter && !fDigit)
-            return FALSE;
-        UINT ch = fLetter && !fShift ? vk - 'A' + 'a' : vk;
-        PostCharacter(lpMsg, WM_SYSCHAR, ch);
-        return TRUE;
+    if (fControl && fAlt)
+        return -1;
+    if (fAlt) {
+        if (fLetter)
+            return int(fShift ? vk : vk - 'A' + 'a');
+        if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
+            return int(vk);
+        return -1;
     }
-    UINT ch = 0;
+    if (fControl) {
+        if (fLetter)
+            return int(vk - 'A' + 1);
+        switch (vk) {
+        case 0xDB:
+            return 27;  // [
+        case 0xDC:
+            return 28;  // backslash
+        case 0xDD:
+            return 29;  // ]
+        case VK_BACK:
+            return 0x7F;
+        case VK_RETURN:
+            return 10;
+        case VK_ESCAPE:
+            return 27;
+        default:
+            return -1;
+        }
+    }
     switch (vk) {
     case VK_BACK:
-        ch = 8;
-        break;
+        return 8;
     case VK_TAB:
-        ch = 9;
-        break;
+        return 9;
     case VK_RETURN:
-        ch = 13;
-        break;
+        return 13;
     case VK_ESCAPE:
-        ch = 27;
-        break;
+        return 27;
     default:
-        // Ctrl with Alt is AltGr, which makes no control characters.
-        if (fControl && fLetter && GetKeyState(VK_MENU) >= 0)
-            ch = vk - 'A' + 1;
+        return -1;
     }
-    if (!ch)
+}
+
+}  // namespace
+
+// Printable characters come from the display driver as text; what is made
+// here is what keys alone produce, as WM_SYSCHAR for a system key. Every key
+// message counts as translated, whether it made a character or not.
+BOOL WINAPI TranslateMessage(CONST MSG* lpMsg)
+{
+    if (!lpMsg)
         return FALSE;
-    PostCharacter(lpMsg, WM_CHAR, ch);
+    if (lpMsg->message == WM_KEYUP || lpMsg->message == WM_SYSKEYUP)
+        return TRUE;
+    if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    bool fSystem = lpMsg->message == WM_SYSKEYDOWN;
+    int ch = KeyChar((UINT)lpMsg->wParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                     fSystem || GetKeyState(VK_MENU) < 0);
+    if (ch >= 0)
+        PostCharacter(lpMsg, fSystem ? WM_SYSCHAR : WM_CHAR, (UINT)ch);
     return TRUE;
 }
 
@@ -369,6 +399,16 @@ short WINAPI GetKeyState(int nVirtKey)
 {
     BYTE b = s_keyState[nVirtKey & 0xFF];
     return (short)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
+}
+
+BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState)
+{
+    if (!lpKeyState) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    memcpy(s_keyState, lpKeyState, sizeof(s_keyState));
+    return TRUE;
 }
 
 BOOL WINAPI MessageBeep(UINT uType)

@@ -125,6 +125,90 @@ TEST(Messages, TranslateMakesCharactersOfControlKeysAndKeyStateFollowsTheQueue)
     DestroyWindow(hwnd);
 }
 
+// The characters of Windows' keyboard layouts that text input does not
+// carry, with the modifiers as the thread's key state has them. A key that
+// makes none still counts as translated.
+TEST(Messages, TranslateMakesTheCharactersOfKeyChords)
+{
+    Drain();
+    HWND hwnd = CreateReceiver();
+    const BYTE S = 1, C = 2, A = 4;
+    const UINT KD = WM_KEYDOWN, SKD = WM_SYSKEYDOWN;
+    struct Case {
+        UINT message, vk;
+        BYTE mods;
+        int ch;  // -1: no character
+        const char* what;
+    } cases[] = {
+        {KD, VK_BACK, 0, 8, "Backspace"},
+        {KD, VK_BACK, S, 8, "Shift+Backspace"},
+        {KD, VK_BACK, C, 0x7F, "Ctrl+Backspace"},
+        {KD, VK_TAB, 0, 9, "Tab"},
+        {KD, VK_TAB, S, 9, "Shift+Tab"},
+        {KD, VK_RETURN, 0, 13, "Enter"},
+        {KD, VK_RETURN, C, 10, "Ctrl+Enter"},
+        {KD, VK_ESCAPE, 0, 27, "Escape"},
+        {KD, VK_ESCAPE, C, 27, "Ctrl+Escape"},
+        {KD, 'A', 0, -1, "a plain letter comes as text"},
+        {KD, VK_SPACE, 0, -1, "so does a plain space"},
+        {KD, VK_LEFT, 0, -1, "arrows make no character"},
+        {KD, VK_DELETE, 0, -1, "nor does Delete"},
+        {KD, 'A', C, 1, "Ctrl+A"},
+        {KD, 'C', C, 3, "Ctrl+C"},
+        {KD, 'V', C | S, 22, "Ctrl+Shift+V"},
+        {KD, 'Z', C, 26, "Ctrl+Z"},
+        {KD, 0xDB, C, 27, "Ctrl+["},
+        {KD, 0xDC, C, 28, "Ctrl+backslash"},
+        {KD, 0xDD, C, 29, "Ctrl+]"},
+        {KD, '1', C, -1, "Ctrl+1"},
+        {KD, 'Q', C | A, -1, "AltGr chords type text"},
+        {SKD, 'X', A, 'x', "Alt+X"},
+        {SKD, 'X', A | S, 'X', "Alt+Shift+X"},
+        {SKD, '5', A, '5', "Alt+5"},
+        {SKD, VK_SPACE, A, ' ', "Alt+Space"},
+        {SKD, VK_MENU, A, -1, "Alt alone"},
+        {SKD, VK_F10, 0, -1, "F10"},
+    };
+    for (const Case& c : cases) {
+        BYTE rgbState[256] = {0};
+        rgbState[VK_SHIFT] = (c.mods & S) ? 0x80 : 0;
+        rgbState[VK_CONTROL] = (c.mods & C) ? 0x80 : 0;
+        rgbState[VK_MENU] = (c.mods & A) ? 0x80 : 0;
+        ASSERT_TRUE(SetKeyboardState(rgbState));
+        MSG msg;
+        memset(&msg, 0, sizeof(msg));
+        msg.hwnd = hwnd;
+        msg.message = c.message;
+        msg.wParam = c.vk;
+        msg.lParam = 1;
+        EXPECT_TRUE(TranslateMessage(&msg)) << c.what;
+        MSG msgChar;
+        BOOL fChar = PeekMessageA(&msgChar, NULL, WM_CHAR, WM_SYSCHAR, PM_REMOVE);
+        if (c.ch < 0) {
+            EXPECT_FALSE(fChar) << c.what << " made " << msgChar.wParam;
+            continue;
+        }
+        ASSERT_TRUE(fChar) << c.what;
+        EXPECT_EQ(c.message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, msgChar.message) << c.what;
+        EXPECT_EQ((WPARAM)c.ch, msgChar.wParam) << c.what;
+        EXPECT_EQ(hwnd, msgChar.hwnd) << c.what;
+
+        // The key's release makes nothing, and counts as translated too.
+        msg.message = c.message == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP;
+        EXPECT_TRUE(TranslateMessage(&msg)) << c.what;
+        EXPECT_FALSE(PeekMessageA(&msgChar, NULL, WM_CHAR, WM_SYSCHAR, PM_REMOVE)) << c.what << " (key up)";
+    }
+    BYTE rgbUp[256] = {0};
+    SetKeyboardState(rgbUp);
+
+    MSG msgOther;
+    memset(&msgOther, 0, sizeof(msgOther));
+    msgOther.hwnd = hwnd;
+    msgOther.message = WM_USER;
+    EXPECT_FALSE(TranslateMessage(&msgOther)) << "only key messages are translated";
+    DestroyWindow(hwnd);
+}
+
 TEST(Messages, DestroyingAWindowInsideItsOwnMessageIsSafe)
 {
     struct Local {

@@ -140,12 +140,6 @@ const LayerDisplayDriver* LayerDisplayCurrent(void);
 /* Why the last LayerDisplayOpen failed ("" when it did not). */
 const char* LayerDisplayError(void);
 
-/* The character TranslateMessage makes of a key-down event beyond what text
-   events carry: Backspace 8, Tab 9, Enter 13, Escape 27; Ctrl+letter 1..26,
-   Ctrl+[ \ ] 27..29, Ctrl+Backspace 127, Ctrl+Enter 10; with Alt (as
-   WM_SYSCHAR) the letter, digit or space of the key. -1 when it makes none. */
-int LayerKeyEventChar(const LayerDisplayEvent* pEvent);
-
 /* The lParam of WM_KEYDOWN/WM_KEYUP/WM_SYS... for a key event: repeat count
    1, scan code, extended flag, Alt context, previous state, transition. */
 static inline LPARAM LayerKeyEventLParam(const LayerDisplayEvent* pEvent)
