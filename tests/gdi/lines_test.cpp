@@ -180,8 +180,8 @@ TEST(Lines, HugeWorldScaleCrossingTheSurfaceDrawsItsRow)
     DibDc d(16, 8);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM x = {1e30f, 0, 0, 1, 0, 3};
-    if (!SetWorldTransform(d.hdc, &x))
-        GTEST_SKIP() << "scale refused";
+    // Finite and invertible, so it is taken: a refusal is a fault of its own.
+    ASSERT_TRUE(SetWorldTransform(d.hdc, &x));
     line(d.hdc, -1, 0, 1, 0);
     auto px = d.Marked();
     for (const POINT& p : px)
