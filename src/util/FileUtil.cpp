@@ -95,7 +95,7 @@ static void RestoreOldBytes(HANDLE hFile, LPCVOID pOld, DWORD cbKeep, DWORD cbOl
     if ((dwPos != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR) && lPosHigh == 0 && dwPos < cbKeep)
         cbBack = dwPos;
     LONG lOldHigh = (LONG)cbOldHigh;
-    if (SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && WriteAll(hFile, pOld, cbBack))
+    if (SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && (cbBack == 0 || WriteAll(hFile, pOld, cbBack)))
         if (SetFilePointer(hFile, (LONG)cbOld, &lOldHigh, FILE_BEGIN) != INVALID_SET_FILE_POINTER ||
             GetLastError() == NO_ERROR)
             SetEndOfFile(hFile);
