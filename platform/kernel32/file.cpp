@@ -30,9 +30,22 @@ std::map<ULONG_PTR, FileEntry> s_files;
 ULONG_PTR s_nextHandle = 0x1000;
 
 // On Windows a write that does not fit fails with an error; the host's
-// file-size limit would end the process instead. Ignored from start-up, so
-// WriteFile reports it.
-const bool s_fFileSizeSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+// file-size limit would end the process instead. Caught from start-up by a
+// handler that does nothing, the signal leaves the write to fail with EFBIG;
+// unlike SIG_IGN, a handler does not pass on to the programs this one runs.
+void OnFileSizeSignal(int) {}
+
+bool CatchFileSizeSignal()
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof(sa));
+    sa.sa_handler = OnFileSizeSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    return sigaction(SIGXFSZ, &sa, NULL) == 0;
+}
+
+const bool s_fFileSizeSignalCaught = CatchFileSizeSignal();
 
 bool LookUp(HANDLE h, FileEntry* pEntry)
 {
