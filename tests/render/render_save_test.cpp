@@ -140,7 +140,7 @@ protected:
             _exit(123);
         }
         RunResult result;
-        result.nExit = pid < 0 ? -1 : WaitWithDeadline(pid, 60);
+        result.nExit = pid < 0 ? -1 : WaitWithDeadline(pid, 20);
         result.strErr = ReadText(strErrPath);
         unlink(strErrPath.c_str());
         return result;
@@ -312,7 +312,7 @@ TEST_F(RenderSaveTest, FifoIsWrittenNotReplaced)
     ASSERT_GT(pidReader, 0);
     RunResult r = Run({"-o", strFifo});
     EXPECT_EQ(0, r.nExit) << r.strErr;
-    EXPECT_EQ(0, WaitWithDeadline(pidReader, 60));
+    EXPECT_EQ(0, WaitWithDeadline(pidReader, 20));
     ExpectScene(strCopy);
     unlink(strCopy.c_str());
     struct stat st;
