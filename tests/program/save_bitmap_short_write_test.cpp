@@ -1,7 +1,7 @@
 // A directory that refuses the bytes part-way: the process's file-size limit
 // is lowered around the one call, so a write stops short of what it was
-// asked for, as on a full disk. Linux only.
-#include <signal.h>
+// asked for, as on a full disk. The signal the limit raises is the layer's
+// to handle, as in any program on it. Linux only.
 #include <sys/resource.h>
 
 #include "file_test_util.h"
@@ -17,11 +17,9 @@ protected:
         getrlimit(RLIMIT_FSIZE, &rlOld);
         struct rlimit rlNew = rlOld;
         rlNew.rlim_cur = cbLimit;
-        void (*pfnOld)(int) = signal(SIGXFSZ, SIG_IGN);
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &rlNew), 0);
         BOOL f = SaveBitmapToFile(strPath.c_str(), hbm);
         setrlimit(RLIMIT_FSIZE, &rlOld);
-        signal(SIGXFSZ, pfnOld);
         return f;
     }
 };
