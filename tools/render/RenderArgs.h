@@ -1,11 +1,20 @@
 // The renderer's command line: which settings to apply as a user would, how
-// large a surface to paint and where the picture goes.
+// large a surface to paint and where the picture, the report, the sweep or
+// the comparison goes.
 #ifndef QUORVINA5_RENDERARGS_H
 #define QUORVINA5_RENDERARGS_H
 
 #include <string>
+#include <vector>
 
 #define CXFORMTEXTS 6
+
+// One point of the transform axis: the box unchecked, or checked with the
+// six field texts.
+struct XFormChoice {
+    bool fBox = false;
+    std::string rgstr[CXFORMTEXTS];
+};
 
 struct RenderArgs {
     bool fHelp = false;
@@ -17,15 +26,44 @@ struct RenderArgs {
     bool fXForm = false;
     std::string rgstrXForm[CXFORMTEXTS];
     bool fNoXForm = false;
-    int cx = 0;  // 0: the dialog's client area
+    int cx = 0;  // 0: the dialog's client area (1000 x 1000 for a sweep)
     int cy = 0;
     std::string strOutput;
-    int cBench = 0;  // 0: paint once
+    std::string strReport;  // "-": standard output
+    int cBench = 0;         // 0: paint once
+
+    // --sweep DIR and the axes of its space; an empty list takes the default.
+    std::string strSweep;
+    bool fNoImages = false;
+    bool fForce = false;
+    std::vector<std::string> rgstrEscapements;
+    std::vector<int> rgiAligns, rgiScales, rgiOrigins;
+    std::vector<XFormChoice> rgXForms;
+    int cJobs = 0;  // 0: one per processor
+    // A worker of a sweep renders cases [iFirstCase, iEndCase) into its own part file.
+    bool fWorker = false;
+    int iWorker = 0;
+    int iFirstCase = 0;
+    int iEndCase = 0;
+
+    // --compare A B
+    bool fCompare = false;
+    std::string strCompareA, strCompareB;
+    int nToleranceCell = 1;
+    int nToleranceInk = 2;
+    std::string strHtml;
 };
 
 // Fills *pArgs from argv; returns "" or the one-line reason it can't.
 std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs);
 
 const char* RenderUsage(void);
+
+// Text fit for one line of a message: control bytes and backslashes shown
+// as C escapes (\n, \t, \x1b, \\).
+std::string EscapeForLine(const std::string& str);
+
+// Splits "a,b,,c" at every comma; "" gives one empty item.
+std::vector<std::string> SplitList(const std::string& str, char chSeparator);
 
 #endif

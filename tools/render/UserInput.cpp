@@ -15,12 +15,7 @@ void ChooseComboItem(HWND hCombo, int iItem)
 void ReplaceEditText(HWND hEdit, LPCSTR pszText)
 {
     SendMessageA(hEdit, EM_SETSEL, 0, -1);
-    if (pszText[0] == '\0') {
-        SendMessageA(hEdit, WM_CHAR, VK_BACK, 0);
-        return;
-    }
-    for (LPCSTR pch = pszText; *pch != '\0'; pch++)
-        SendMessageA(hEdit, WM_CHAR, (WPARAM)(BYTE)*pch, 0);
+    SendMessageA(hEdit, EM_REPLACESEL, TRUE, (LPARAM)pszText);
 }
 
 void ReplaceComboText(HWND hCombo, LPCSTR pszText)

@@ -13,12 +13,12 @@ void ClickButton(HWND hButton);
 // per change of selection.
 void ChooseComboItem(HWND hCombo, int iItem);
 
-// Select all, then type pszText one character at a time (Backspace alone for
-// an empty text): one EN_CHANGE per keystroke.
+// Select all, then put pszText in its place in one step, as a paste does
+// (an empty text deletes): one EN_CHANGE.
 void ReplaceEditText(HWND hEdit, LPCSTR pszText);
 
-// The same typed into a drop-down combo box's own edit field, which reports
-// each keystroke as CBN_EDITCHANGE.
+// The same in a drop-down combo box's own edit field, which reports the
+// change as CBN_EDITCHANGE.
 void ReplaceComboText(HWND hCombo, LPCSTR pszText);
 
 #endif

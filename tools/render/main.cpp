@@ -1,5 +1,6 @@
 // quorvina5-render: draws the Quorvina5 dialog's scene for one set of
-// settings into a BMP file, or times its paint.
+// settings into a BMP file and reports its geometry, times its paint, sweeps
+// the whole setting space or compares two sweeps.
 #include <stdio.h>
 
 #include <algorithm>
@@ -7,33 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "RenderArgs.h"
+#include "RenderCommands.h"
+#include "SceneReport.h"
 #include "ScenePaint.h"
-#include "UserInput.h"
 
 #include <commctrl.h>
 
-#include "scene/Options.h"
 #include "util/FileUtil.h"
 
-static const char c_szProgram[] = "quorvina5-render";
-
-static void ApplySettings(HWND hDlg, const RenderArgs& args)
-{
-    if (args.fEscapement)
-        ReplaceComboText(GetDlgItem(hDlg, cmb1), args.strEscapement.c_str());
-    if (args.iAlign >= 0)
-        ChooseComboItem(GetDlgItem(hDlg, cmb2), args.iAlign);
-    if (args.iScale >= 0)
-        ChooseComboItem(GetDlgItem(hDlg, cmb3), args.iScale);
-    if (args.iOrigin >= 0)
-        ChooseComboItem(GetDlgItem(hDlg, cmb4), args.iOrigin);
-    if (args.fXForm)
-        for (int i = 0; i < CXFORMFIELDS; i++)
-            ReplaceEditText(GetDlgItem(hDlg, edt1 + i), args.rgstrXForm[i].c_str());
-    if (args.fNoXForm && IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED)
-        ClickButton(GetDlgItem(hDlg, chx1));
-}
+const char c_szRenderProgram[] = "quorvina5-render";
 
 // Nearest rank of sorted samples.
 static double Percentile(const std::vector<double>& rgSorted, int nPercent)
@@ -42,7 +27,16 @@ static double Percentile(const std::vector<double>& rgSorted, int nPercent)
     return rgSorted[iRank == 0 ? 0 : iRank - 1];
 }
 
-static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints)
+// The whole of what --bench prints, from the sorted times of its paints.
+static std::string FormatBench(const std::vector<double>& rgusSorted, int cx, int cy)
+{
+    char sz[160];
+    snprintf(sz, sizeof(sz), "%d paints of %dx%d: median %.1f us, p10 %.1f us, p90 %.1f us\n", (int)rgusSorted.size(),
+             cx, cy, Percentile(rgusSorted, 50), Percentile(rgusSorted, 10), Percentile(rgusSorted, 90));
+    return sz;
+}
+
+static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints, std::string* pstrOut)
 {
     std::vector<double> rgus;
     rgus.reserve(cPaints);
@@ -54,8 +48,7 @@ static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints)
         rgus.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     }
     std::sort(rgus.begin(), rgus.end());
-    printf("%d paints of %dx%d: median %.1f us, p10 %.1f us, p90 %.1f us\n", cPaints, pSurface->cx, pSurface->cy,
-           Percentile(rgus, 50), Percentile(rgus, 10), Percentile(rgus, 90));
+    *pstrOut = FormatBench(rgus, pSurface->cx, pSurface->cy);
     return TRUE;
 }
 
@@ -64,7 +57,7 @@ static int Render(const RenderArgs& args)
     InitCommonControls();
     HWND hDlg = CreateSceneDialog();
     if (hDlg == NULL) {
-        fprintf(stderr, "%s: cannot create the dialog\n", c_szProgram);
+        fprintf(stderr, "%s: cannot create the dialog\n", c_szRenderProgram);
         return 1;
     }
     ApplySettings(hDlg, args);
@@ -78,21 +71,40 @@ static int Render(const RenderArgs& args)
     }
     int nResult = 0;
     SURFACE surface;
+    std::string strStdout;
     if (!CreateSurface(&surface, cx, cy)) {
-        fprintf(stderr, "%s: cannot create a %dx%d bitmap\n", c_szProgram, cx, cy);
+        fprintf(stderr, "%s: cannot create a %dx%d bitmap\n", c_szRenderProgram, cx, cy);
         nResult = 1;
     } else {
-        BOOL fPainted = args.cBench > 0 ? Bench(hDlg, &surface, args.cBench) : PaintScene(hDlg, &surface);
+        BOOL fPainted = args.cBench > 0 ? Bench(hDlg, &surface, args.cBench, &strStdout) : PaintScene(hDlg, &surface);
         if (!fPainted) {
-            fprintf(stderr, "%s: cannot paint into the bitmap\n", c_szProgram);
+            fprintf(stderr, "%s: cannot paint into the bitmap\n", c_szRenderProgram);
             nResult = 1;
-        } else if (!args.strOutput.empty() && !SaveBitmapToFile(args.strOutput.c_str(), surface.hbm)) {
-            fprintf(stderr, "%s: cannot write '%s'\n", c_szProgram, args.strOutput.c_str());
-            nResult = 1;
+        } else {
+            if (!args.strReport.empty()) {
+                SceneReport report;
+                BuildSceneReport(hDlg, &surface, &report);
+                std::string strJson = SceneReportToJson(report) + "\n";
+                if (args.strReport == "-") {
+                    strStdout += strJson;
+                } else if (!WriteFileBeside(args.strReport, strJson)) {
+                    fprintf(stderr, "%s: cannot write '%s'\n", c_szRenderProgram,
+                            EscapeForLine(args.strReport).c_str());
+                    nResult = 1;
+                }
+            }
+            if (nResult == 0 && !args.strOutput.empty() && !SaveBitmapToFile(args.strOutput.c_str(), surface.hbm)) {
+                fprintf(stderr, "%s: cannot write '%s'\n", c_szRenderProgram, EscapeForLine(args.strOutput).c_str());
+                nResult = 1;
+            }
         }
         DestroySurface(&surface);
     }
     DestroyWindow(hDlg);
+    if (nResult == 0 && !strStdout.empty() && !WriteStandardOutput(strStdout)) {
+        fprintf(stderr, "%s: cannot write to standard output\n", c_szRenderProgram);
+        nResult = 1;
+    }
     return nResult;
 }
 
@@ -101,12 +113,19 @@ int main(int argc, char** argv)
     RenderArgs args;
     std::string strError = ParseRenderArgs(argc, argv, &args);
     if (args.fHelp) {
-        fputs(RenderUsage(), stdout);
+        if (!WriteStandardOutput(RenderUsage())) {
+            fprintf(stderr, "%s: cannot write to standard output\n", c_szRenderProgram);
+            return 1;
+        }
         return 0;
     }
     if (!strError.empty()) {
-        fprintf(stderr, "%s: %s (see --help)\n", c_szProgram, strError.c_str());
+        fprintf(stderr, "%s: %s (see --help)\n", c_szRenderProgram, strError.c_str());
         return 2;
     }
+    if (args.fCompare)
+        return RunCompare(args);
+    if (!args.strSweep.empty())
+        return RunSweep(args);
     return Render(args);
 }

@@ -1,0 +1,7 @@
+#include "RenderCommands.h"
+
+int RunCompare(const RenderArgs& args)
+{
+    (void)args;
+    return 2;
+}

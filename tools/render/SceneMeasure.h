@@ -1,0 +1,105 @@
+// Where the scene's text cell and axes belong by the documented mapping
+// rules, and what a painted bitmap shows of them. Plain arithmetic on plain
+// data, with no GDI call, so that any test can measure a bitmap from any
+// GDI (this layer's, Windows', another's) with the same code.
+#ifndef QUORVINA5_SCENEMEASURE_H
+#define QUORVINA5_SCENEMEASURE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+struct MeasurePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// Page to device: Dx = (Lx - xWindowOrg) * xViewportExt / xWindowExt + xViewportOrg.
+struct PageMapping {
+    double xWindowOrg = 0, yWindowOrg = 0;
+    double xWindowExt = 1, yWindowExt = 1;
+    double xViewportOrg = 0, yViewportOrg = 0;
+    double xViewportExt = 1, yViewportExt = 1;
+};
+
+// World to page, row-vector form: x' = x*eM11 + y*eM21 + eDx, y' = x*eM12 + y*eM22 + eDy.
+struct WorldMatrix {
+    double eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+};
+
+enum VerticalAlign { VALIGN_TOP, VALIGN_BASELINE, VALIGN_BOTTOM };
+
+// A single line of text drawn left-aligned at a reference point. Lengths
+// are logical units, as GetTextExtentPoint32A and GetTextMetricsA give them.
+struct TextCellInput {
+    PageMapping page;
+    WorldMatrix world;  // the transform in force: identity when none was set or it was refused
+    MeasurePoint ptRef;
+    int nEscapement = 0;  // tenths of a degree, counter-clockwise on a y-down page
+    VerticalAlign align = VALIGN_TOP;
+    double cxExtent = 0;
+    double tmAscent = 0;
+    double tmDescent = 0;
+};
+
+struct TextCellModel {
+    // Corners in device pixels, in the order: start of the baseline's top
+    // edge, its end, the end of the bottom edge, the start of the bottom edge.
+    MeasurePoint rgptCell[4];
+    MeasurePoint ptCrossing;  // the logical origin through the page mapping alone
+};
+
+MeasurePoint PageToDevice(const PageMapping& page, MeasurePoint pt);
+MeasurePoint WorldToPage(const WorldMatrix& world, MeasurePoint pt);
+void ModelTextCell(const TextCellInput& input, TextCellModel* pModel);
+
+// Bounding box of the model's corners in whole pixels: the pixels whose
+// centres the box covers, inclusive on every side.
+struct PixelBox {
+    bool fEmpty = true;
+    int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
+    long cPixels = 0;
+};
+PixelBox ModelPixelBox(const TextCellModel& model);
+
+// Pixels as 0x00RRGGBB; pFirstRow is the top row and cStride the distance
+// in pixels from one row to the next below (negative for a bottom-up DIB).
+struct PixelImage {
+    const uint32_t* pFirstRow = nullptr;
+    ptrdiff_t cStride = 0;
+    int cx = 0;
+    int cy = 0;
+};
+
+struct SceneColors {
+    uint32_t rgbFace = 0xF0F0F0;  // what the erase leaves
+    uint32_t rgbCell = 0xFFFF00;  // the text's opaque background
+    uint32_t rgbInk = 0x000000;   // the text colour
+    uint32_t rgbAxis = 0x000000;  // the pen of the axis lines
+};
+
+struct SceneMeasurement {
+    // Rows and columns holding the longest unbroken run of the axis colour,
+    // at least c_cMinAxisRun long; -1 when no such run shows.
+    int yAxisRow = -1;
+    int xAxisColumn = -1;
+    PixelBox cell;  // pixels of exactly the cell colour
+    PixelBox ink;   // the text colour and its blends over cell or face, axis lines excluded
+    long cCellInside = 0;
+    long cInkInside = 0;
+    // Shares of cell and ink pixels whose centres lie inside the model's
+    // cell box widened by the margin; negative when there are none.
+    double rCellInside = -1;
+    double rInkInside = -1;
+};
+
+extern const int c_cMinAxisRun;
+
+// Classifies every pixel once. rgptModel may be null to skip the fractions.
+void MeasureScene(const PixelImage& image, const SceneColors& colors, const MeasurePoint* rgptModel, double margin,
+                  SceneMeasurement* pMeasurement);
+
+// Whether a pixel is ink: the ink colour, or a blend of it with at least a
+// tenth of coverage over one of the two backgrounds.
+bool IsInkPixel(uint32_t rgb, const SceneColors& colors);
+
+#endif
