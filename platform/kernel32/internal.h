@@ -16,4 +16,8 @@ std::string LayerHostPath(LPCSTR pszPath);
 // the command line after the program name, as WinMain receives it.
 LPSTR LayerSetCommandLine(int argc, char** argv);
 
+// Closes a handle of CreateProcessA's; FALSE when hObject is none of them.
+// CloseHandle is meant to try it for handles that are not files.
+BOOL LayerCloseProcessHandle(HANDLE hObject);
+
 #endif

@@ -212,6 +212,7 @@ std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs)
             return "";
         }
     bool fRenderOption = false;
+    std::string strSweepOption, strCompareOption;
     for (int i = 1; i < argc; i++) {
         const char* pszOption = argv[i];
         if (strcmp(pszOption, "--no-xform") == 0) {
@@ -310,23 +311,30 @@ std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs)
                             strcmp(pszOption, "--origins") == 0 || strcmp(pszOption, "--transforms") == 0 ||
                             strcmp(pszOption, "--jobs") == 0 || strcmp(pszOption, "--worker") == 0;
         bool fCompareOption = strncmp(pszOption, "--tolerance", 11) == 0 || strcmp(pszOption, "--html") == 0;
+        if (fSweepOption && strSweepOption.empty())
+            strSweepOption = pszOption;
+        if (fCompareOption && strCompareOption.empty())
+            strCompareOption = pszOption;
         if (!fSweepOption && !fCompareOption && strcmp(pszOption, "--size") != 0)
             fRenderOption = true;
     }
 
     bool fSweep = !pArgs->strSweep.empty();
     if (pArgs->fCompare) {
-        if (fSweep || fRenderOption || pArgs->cx != 0 || pArgs->fNoXForm)
+        if (fSweep || fRenderOption || !strSweepOption.empty() || pArgs->cx != 0 || pArgs->fNoXForm ||
+            pArgs->fNoImages || pArgs->fForce)
             return "--compare takes only --tolerance-cell, --tolerance-ink and --html";
         return "";
     }
-    if (!pArgs->strHtml.empty())
-        return "--html goes with --compare";
+    if (!strCompareOption.empty())
+        return strCompareOption + " goes with --compare";
     if (fSweep) {
         if (fRenderOption || pArgs->fNoXForm)
             return "--sweep takes the space options (--escapements, ...), not single settings or outputs";
         return "";
     }
+    if (!strSweepOption.empty())
+        return strSweepOption + " goes with --sweep";
     if (pArgs->fNoImages || pArgs->fForce)
         return std::string(pArgs->fNoImages ? "--no-images" : "--force") + " goes with --sweep";
     if (pArgs->strOutput.empty() && pArgs->strReport.empty() && pArgs->cBench == 0)
