@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-i686 g++-mingw-w64-i686
   libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps
+  libpng-dev chromium
 )
 
 missing=()
