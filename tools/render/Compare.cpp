@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string CaseKey(const JsonValue& report);
+
 struct Sweep {
     std::string strFile;  // the sweep.jsonl read
     std::string strDir;   // the folder its images are in
@@ -59,16 +61,29 @@ std::string LoadSweep(const std::string& strPath, Sweep* pSweep)
             strWhy = "not a report (settings, gdi and pixels expected)";
         if (!strWhy.empty())
             return EscapeForLine(pSweep->strFile) + " line " + std::to_string(nLine) + ": " + strWhy;
-        std::string strKey = JsonText(report["settings"]);
+        std::string strKey = CaseKey(report);
         pSweep->mapByKey.emplace(strKey, pSweep->rgReports.size());
         pSweep->rgReports.push_back(std::move(report));
     }
     return "";
 }
 
+const JsonValue& AskedSettings(const JsonValue& report)
+{
+    const JsonValue& asked = report["asked"];
+    return asked.kind == JsonValue::OBJECT ? asked : report["settings"];
+}
+
+// A sweep's case is known by what it asked for; a single report by what
+// its dialog held.
+std::string CaseKey(const JsonValue& report)
+{
+    return JsonText(AskedSettings(report));
+}
+
 std::string SettingsText(const JsonValue& report)
 {
-    const JsonValue& s = report["settings"];
+    const JsonValue& s = AskedSettings(report);
     return CaseTransformText(s) + " | esc " + s["escapement"].str + " | " + s["align"].str + " " + s["scale"].str +
            " " + s["origin"].str;
 }
@@ -99,7 +114,7 @@ double Distance(const JsonValue& a, const JsonValue& b)
 struct Difference {
     const JsonValue* pA;
     const JsonValue* pB;
-    bool fCrossing = false, fCell = false, fInk = false, fGdi = false;
+    bool fSettings = false, fCrossing = false, fCell = false, fInk = false, fGdi = false;
     double rWorst = 0;  // pixels; HUGE_VAL when a box shows on one side only
     std::string strWhat;
 };
@@ -135,6 +150,12 @@ bool CompareCase(const JsonValue& a, const JsonValue& b, int nTolCell, int nTolI
             pDiff->strWhat += std::string(pDiff->strWhat.empty() ? "" : "; ") + check.pszName + " " + Pixels(check.r);
         }
     }
+    std::string strSettingsA = JsonText(a["settings"]), strSettingsB = JsonText(b["settings"]);
+    if (strSettingsA != strSettingsB) {
+        pDiff->fSettings = true;
+        pDiff->strWhat +=
+            std::string(pDiff->strWhat.empty() ? "" : "; ") + "dialog held " + strSettingsA + " vs " + strSettingsB;
+    }
     const JsonValue &ga = a["gdi"], &gb = b["gdi"];
     for (const char* psz : {"world_transform", "metrics", "extent", "face"}) {
         std::string strA = JsonText(ga[psz]), strB = JsonText(gb[psz]);
@@ -143,11 +164,11 @@ bool CompareCase(const JsonValue& a, const JsonValue& b, int nTolCell, int nTolI
             pDiff->strWhat += std::string(pDiff->strWhat.empty() ? "" : "; ") + psz + " " + strA + " vs " + strB;
         }
     }
-    return pDiff->fCrossing || pDiff->fCell || pDiff->fInk || pDiff->fGdi;
+    return pDiff->fSettings || pDiff->fCrossing || pDiff->fCell || pDiff->fInk || pDiff->fGdi;
 }
 
 struct GroupCount {
-    int cCases = 0, cDiffer = 0, cCrossing = 0, cCell = 0, cInk = 0, cGdi = 0;
+    int cCases = 0, cDiffer = 0, cSettings = 0, cCrossing = 0, cCell = 0, cInk = 0, cGdi = 0;
 };
 
 std::string Padded(const std::string& str, size_t cch)
@@ -285,7 +306,7 @@ int RunCompare(const RenderArgs& args)
     std::map<std::string, size_t> mapGroup;
     for (size_t i = 0; i < a.rgReports.size(); i++) {
         const JsonValue& reportA = a.rgReports[i];
-        std::string strKey = JsonText(reportA["settings"]);
+        std::string strKey = CaseKey(reportA);
         if (a.mapByKey[strKey] != i)
             continue;  // a repeated case is compared once
         auto it = b.mapByKey.find(strKey);
@@ -293,7 +314,7 @@ int RunCompare(const RenderArgs& args)
             rgpOnlyA.push_back(&reportA);
             continue;
         }
-        const JsonValue& s = reportA["settings"];
+        const JsonValue& s = AskedSettings(reportA);
         std::string strGroup =
             Padded(CaseTransformText(s), 34) + Padded(s["escapement"].str, 14) + Padded(s["align"].str, 12);
         auto itGroup = mapGroup.find(strGroup);
@@ -306,6 +327,7 @@ int RunCompare(const RenderArgs& args)
         Difference diff;
         if (CompareCase(reportA, b.rgReports[it->second], args.nToleranceCell, args.nToleranceInk, &diff)) {
             count.cDiffer++;
+            count.cSettings += diff.fSettings;
             count.cCrossing += diff.fCrossing;
             count.cCell += diff.fCell;
             count.cInk += diff.fInk;
@@ -328,7 +350,7 @@ int RunCompare(const RenderArgs& args)
                       std::to_string(args.nToleranceCell) + " px, ink " + std::to_string(args.nToleranceInk) + " px)\n";
     if (!rgDiffs.empty()) {
         str += "\n" + Padded("transform", 34) + Padded("escapement", 14) + Padded("align", 12) +
-               "differ  crossing  cell  ink  gdi\n";
+               "differ  settings  crossing  cell  ink  gdi\n";
         for (const auto& group : rgGroups) {
             const GroupCount& c = group.second;
             if (c.cDiffer == 0)

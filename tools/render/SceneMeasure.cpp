@@ -36,7 +36,8 @@ static void CosSin(int nTenths, double* pCos, double* pSin)
         *pSin = c_rgSin[n / 900];
         return;
     }
-    double rRadians = n / 10.0 * M_PI / 180.0;
+    const double c_rPi = 3.14159265358979323846;
+    double rRadians = n / 10.0 * c_rPi / 180.0;
     *pCos = cos(rRadians);
     *pSin = sin(rRadians);
 }

@@ -181,7 +181,11 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
             }
             strImage = JsonString(strName);
         }
-        *pstrLines += SceneReportToJson(report, "\"case\":" + std::to_string(i + 1), "\"image\":" + strImage) + "\n";
+        *pstrLines +=
+            SceneReportToJson(report,
+                              "\"case\":" + std::to_string(i + 1) + ",\"asked\":" + SweepCaseJson(rgCases[i], cx, cy),
+                              "\"image\":" + strImage) +
+            "\n";
         if (pProgress != nullptr)
             pProgress->Show(i + 1 - iFirst, false);
     }

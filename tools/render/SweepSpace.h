@@ -23,6 +23,11 @@ std::vector<SweepCase> BuildSweepSpace(const RenderArgs& args);
 // The render arguments that set up one case on a dialog whatever it held.
 RenderArgs CaseRenderArgs(const SweepCase& sweepCase);
 
+// The case as asked for, in the shape of a report's settings: a dialog may
+// hold less than was typed (a field that takes no more), and a comparison
+// still pairs the cases.
+std::string SweepCaseJson(const SweepCase& sweepCase, int cx, int cy);
+
 // "case-0001.png" for case 1 (cases count from 1).
 std::string CaseImageName(int nCase, const char* pszExtension);
 
