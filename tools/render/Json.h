@@ -28,4 +28,8 @@ std::string ParseJson(const std::string& strText, JsonValue* pValue);
 // The value written back compactly, members in their order: a canonical key.
 std::string JsonText(const JsonValue& value);
 
+// JSON string literal of 8-bit text; bytes of 0x80 and above are taken as
+// Latin-1, so every text survives.
+std::string JsonString(const std::string& str);
+
 #endif

@@ -174,28 +174,6 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
                  &pReport->pixels);
 }
 
-std::string JsonString(const std::string& str)
-{
-    std::string strOut = "\"";
-    for (unsigned char ch : str) {
-        if (ch == '"' || ch == '\\') {
-            strOut += '\\';
-            strOut += (char)ch;
-        } else if (ch == '\n') {
-            strOut += "\\n";
-        } else if (ch == '\t') {
-            strOut += "\\t";
-        } else if (ch < 0x20 || ch >= 0x7F) {
-            char sz[8];
-            snprintf(sz, sizeof(sz), "\\u%04x", ch);
-            strOut += sz;
-        } else {
-            strOut += (char)ch;
-        }
-    }
-    return strOut + "\"";
-}
-
 // Thousandths at most, no trailing zeros, and no "-0".
 static std::string JsonNumber(double r)
 {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Json.h"
 #include "RenderArgs.h"
 #include "SceneMeasure.h"
 #include "ScenePaint.h"
@@ -51,9 +52,5 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport);
 // put first and last, for the sweep's case number and image name.
 std::string SceneReportToJson(const SceneReport& report, const std::string& strPrefix = "",
                               const std::string& strSuffix = "");
-
-// JSON string literal of 8-bit text; bytes of 0x80 and above are taken as
-// Latin-1, so every text survives.
-std::string JsonString(const std::string& str);
 
 #endif

@@ -1,0 +1,146 @@
+// --compare: a sweep against itself, against a copy with one case moved,
+// against broken input; and the page of the differences.
+#include <functional>
+#include <regex>
+
+#include "Json.h"
+#include "render_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> c_rgstrSpace = {
+    "--escapements", "lfEscapement,900", "--aligns", "TA_TOP,TA_BOTTOM", "--scales", "1:1", "--origins",
+    "(offset)",      "--transforms",     "none",     "--size",           "600x600"};
+
+class CompareTest : public RenderProcessTest {
+protected:
+    fs::path a, b;
+    void SetUp() override
+    {
+        RenderProcessTest::SetUp();
+        a = dir / "a";
+        std::vector<std::string> rgstr = {"--sweep", a.string()};
+        rgstr.insert(rgstr.end(), c_rgstrSpace.begin(), c_rgstrSpace.end());
+        RenderRun run = Run(rgstr);
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        b = dir / "b";
+        fs::copy(a, b);
+    }
+    // Rewrites line iLine (from 0) of b's sweep.jsonl.
+    void EditLine(size_t iLine, const std::function<std::string(const std::string&)>& fnEdit)
+    {
+        std::vector<std::string> rgstr = SplitLines(ReadFileBytes(b / "sweep.jsonl"));
+        ASSERT_LT(iLine, rgstr.size());
+        rgstr[iLine] = fnEdit(rgstr[iLine]);
+        std::string str;
+        for (const std::string& strLine : rgstr)
+            str += strLine + "\n";
+        WriteFileBytes(b / "sweep.jsonl", str);
+    }
+};
+
+// Moves the cell box's left and right edges by cPixels.
+std::string MoveCell(const std::string& strLine, int cPixels)
+{
+    std::smatch m;
+    std::regex re("\"cell\":\\{\"box\":\\[(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),");
+    if (!std::regex_search(strLine, m, re))
+        return strLine;
+    std::string strNew = "\"cell\":{\"box\":[" + std::to_string(std::stoi(m[1]) + cPixels) + "," + m[2].str() + "," +
+                         std::to_string(std::stoi(m[3]) + cPixels) + ",";
+    return m.prefix().str() + strNew + m.suffix().str();
+}
+
+}  // namespace
+
+TEST_F(CompareTest, ASweepAgreesWithItself)
+{
+    RenderRun run = Run({"--compare", a.string(), (a / "sweep.jsonl").string()});
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_EQ(run.strErr, "");
+    EXPECT_NE(run.strOut.find("4 matched, 0 differ"), std::string::npos) << run.strOut;
+}
+
+TEST_F(CompareTest, ACellMovedByThreePixelsIsNamed)
+{
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    EXPECT_EQ(run.nExit, 1) << run.strErr;
+    EXPECT_NE(run.strOut.find("1 differ"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("case 3/3"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("cell box off by 3 px"), std::string::npos) << run.strOut;
+    // Grouped by transform, escapement and alignment, with counts.
+    EXPECT_TRUE(std::regex_search(run.strOut, std::regex("box unchecked +900 +TA_TOP +1/1 "))) << run.strOut;
+}
+
+TEST_F(CompareTest, AMoveWithinTheToleranceAgrees)
+{
+    EditLine(0, [](const std::string& str) { return MoveCell(str, 1); });
+    EXPECT_EQ(Run({"--compare", a.string(), b.string()}).nExit, 0);
+    EditLine(0, [](const std::string& str) { return MoveCell(str, 2); });
+    EXPECT_EQ(Run({"--compare", a.string(), b.string()}).nExit, 1);
+    EXPECT_EQ(Run({"--compare", a.string(), b.string(), "--tolerance-cell", "3"}).nExit, 0);
+}
+
+TEST_F(CompareTest, AMalformedLineExitsWithTwoNamingFileAndLine)
+{
+    EditLine(1, [](const std::string& str) { return str.substr(0, str.size() / 2); });
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+    EXPECT_NE(run.strErr.find("sweep.jsonl line 2"), std::string::npos) << run.strErr;
+    EXPECT_NE(run.strErr.find((b / "sweep.jsonl").string()), std::string::npos) << run.strErr;
+}
+
+TEST_F(CompareTest, AMissingSweepExitsWithTwo)
+{
+    RenderRun run = Run({"--compare", a.string(), (dir / "nothing").string()});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+    EXPECT_NE(run.strErr.find("nothing"), std::string::npos) << run.strErr;
+}
+
+TEST_F(CompareTest, CasesOnOneSideOnlyAreListedNotFatal)
+{
+    std::vector<std::string> rgstr = SplitLines(ReadFileBytes(b / "sweep.jsonl"));
+    WriteFileBytes(b / "sweep.jsonl", rgstr[0] + "\n" + rgstr[1] + "\n" + rgstr[2] + "\n");
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    EXPECT_EQ(run.nExit, 1) << run.strErr;
+    EXPECT_EQ(run.strErr, "");
+    EXPECT_NE(run.strOut.find("only in A: 1 cases"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("case 4 "), std::string::npos) << run.strOut;
+}
+
+TEST_F(CompareTest, AGdiAnswerThatDiffersIsADisagreement)
+{
+    EditLine(0, [](const std::string& str) {
+        return std::regex_replace(str, std::regex("\"ascent\":45"), "\"ascent\":46");
+    });
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.strOut.find("metrics"), std::string::npos) << run.strOut;
+}
+
+TEST_F(CompareTest, ThePageShowsEachDifferingCaseSideBySideWithAnOverlay)
+{
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    fs::path page = dir / "report" / "diff.html";
+    fs::create_directories(page.parent_path());
+    RenderRun run = Run({"--compare", a.string(), b.string(), "--html", page.string()});
+    EXPECT_EQ(run.nExit, 1) << run.strErr;
+    std::string strPage = ReadFileBytes(page);
+    EXPECT_NE(strPage.find("src=\"../a/case-0003.png\""), std::string::npos) << strPage;
+    EXPECT_NE(strPage.find("src=\"../b/case-0003.png\""), std::string::npos) << strPage;
+    EXPECT_NE(strPage.find("src=\"diff_files/overlay-3.png\""), std::string::npos) << strPage;
+    EXPECT_TRUE(fs::is_regular_file(page.parent_path() / "diff_files" / "overlay-3.png"));
+    EXPECT_EQ(strPage.find("case-0001.png"), std::string::npos);
+}
+
+TEST_F(CompareTest, CompareTakesNoRenderOptions)
+{
+    RenderRun run = Run({"--compare", a.string(), b.string(), "--scale", "2:3"});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+}
