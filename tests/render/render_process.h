@@ -76,7 +76,13 @@ inline RenderRun RunRenderer(const std::filesystem::path& dirScratch, const std:
     std::filesystem::path out = dirScratch / "stdout.txt", err = dirScratch / "stderr.txt";
     strCommand += " >" + ShellQuote(strStdout.empty() ? out.string() : strStdout) + " 2>" + ShellQuote(err.string()) +
                   " </dev/null";
-    int nStatus = std::system(strCommand.c_str());
+    // Through a script, so that a command line longer than one argument of
+    // the shell's may hold passes whole.
+    std::filesystem::path script = dirScratch / "run.sh";
+    std::ofstream(script, std::ios::binary) << strCommand << "\n";
+    int nStatus = std::system(("sh " + ShellQuote(script.string())).c_str());
+    std::error_code ecScript;
+    std::filesystem::remove(script, ecScript);
     RenderRun run;
     run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
     if (strStdout.empty())

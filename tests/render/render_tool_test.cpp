@@ -74,7 +74,12 @@ protected:
             strCommand += " " + Quote(str);
         fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         strCommand += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
-        int nStatus = std::system(strCommand.c_str());
+        // Through a script, so that a command line longer than one
+        // argument of the shell's may hold passes whole.
+        fs::path script = dir / "run.sh";
+        std::ofstream(script, std::ios::binary) << strCommand << "\n";
+        int nStatus = std::system(("sh " + Quote(script.string())).c_str());
+        fs::remove(script);
         RunResult result;
         result.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
         result.strOut = ReadText(out);
@@ -151,8 +156,12 @@ TEST_F(RenderToolTest, HelpListsEveryOption)
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.strErr, "");
-    for (const char* psz : {"--escapement", "--align", "--scale", "--origin", "--xform", "--no-xform", "--size", "-o",
-                            "--bench", "--help", "TA_BASELINE", "2:3", "(offset)"})
+    for (const char* psz : {"--escapement",    "--align",  "--scale",  "--origin",  "--xform",
+                            "--no-xform",      "--size",   "-o",       "--bench",   "--help",
+                            "TA_BASELINE",     "2:3",      "(offset)", "--report",  "--sweep",
+                            "--escapements",   "--aligns", "--scales", "--origins", "--transforms",
+                            "--no-images",     "--force",  "--jobs",   "--compare", "--tolerance-cell",
+                            "--tolerance-ink", "--html"})
         EXPECT_NE(r.strOut.find(psz), std::string::npos) << psz;
 }
 
@@ -269,4 +278,89 @@ TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
     EXPECT_LE(usMedian, us90);
     EXPECT_EQ(CountLines(r.strOut), 1) << r.strOut;
     EXPECT_TRUE(DirEntries().empty());
+}
+
+TEST_F(RenderToolTest, ControlBytesInABadValueAreShownEscapedOnOneLine)
+{
+    struct Case {
+        std::vector<std::string> rgstrArgs;
+        const char* pszShown;
+    } rgCases[] = {
+        {{"--align", "TA_TOP\nTA_BOTTOM"}, "'TA_TOP\\nTA_BOTTOM'"},
+        {{"--scale", "\x1b[31m1:1\r"}, "'\\x1b[31m1:1\\r'"},
+        {{"--bogus\t\x7f"}, "'--bogus\\t\\x7f'"},
+        {{"--size", "10x\\n10"}, "'10x\\\\n10'"},
+    };
+    for (const Case& c : rgCases) {
+        std::vector<std::string> rgstrArgs = c.rgstrArgs;
+        rgstrArgs.push_back("-o");
+        rgstrArgs.push_back(PathOf("out.bmp"));
+        RunResult r = Run(rgstrArgs);
+        EXPECT_EQ(r.nExit, 2);
+        EXPECT_EQ(CountLines(r.strErr), 1) << r.strErr;
+        EXPECT_NE(r.strErr.find(c.pszShown), std::string::npos) << r.strErr;
+        for (char ch : r.strErr)
+            EXPECT_TRUE(ch == '\n' || ((unsigned char)ch >= 0x20 && ch != 0x7f)) << (int)ch;
+    }
+    EXPECT_TRUE(DirEntries().empty());
+}
+
+TEST_F(RenderToolTest, AFailedWriteToStandardOutputIsAnError)
+{
+    for (const std::vector<std::string>& rgstrArgs : std::vector<std::vector<std::string>>{
+             {"--bench", "3"}, {"--help"}, {"--report", "-"}, {"--bogus", "--help"}}) {
+        std::string strCommand = Quote(QV_RENDER_EXE);
+        for (const std::string& str : rgstrArgs)
+            strCommand += " " + Quote(str);
+        fs::path err = dir / "stderr.txt";
+        strCommand += " >/dev/full 2>" + Quote(err.string()) + " </dev/null";
+        int nStatus = std::system(strCommand.c_str());
+        ASSERT_TRUE(WIFEXITED(nStatus)) << rgstrArgs[0];
+        EXPECT_EQ(WEXITSTATUS(nStatus), 1) << rgstrArgs[0];
+        std::string strErr = ReadText(err);
+        EXPECT_EQ(CountLines(strErr), 1) << strErr;
+        EXPECT_NE(strErr.find("standard output"), std::string::npos) << strErr;
+    }
+}
+
+TEST_F(RenderToolTest, HelpAnywhereOnTheLineWins)
+{
+    for (const std::vector<std::string>& rgstrArgs :
+         std::vector<std::vector<std::string>>{{"--bogus", "--help"},
+                                               {"--help", "--bogus"},
+                                               {"--align", "TA_LEFT", "--help"},
+                                               {"--scale", "2:3", "extra", "--help", "--size", "0x0"},
+                                               {"--compare", "a", "b", "--help"}}) {
+        RunResult r = Run(rgstrArgs);
+        EXPECT_EQ(r.nExit, 0) << rgstrArgs[0];
+        EXPECT_EQ(r.strErr, "");
+        EXPECT_EQ(r.strOut.compare(0, 6, "usage:"), 0) << r.strOut;
+    }
+    EXPECT_TRUE(DirEntries().empty());
+}
+
+// The texts go in as one paste each, so long ones cost no more than short
+// ones and arrive whole.
+TEST_F(RenderToolTest, LongFieldTextsAreEnteredWhole)
+{
+    std::string strEscapement(30000, '9'), strField(20000, '1');
+    std::string strXForm = strField;
+    for (int i = 1; i < 6; i++)
+        strXForm += "," + strField;
+    RunResult r = Run({"--escapement", strEscapement, "--xform", strXForm, "--report", "-"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    std::string strExpected = "\"escapement\":\"" + strEscapement + "\"";
+    EXPECT_NE(r.strOut.find(strExpected), std::string::npos);
+    std::string strFields = "\"xform\":[\"" + strField;
+    for (int i = 1; i < 6; i++)
+        strFields += "\",\"" + strField;
+    EXPECT_NE(r.strOut.find(strFields + "\"]"), std::string::npos);
+}
+
+TEST_F(RenderToolTest, AnEmptyTextClearsAField)
+{
+    RunResult r = Run({"--escapement", "", "--xform", "2,,0,2,,", "--report", "-"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("\"escapement\":\"\""), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("\"xform\":[\"2\",\"\",\"0\",\"2\",\"\",\"\"]"), std::string::npos) << r.strOut;
 }
