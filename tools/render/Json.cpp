@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-
 std::string JsonString(const std::string& str)
 {
     std::string strOut = "\"";
