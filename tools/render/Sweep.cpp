@@ -398,6 +398,12 @@ int RunSweep(const RenderArgs& args)
     progress.Show(0, true);
 
     int cJobs = args.cJobs != 0 ? args.cJobs : DefaultJobs();
+    // Each worker holds a surface; large ones run fewer at a time so that
+    // the workers' surfaces stay within a few gigabytes together.
+    const double c_cbSurfaces = 4.0 * 1024 * 1024 * 1024;
+    double cbSurface = 4.0 * cx * cy;
+    if (cJobs > 1 && cbSurface * cJobs > c_cbSurfaces)
+        cJobs = std::max(1, (int)(c_cbSurfaces / cbSurface));
     std::string strLines;
     bool fOk;
     // A worker costs a start-up; below a few dozen cases one process is quicker.
