@@ -235,9 +235,22 @@ TEST(MeasureScene, InkIsTheTextColourAndItsBlendsOnly)
         uint32_t rgb;
         bool fInk;
     } rgCases[] = {
-        {0x000000, true},  {0x7F7F00, true},  {0x202000, true},  {0x787878, true},
-        {0xE0E000, true},  {0xFFFF00, false}, {0xF0F0F0, false}, {0xF8F878, false},
-        {0xFAFA00, false}, {0x0000FF, false}, {0xFF0000, false},
+        {0x000000, true},
+        {0x7F7F00, true},
+        {0x202000, true},
+        {0x787878, true},
+        {0xE0E000, true},
+        {0xFFFF00, false},
+        {0xF0F0F0, false},
+        {0xF8F878, false},
+        {0xFAFA00, false},
+        {0x0000FF, false},
+        // Sub-pixel smoothing's fringes over the cell count; blends of the
+        // cell into the face, at its turned edges, do not.
+        {0xFF0000, true},
+        {0x00FF00, true},
+        {0xF3F3C0, false},
+        {0xF6F690, false},
     };
     for (const Case& c : rgCases)
         EXPECT_EQ(IsInkPixel(c.rgb, colors), c.fInk) << std::hex << c.rgb;

@@ -106,25 +106,27 @@ static int Blue(uint32_t rgb)
     return (int)rgb & 0xFF;
 }
 
-// rgb on the line from the background to the ink, within a few levels, and
-// at least a tenth of the way.
+// Each channel of rgb between the background's and the ink's (within a
+// few levels), and on average at least a tenth of the way to the ink. Per
+// channel, so that the coloured fringes of sub-pixel smoothing count too.
 static bool IsBlendOver(uint32_t rgb, uint32_t rgbBack, uint32_t rgbInk)
 {
-    double rgd[3] = {(double)Red(rgbBack) - Red(rgbInk), (double)Green(rgbBack) - Green(rgbInk),
-                     (double)Blue(rgbBack) - Blue(rgbInk)};
-    double rgp[3] = {(double)Red(rgbBack) - Red(rgb), (double)Green(rgbBack) - Green(rgb),
-                     (double)Blue(rgbBack) - Blue(rgb)};
-    double rLength2 = rgd[0] * rgd[0] + rgd[1] * rgd[1] + rgd[2] * rgd[2];
-    if (rLength2 == 0)
-        return false;
-    double t = (rgp[0] * rgd[0] + rgp[1] * rgd[1] + rgp[2] * rgd[2]) / rLength2;
-    if (t < 0.1 || t > 1.05)
-        return false;
-    const double c_rLevels = 24;
-    for (int i = 0; i < 3; i++)
-        if (fabs(rgp[i] - t * rgd[i]) > c_rLevels)
+    const int c_nLevels = 4;
+    int rgnPixel[3] = {Red(rgb), Green(rgb), Blue(rgb)};
+    int rgnBack[3] = {Red(rgbBack), Green(rgbBack), Blue(rgbBack)};
+    int rgnInk[3] = {Red(rgbInk), Green(rgbInk), Blue(rgbInk)};
+    double rCoverage = 0;
+    int cChannels = 0;
+    for (int i = 0; i < 3; i++) {
+        int nLow = std::min(rgnBack[i], rgnInk[i]), nHigh = std::max(rgnBack[i], rgnInk[i]);
+        if (rgnPixel[i] < nLow - c_nLevels || rgnPixel[i] > nHigh + c_nLevels)
             return false;
-    return true;
+        if (nHigh - nLow >= 16) {
+            rCoverage += (double)(rgnBack[i] - rgnPixel[i]) / (rgnBack[i] - rgnInk[i]);
+            cChannels++;
+        }
+    }
+    return cChannels > 0 && rCoverage / cChannels >= 0.1;
 }
 
 bool IsInkPixel(uint32_t rgb, const SceneColors& colors)

@@ -99,7 +99,8 @@ void MeasureScene(const PixelImage& image, const SceneColors& colors, const Meas
                   SceneMeasurement* pMeasurement);
 
 // Whether a pixel is ink: the ink colour, or a blend of it with at least a
-// tenth of coverage over one of the two backgrounds.
+// tenth of coverage over one of the two backgrounds, each channel on its
+// own (so sub-pixel smoothing's coloured fringes count).
 bool IsInkPixel(uint32_t rgb, const SceneColors& colors);
 
 #endif
