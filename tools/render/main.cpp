@@ -101,7 +101,8 @@ static int Render(const RenderArgs& args)
         DestroySurface(&surface);
     }
     DestroyWindow(hDlg);
-    if (nResult == 0 && !strStdout.empty() && !WriteStandardOutput(strStdout)) {
+    // What was measured is printed even when a file could not be written.
+    if (!strStdout.empty() && !WriteStandardOutput(strStdout)) {
         fprintf(stderr, "%s: cannot write to standard output\n", c_szRenderProgram);
         nResult = 1;
     }
