@@ -1,7 +1,8 @@
 // --compare: a sweep against itself, against a copy with one case moved,
 // against broken input; and the page of the differences.
+#include <stdio.h>
+
 #include <functional>
-#include <regex>
 
 #include "Json.h"
 #include "render_process.h"
@@ -44,13 +45,45 @@ protected:
 // Moves the cell box's left and right edges by cPixels.
 std::string MoveCell(const std::string& strLine, int cPixels)
 {
-    std::smatch m;
-    std::regex re("\"cell\":\\{\"box\":\\[(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),");
-    if (!std::regex_search(strLine, m, re))
+    const std::string strKey = "\"cell\":{\"box\":[";
+    size_t i = strLine.find(strKey);
+    if (i == std::string::npos)
         return strLine;
-    std::string strNew = "\"cell\":{\"box\":[" + std::to_string(std::stoi(m[1]) + cPixels) + "," + m[2].str() + "," +
-                         std::to_string(std::stoi(m[3]) + cPixels) + ",";
-    return m.prefix().str() + strNew + m.suffix().str();
+    size_t iNumbers = i + strKey.size(), iEnd = strLine.find(']', iNumbers);
+    int left, top, right, bottom;
+    if (sscanf(strLine.c_str() + iNumbers, "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4)
+        return strLine;
+    return strLine.substr(0, iNumbers) + std::to_string(left + cPixels) + "," + std::to_string(top) + "," +
+           std::to_string(right + cPixels) + "," + std::to_string(bottom) + strLine.substr(iEnd);
+}
+
+std::string Replaced(std::string str, const std::string& strOld, const std::string& strNew)
+{
+    size_t i = str.find(strOld);
+    if (i != std::string::npos)
+        str.replace(i, strOld.size(), strNew);
+    return str;
+}
+
+// The table's line for a group, its words split at runs of spaces.
+std::vector<std::string> GroupLine(const std::string& strOut, const std::string& strStart)
+{
+    for (const std::string& strLine : SplitLines(strOut)) {
+        if (strLine.compare(0, strStart.size(), strStart) != 0)
+            continue;
+        std::vector<std::string> rgstr;
+        std::string strWord;
+        for (char ch : strLine.substr(strStart.size()) + " ") {
+            if (ch != ' ') {
+                strWord += ch;
+            } else if (!strWord.empty()) {
+                rgstr.push_back(strWord);
+                strWord.clear();
+            }
+        }
+        return rgstr;
+    }
+    return {};
 }
 
 }  // namespace
@@ -72,7 +105,12 @@ TEST_F(CompareTest, ACellMovedByThreePixelsIsNamed)
     EXPECT_NE(run.strOut.find("case 3/3"), std::string::npos) << run.strOut;
     EXPECT_NE(run.strOut.find("cell box off by 3 px"), std::string::npos) << run.strOut;
     // Grouped by transform, escapement and alignment, with counts.
-    EXPECT_TRUE(std::regex_search(run.strOut, std::regex("box unchecked +900 +TA_TOP +1/1 "))) << run.strOut;
+    std::vector<std::string> rgstrGroup = GroupLine(run.strOut, "box unchecked ");
+    ASSERT_GE(rgstrGroup.size(), 5u) << run.strOut;
+    EXPECT_EQ(rgstrGroup[0], "900");
+    EXPECT_EQ(rgstrGroup[1], "TA_TOP");
+    EXPECT_EQ(rgstrGroup[2], "1/1");
+    EXPECT_EQ(rgstrGroup[5], "1");  // of the cell kind
 }
 
 TEST_F(CompareTest, AMoveWithinTheToleranceAgrees)
@@ -115,9 +153,7 @@ TEST_F(CompareTest, CasesOnOneSideOnlyAreListedNotFatal)
 
 TEST_F(CompareTest, AGdiAnswerThatDiffersIsADisagreement)
 {
-    EditLine(0, [](const std::string& str) {
-        return std::regex_replace(str, std::regex("\"ascent\":45"), "\"ascent\":46");
-    });
+    EditLine(0, [](const std::string& str) { return Replaced(str, "\"ascent\":45", "\"ascent\":46"); });
     RenderRun run = Run({"--compare", a.string(), b.string()});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_NE(run.strOut.find("metrics"), std::string::npos) << run.strOut;

@@ -356,9 +356,9 @@ int RunCompare(const RenderArgs& args)
             if (c.cDiffer == 0)
                 continue;
             char sz[96];
-            snprintf(sz, sizeof(sz), "%-8s%-10d%-6d%-5d%d\n",
-                     (std::to_string(c.cDiffer) + "/" + std::to_string(c.cCases)).c_str(), c.cCrossing, c.cCell, c.cInk,
-                     c.cGdi);
+            snprintf(sz, sizeof(sz), "%-8s%-10d%-10d%-6d%-5d%d\n",
+                     (std::to_string(c.cDiffer) + "/" + std::to_string(c.cCases)).c_str(), c.cSettings, c.cCrossing,
+                     c.cCell, c.cInk, c.cGdi);
             str += group.first + sz;
         }
         std::vector<const Difference*> rgpWorst;
