@@ -112,14 +112,20 @@ TEST_F(ImageFileTest, ABottomUpSourceIsWrittenTheRightWayUp)
 }
 
 #ifdef QV_HAVE_PNG
-TEST_F(ImageFileTest, PngsReadBackExactly)
+TEST_F(ImageFileTest, PngsReadBackExactlyWithAPaletteOrWithout)
 {
     const int cx = 333, cy = 77;
-    std::vector<uint32_t> rg = Picture(cx, cy, 900);
-    std::string strPath = (dir / "scene.png").string();
-    ASSERT_TRUE(WriteImage(strPath, rg.data(), cx, cx, cy));
-    EXPECT_EQ(ReadBytes(strPath).compare(1, 3, "PNG"), 0);
-    ExpectRoundTrip(rg, cx, cy, strPath);
+    for (int cBlends : {40, 900}) {
+        std::vector<uint32_t> rg = Picture(cx, cy, cBlends);
+        std::string strPath = (dir / ("scene-" + std::to_string(cBlends) + ".png")).string();
+        ASSERT_TRUE(WriteImage(strPath, rg.data(), cx, cx, cy));
+        std::string str = ReadBytes(strPath);
+        EXPECT_EQ(str.compare(1, 3, "PNG"), 0);
+        // IHDR's colour type: 3 indexed, 2 RGB.
+        ASSERT_GT(str.size(), 26u);
+        EXPECT_EQ(str[25], cBlends <= 200 ? 3 : 2) << cBlends;
+        ExpectRoundTrip(rg, cx, cy, strPath);
+    }
 }
 #endif
 

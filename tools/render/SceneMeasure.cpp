@@ -194,34 +194,32 @@ void MeasureScene(const PixelImage& image, const SceneColors& colors, const Meas
     *pMeasurement = SceneMeasurement();
     const uint32_t rgbFace = colors.rgbFace & 0xFFFFFF, rgbCell = colors.rgbCell & 0xFFFFFF;
     const uint32_t rgbAxis = colors.rgbAxis & 0xFFFFFF;
-    std::vector<int> rgcColumnRun(image.cx > 0 ? image.cx : 0, 0);
+    // Runs of the axis colour: per column the row where its run last grew,
+    // so that only axis-coloured pixels cost a store.
+    std::vector<int> rgcColumnRun(image.cx > 0 ? image.cx : 0, 0), rgyColumnLast(image.cx > 0 ? image.cx : 0, -2);
     int cBestRowRun = 0, cBestColumnRun = 0;
     std::vector<InkCandidate> rgInk;
-    // Only the cell's and the ink's pixels need the model's test; the face,
-    // which is most of the surface, is passed over at once.
-    std::vector<MeasurePoint> rgptCell;
     for (int y = 0; y < image.cy; y++) {
         const uint32_t* pRow = image.pFirstRow + (ptrdiff_t)y * image.cStride;
-        int cRowRun = 0;
+        int cRowRun = 0, xRowLast = -2;
         for (int x = 0; x < image.cx; x++) {
             uint32_t rgb = pRow[x] & 0xFFFFFF;
-            if (rgb == rgbFace) {
-                cRowRun = 0;
-                rgcColumnRun[x] = 0;
+            // The face, most of the surface, is passed over at once.
+            if (rgb == rgbFace)
                 continue;
-            }
             if (rgb == rgbAxis) {
-                if (++cRowRun > cBestRowRun) {
+                cRowRun = xRowLast == x - 1 ? cRowRun + 1 : 1;
+                xRowLast = x;
+                if (cRowRun > cBestRowRun) {
                     cBestRowRun = cRowRun;
                     pMeasurement->yAxisRow = y;
                 }
-                if (++rgcColumnRun[x] > cBestColumnRun) {
+                rgcColumnRun[x] = rgyColumnLast[x] == y - 1 ? rgcColumnRun[x] + 1 : 1;
+                rgyColumnLast[x] = y;
+                if (rgcColumnRun[x] > cBestColumnRun) {
                     cBestColumnRun = rgcColumnRun[x];
                     pMeasurement->xAxisColumn = x;
                 }
-            } else {
-                cRowRun = 0;
-                rgcColumnRun[x] = 0;
             }
             if (rgb == rgbCell) {
                 AddToBox(&pMeasurement->cell, x, y);

@@ -289,7 +289,7 @@ static void CloseWorker(Worker* pWorker)
     pWorker->fRunning = false;
 }
 
-// Runs the cases in chunks, a few per worker so that the progress moves and
+// Runs the cases in chunks, two per worker so that the progress moves and
 // a slow chunk does not hold the rest; collects the parts' lines in order.
 static bool RunWorkers(const RenderArgs& args, int cCases, int cx, int cy, int cJobs, Progress* pProgress,
                        std::string* pstrLines, std::string* pstrError)
@@ -300,7 +300,7 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cx, int cy, int c
         *pstrError = "cannot find the program's own file to start workers";
         return false;
     }
-    int cChunk = (cCases + cJobs * 4 - 1) / (cJobs * 4);
+    int cChunk = (cCases + cJobs * 2 - 1) / (cJobs * 2);
     if (cChunk < 8)
         cChunk = 8;
     int cChunks = (cCases + cChunk - 1) / cChunk;
