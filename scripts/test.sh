@@ -26,6 +26,11 @@ scripts/build.sh build-asan -DQV_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+# The layer with only the headless driver: it must build, and its tests
+# pass, with no SDL on any compile or link line.
+scripts/build.sh build-nosdl -DQV_DISPLAY_SDL=OFF
+ctest --test-dir build-nosdl --output-on-failure -j"$jobs"
+
 if [ "$windows_status" -ne 0 ]; then
   echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2
   exit "$windows_status"
