@@ -103,8 +103,9 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText)
                 cDiffs += topDown.At(x, y) != bottomUp.At(x, y);
             }
         EXPECT_EQ(cInkDiffs, 0);
-        if (esc == 0)
+        if (esc == 0) {
             EXPECT_EQ(cDiffs, 0);
+        }
     }
 }
 
