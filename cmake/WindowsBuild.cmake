@@ -35,12 +35,8 @@ target_link_libraries(qv_platform INTERFACE comctl32 gdi32 user32 kernel32)
 
 add_library(quorvina5_res OBJECT ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
 
-# Every program source except the file with WinMain.
-file(GLOB QV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
-list(REMOVE_ITEM QV_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
-add_library(quorvina5_core STATIC ${QV_CORE_SOURCES})
-target_include_directories(quorvina5_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(quorvina5_core PUBLIC qv_platform)
+# The program's sources, as the Linux build defines them.
+include(${CMAKE_SOURCE_DIR}/cmake/Core.cmake)
 
 # WIN32 makes it a GUI-subsystem program (-mwindows): the CRT's
 # WinMainCRTStartup runs and calls the program's WinMain.
