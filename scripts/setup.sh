@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format jq
   libcairo2-dev libfontconfig-dev libfreetype-dev
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
