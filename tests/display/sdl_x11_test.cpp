@@ -382,13 +382,24 @@ TEST_F(SdlX11, PresentedPixelsReachTheScreen)
         for (int x = 10; x < 20; ++x)
             px[size_t(y) * cx + size_t(x)] = 0x000078D7;  // B=D7 G=78 R=00
     ASSERT_TRUE(m_driver->present(w, px.data(), cx * 4, cx, cy, nullptr));
-    Drain(200);
-    std::string rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
-    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
+    std::string rgb;
     auto at = [&](int x, int y) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * cx + size_t(x)) * 3;
         return (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
     };
+    // Grabs the window, handling what the window system sends meanwhile,
+    // until the pixel at (x, y) has the colour the present gave it.
+    auto grabWhen = [&](int x, int y, DWORD rgbWanted) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        LayerDisplayEvent e;
+        do {
+            m_driver->waitEvent(&e, 20);
+            rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+        } while ((rgb.size() != size_t(cx) * cy * 3 || at(x, y) != rgbWanted) &&
+                 std::chrono::steady_clock::now() < until);
+    };
+    grabWhen(10, 8, 0x0078D7u);
+    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
     EXPECT_EQ(at(0, 0), 0xF0F0F0u);
     EXPECT_EQ(at(10, 8), 0x0078D7u);
     EXPECT_EQ(at(19, 15), 0x0078D7u);
@@ -398,8 +409,7 @@ TEST_F(SdlX11, PresentedPixelsReachTheScreen)
     std::vector<DWORD> black(size_t(cx) * cy, 0);
     RECT rc = {0, 0, 4, 4};
     ASSERT_TRUE(m_driver->present(w, black.data(), cx * 4, cx, cy, &rc));
-    Drain(200);
-    rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+    grabWhen(0, 0, 0u);
     ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(3, 3), 0u);

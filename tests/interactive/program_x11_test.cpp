@@ -80,6 +80,20 @@ Shot TakeShot(const std::string& strXid)
     return shot;
 }
 
+// Shots of the window until one shows what fDone looks for, or the last one
+// once msTimeout has passed: the program draws when it gets to it.
+template <typename Pred>
+Shot ShotWhen(const std::string& strXid, Pred fDone, int msTimeout = 10000)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
+    for (;;) {
+        Shot shot = TakeShot(strXid);
+        if (fDone(shot) || std::chrono::steady_clock::now() >= until)
+            return shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // Waits for the process to end; -1 when it did not in time.
 int WaitExit(pid_t pid, int msTimeout)
 {
@@ -108,10 +122,9 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
         strXid.pop_back();
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
     Shell("xdotool windowfocus --sync " + strXid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // 328 x 308 dialog units of 9-point Tahoma's 7 x 14 base units.
-    Shot before = TakeShot(strXid);
+    Shot before = ShotWhen(strXid, [](const Shot& s) { return s.Has(0xFFFF00) && s.Has(0xF0F0F0); });
     EXPECT_EQ(574, before.cx);
     EXPECT_EQ(539, before.cy);
     EXPECT_TRUE(before.Has(0xFFFF00)) << "no yellow text background";
@@ -121,10 +134,10 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     // yellow background with it.
     Shell("xdotool mousemove --window " + strXid + " 346 484 click 1");
     Shell("xdotool key --clearmodifiers 2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Shot after = TakeShot(strXid);
+    size_t cYellowBefore = before.Count(0xFFFF00);
+    Shot after = ShotWhen(strXid, [&](const Shot& s) { return s.Count(0xFFFF00) > cYellowBefore * 3 / 2; });
     ASSERT_EQ(before.cx, after.cx);
-    EXPECT_GT(after.Count(0xFFFF00), before.Count(0xFFFF00) * 3 / 2);
+    EXPECT_GT(after.Count(0xFFFF00), cYellowBefore * 3 / 2);
 
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
