@@ -6,6 +6,8 @@
 
 #include <layer/gdi_surface.h>
 
+#include "dib_canvas.h"
+
 namespace {
 
 const int kCx = 574, kCy = 539;
@@ -14,15 +16,8 @@ struct GdiSurface {
     HBITMAP hbm = nullptr;
     GdiSurface()
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof bmi);
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = kCx;
-        bmi.bmiHeader.biHeight = -kCy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* pv = nullptr;
-        hbm = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
+        DWORD* pBits;
+        hbm = CreateDib32(kCx, kCy, &pBits);
     }
     ~GdiSurface() { DeleteObject(hbm); }
 };

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "dib_canvas.h"
+
 #include <math.h>
 #include <string.h>
 
@@ -17,34 +19,6 @@ struct Scene {
     XFORM xf;
     LONG escapement;
     UINT align;
-};
-
-class Surface {
-public:
-    Surface()
-    {
-        BITMAPINFO bmi;
-        memset(&bmi, 0, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = kClientWidth;
-        bmi.bmiHeader.biHeight = -kClientHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pv = NULL;
-        hdc = CreateCompatibleDC(NULL);
-        hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-        hbmOld = SelectObject(hdc, hbm);
-    }
-    ~Surface()
-    {
-        SelectObject(hdc, hbmOld);
-        DeleteObject(hbm);
-        DeleteDC(hdc);
-    }
-    HDC hdc;
-    HBITMAP hbm;
-    HGDIOBJ hbmOld;
 };
 
 // bFull adds the erase and the axes; without them only the text's share is measured.
@@ -92,10 +66,10 @@ void Paint(HDC hDC, const Scene& s, bool bFull)
 void RunScene(benchmark::State& state, const Scene& s)
 {
     const bool bFull = state.range(0) != 0;
-    Surface surface;
-    Paint(surface.hdc, s, bFull);  // faces and glyphs are cached from here on
+    DibCanvas surface(kClientWidth, kClientHeight);
+    Paint(surface.Dc(), s, bFull);  // faces and glyphs are cached from here on
     for (auto _ : state)
-        Paint(surface.hdc, s, bFull);
+        Paint(surface.Dc(), s, bFull);
 }
 
 const double kCos30 = cos(3.14159265358979 / 6), kSin30 = sin(3.14159265358979 / 6);
@@ -130,32 +104,32 @@ void BM_TextPaintEscapementHuge(benchmark::State& state)
 // The text alone, without the erase and the axes.
 void BM_TextOutOnly(benchmark::State& state)
 {
-    Surface surface;
-    SetViewportOrgEx(surface.hdc, 250, 250, NULL);
+    DibCanvas surface(kClientWidth, kClientHeight);
+    SetViewportOrgEx(surface.Dc(), 250, 250, NULL);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;
     lstrcpyA(lf.lfFaceName, "Arial");
     HFONT hFont = CreateFontIndirectA(&lf);
-    HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
-    SetBkColor(surface.hdc, RGB(255, 255, 0));
+    HGDIOBJ hOld = SelectObject(surface.Dc(), hFont);
+    SetBkColor(surface.Dc(), RGB(255, 255, 0));
     for (auto _ : state)
-        TextOutA(surface.hdc, 0, 0, "ABCabc,", 7);
-    SelectObject(surface.hdc, hOld);
+        TextOutA(surface.Dc(), 0, 0, "ABCabc,", 7);
+    SelectObject(surface.Dc(), hOld);
     DeleteObject(hFont);
 }
 
 void BM_CreateSelectDeleteFont(benchmark::State& state)
 {
-    Surface surface;
+    DibCanvas surface(kClientWidth, kClientHeight);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;
     lstrcpyA(lf.lfFaceName, "Arial");
     for (auto _ : state) {
         HFONT hFont = CreateFontIndirectA(&lf);
-        HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
-        SelectObject(surface.hdc, hOld);
+        HGDIOBJ hOld = SelectObject(surface.Dc(), hFont);
+        SelectObject(surface.Dc(), hOld);
         DeleteObject(hFont);
     }
 }
