@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process_run.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,20 +26,14 @@ namespace {
 // connection for a moment: a failed command is tried again.
 std::string Shell(const std::string& command)
 {
-    std::string out;
+    ProcessRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        out.clear();
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            continue;
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        if (pclose(p) == 0)
+        run = RunShell(command);
+        if (run.nExit == 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return out;
+    return run.strOut;
 }
 
 class SdlX11 : public ::testing::Test {

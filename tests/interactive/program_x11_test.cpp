@@ -3,6 +3,8 @@
 // it with status 0.
 #include <gtest/gtest.h>
 
+#include "process_run.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -22,16 +24,7 @@ namespace {
 
 std::string Shell(const std::string& strCmd)
 {
-    std::string strOut;
-    FILE* pf = popen(strCmd.c_str(), "r");
-    if (!pf)
-        return strOut;
-    char rgch[4096];
-    size_t cb;
-    while ((cb = fread(rgch, 1, sizeof(rgch), pf)) > 0)
-        strOut.append(rgch, cb);
-    pclose(pf);
-    return strOut;
+    return RunShell(strCmd).strOut;
 }
 
 struct Shot {
