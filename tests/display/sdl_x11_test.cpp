@@ -82,6 +82,23 @@ protected:
             m_driver->waitEvent(&e, 20);
     }
 
+    // What xwininfo says of window xid once it says all of rgstrWanted (or
+    // after a generous time), handling what the window system sends meanwhile.
+    std::string InfoWhen(const std::string& xid, std::initializer_list<const char*> rgstrWanted)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        LayerDisplayEvent e;
+        for (;;) {
+            std::string info = Shell("xwininfo -id " + xid);
+            bool fAll = true;
+            for (const char* psz : rgstrWanted)
+                fAll = fAll && info.find(psz) != std::string::npos;
+            if (fAll || std::chrono::steady_clock::now() >= until)
+                return info;
+            m_driver->waitEvent(&e, 20);
+        }
+    }
+
     // The next event of one of the given types, within a generous time.
     bool Next(std::initializer_list<LayerDisplayEventType> types, LayerDisplayEvent* pe)
     {
@@ -151,8 +168,7 @@ TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
     EXPECT_NE(info.find("Absolute upper-left Y:  200"), std::string::npos) << info;
     EXPECT_NE(info.find("Width: 80"), std::string::npos) << info;
     m_driver->setPosition(w, 120, 220);
-    Drain(200);
-    info = Shell("xwininfo -id " + m_xid);
+    info = InfoWhen(m_xid, {"Absolute upper-left X:  120"});
     EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
 }
 
@@ -188,13 +204,11 @@ TEST_F(SdlX11, APopupGoesByItsOwnerAndLeavesItTheFocus)
         }
     EXPECT_EQ(Shell("xdotool getwindowfocus"), ownerXid + "\n");
     m_driver->setPosition(popup, 0, 100);
-    Drain(200);
-    info = Shell("xwininfo -id " + xid);
+    info = InfoWhen(xid, {"Absolute upper-left X:  40", "Absolute upper-left Y:  130"});
     EXPECT_NE(info.find("Absolute upper-left X:  40"), std::string::npos) << info;
     EXPECT_NE(info.find("Absolute upper-left Y:  130"), std::string::npos) << info;
     m_driver->showWindow(popup, FALSE);
-    Drain(200);
-    EXPECT_NE(Shell("xwininfo -id " + xid).find("Map State: IsUnMapped"), std::string::npos);
+    EXPECT_NE(InfoWhen(xid, {"Map State: IsUnMapped"}).find("Map State: IsUnMapped"), std::string::npos);
 }
 
 // While a window holds the capture, a click outside every window of the

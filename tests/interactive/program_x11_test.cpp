@@ -73,16 +73,16 @@ Shot TakeShot(const std::string& strXid)
     return shot;
 }
 
-// Shots of the window until one shows what fDone looks for, or the last one
-// once msTimeout has passed: the program draws when it gets to it.
-template <typename Pred>
-Shot ShotWhen(const std::string& strXid, Pred fDone, int msTimeout = 10000)
+// Polls pfn until it holds, within msTimeout.
+template <class F>
+bool PollUntil(F pfn, int msTimeout)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
     for (;;) {
-        Shot shot = TakeShot(strXid);
-        if (fDone(shot) || std::chrono::steady_clock::now() >= until)
-            return shot;
+        if (pfn())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -117,7 +117,8 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     Shell("xdotool windowfocus --sync " + strXid);
 
     // 328 x 308 dialog units of 9-point Tahoma's 7 x 14 base units.
-    Shot before = ShotWhen(strXid, [](const Shot& s) { return s.Has(0xFFFF00) && s.Has(0xF0F0F0); });
+    Shot before;
+    PollUntil([&] { return (before = TakeShot(strXid)).Has(0xFFFF00) && before.Has(0xF0F0F0); }, 10000);
     EXPECT_EQ(574, before.cx);
     EXPECT_EQ(539, before.cy);
     EXPECT_TRUE(before.Has(0xFFFF00)) << "no yellow text background";
@@ -128,26 +129,13 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     Shell("xdotool mousemove --window " + strXid + " 346 484 click 1");
     Shell("xdotool key --clearmodifiers 2");
     size_t cYellowBefore = before.Count(0xFFFF00);
-    Shot after = ShotWhen(strXid, [&](const Shot& s) { return s.Count(0xFFFF00) > cYellowBefore * 3 / 2; });
+    Shot after;
+    PollUntil([&] { return (after = TakeShot(strXid)).Count(0xFFFF00) > cYellowBefore * 3 / 2; }, 10000);
     ASSERT_EQ(before.cx, after.cx);
     EXPECT_GT(after.Count(0xFFFF00), cYellowBefore * 3 / 2);
 
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
-}
-
-// Polls pfn until it holds, within msTimeout.
-template <class F>
-bool PollUntil(F pfn, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    for (;;) {
-        if (pfn())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 struct XGeometry {
