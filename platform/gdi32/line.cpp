@@ -4,6 +4,7 @@
 #include "line.h"
 
 #include "pen_brush.h"
+#include "pixel_work.h"
 #include "raster.h"
 
 #include <cairo.h>
@@ -138,6 +139,8 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
         BYTE* p = r.pTop + r.lStride * y + x * 4;
         long majorStep = xMajor ? su * 4 : su * r.lStride, minorStep = xMajor ? sv * r.lStride : sv * 4;
         int64_t inc = 2 * adv;
+        if (PixelWorkNoting(r.bm))
+            PixelWorkNoteLine(p - r.pTop, ib - ia, majorStep, minorStep, rem, inc, den, px);
         for (int64_t i = ia; i < ib; i++) {
             *reinterpret_cast<uint32_t*>(p) = px;
             p += majorStep;
@@ -189,6 +192,8 @@ void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF
     cairo_t* cr2 = DcGetCairo(dc);
     if (!cr2)
         return;
+    if (PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap)))
+        PixelWorkNoteOther();
     cairo_save(cr2);
     cairo_set_antialias(cr2, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(cr2, GetRValue(cr) / 255.0, GetGValue(cr) / 255.0, GetBValue(cr) / 255.0);

@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include "pixel_work.h"
+
 namespace {
 
 // Fills n pixels with 32-byte stores (plain vector types, so the speed does
@@ -37,6 +39,8 @@ bool RasterFromDc(DcObject* dc, Raster* r)
 
 void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
 {
+    if (PixelWorkNoting(r.bm))
+        PixelWorkNoteOther();
     if (r.cBitsPixel == 32) {
         uint32_t* p = reinterpret_cast<uint32_t*>(r.pTop + r.lStride * y) + x;
         uint32_t s = RasterPixelOf(cr);
@@ -47,7 +51,17 @@ void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
     BitmapSetPixel(r.bm, x, y, rop2 == R2_COPYPEN ? cr : RasterRop2(rop2, cr, d));
 }
 
-void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
+namespace {
+
+void NoteFill(const Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2)
+{
+    if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN)
+        PixelWorkNoteFill(x0, y0, x1, y1, RasterPixelOf(cr));
+    else
+        PixelWorkNoteOther();
+}
+
+void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 {
     if (r.cBitsPixel == 32) {
         uint32_t* p = reinterpret_cast<uint32_t*>(r.pTop + r.lStride * y);
@@ -65,10 +79,21 @@ void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
         RasterPlot(r, x, y, cr, rop2);
 }
 
+}  // namespace
+
+void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
+{
+    if (PixelWorkNoting(r.bm))
+        NoteFill(r, x0, y, x1, y + 1, cr, rop2);
+    Span(r, y, x0, x1, cr, rop2);
+}
+
 void RasterFillRect(Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2)
 {
     if (x0 >= x1 || y0 >= y1)
         return;
+    if (PixelWorkNoting(r.bm))
+        NoteFill(r, x0, y0, x1, y1, cr, rop2);
     for (int y = y0; y < y1; y++)
-        RasterSpan(r, y, x0, x1, cr, rop2);
+        Span(r, y, x0, x1, cr, rop2);
 }

@@ -6,6 +6,7 @@
 
 #include "glyph_cache.h"
 #include "glyph_path.h"
+#include "pixel_work.h"
 #include "raster.h"
 #include "text_space.h"
 
@@ -21,6 +22,8 @@ struct TextRun {
     double width;   // the advance width
     COLORREF crText, crBk;
     bool bOpaque;
+    bool fNote;        // drawn straight into a bitmap whose pixel work is noted
+    RECT rcNoteClip;   // the DC's clip, y-down surface pixels, when fNote
 };
 
 void setColor(cairo_t* cr, COLORREF c)
@@ -33,6 +36,34 @@ void setColor(cairo_t* cr, COLORREF c)
 double snap(double v)
 {
     return fabs(v) < 1e15 ? floor(v + 0.5) : v;
+}
+
+// The opaque box as the rectangle of pixels it covers, when it is one: its
+// corners on whole device pixels and its edges along the axes.
+void NoteBox(const TextRun& run, double ascent, double descent)
+{
+    const TextSpace& ts = *run.ts;
+    double x[4], y[4];
+    const double ss[2] = {run.s0, run.s0 + run.width}, tt[2] = {run.t0 + ascent, run.t0 - descent};
+    for (int i = 0; i < 4; i++) {
+        x[i] = run.ox + ss[i & 1] * ts.ex + tt[i >> 1] * ts.fx;
+        y[i] = run.oy + ss[i & 1] * ts.ey + tt[i >> 1] * ts.fy;
+        if (x[i] != floor(x[i]) || y[i] != floor(y[i]) || fabs(x[i]) > 1e9 || fabs(y[i]) > 1e9) {
+            PixelWorkNoteOther();
+            return;
+        }
+    }
+    if (!(x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3]) &&
+        !(y[0] == y[2] && y[1] == y[3] && x[0] == x[1] && x[2] == x[3])) {
+        PixelWorkNoteOther();
+        return;
+    }
+    const RECT& rcClip = run.rcNoteClip;
+    const double l = fmax(fmin(x[0], x[3]), rcClip.left), r = fmin(fmax(x[0], x[3]), rcClip.right);
+    const double t = fmax(fmin(y[0], y[3]), rcClip.top), b = fmin(fmax(y[0], y[3]), rcClip.bottom);
+    // cairo's fill stores 0xFF in the pixels' unused byte.
+    if (l < r && t < b)
+        PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
 }
 
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
@@ -84,6 +115,8 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         setColor(cr, run.crBk);
         cairo_fill(cr);
+        if (run.fNote)
+            NoteBox(run, px.ascent, px.descent);
     }
 
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
@@ -129,10 +162,15 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
             if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
                 const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
                 cairo_mask_surface(cr, mask.surface, ctm.x0 + wx + mask.left, yTop);
+                if (run.fNote)
+                    PixelWorkNoteMask(mask.surface, int(ctm.x0 + wx + mask.left), int(yTop), clip,
+                                      RasterPixelOf(run.crText));
                 continue;
             }
         }
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
+        if (run.fNote)
+            PixelWorkNoteOther();
     }
     cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
@@ -156,6 +194,8 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
     if (lf.lfUnderline || lf.lfStrikeOut) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_fill(cr);
+        if (run.fNote)
+            PixelWorkNoteOther();
     }
     cairo_restore(cr);
 }
@@ -289,11 +329,18 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
         run.t0 = -px.ascent;
 
     const RECT& rcClip = DcClipSurfaceRect(dc);
+    const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
+    run.fNote = false;
+    run.rcNoteClip = rcClip;
     if (rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
-        if (cairo_t* cr = DcGetCairo(dc))
+        if (cairo_t* cr = DcGetCairo(dc)) {
+            run.fNote = fNote;
             drawRun(cr, rcClip, run);
-        else
+        } else {
+            if (fNote)
+                PixelWorkNoteOther();
             drawRunOnRaster(dc, run);
+        }
     }
 
     if (bUpdateCp) {
