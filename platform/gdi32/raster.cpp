@@ -2,21 +2,17 @@
 
 #include "pixel_work.h"
 
+#include <wchar.h>
+
 namespace {
 
-// Fills n pixels with 32-byte stores (plain vector types, so the speed does
-// not depend on the optimisation level), the ragged ends one by one.
-void fill32(uint32_t* p, int n, uint32_t v)
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset stores pixels");
+
+// libc's wmemset is the fastest store of a 32-bit value this machine has
+// (measured against 32-byte vector stores, rep stosd and pixman_fill).
+inline void Fill32(uint32_t* p, int n, uint32_t v)
 {
-    typedef uint32_t Block __attribute__((vector_size(32)));
-    const Block b = {v, v, v, v, v, v, v, v};
-    int i = 0;
-    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 31); i++)
-        p[i] = v;
-    for (; i + 8 <= n; i += 8)
-        *reinterpret_cast<Block*>(p + i) = b;
-    for (; i < n; i++)
-        p[i] = v;
+    wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), size_t(n));
 }
 
 }  // namespace
@@ -68,7 +64,7 @@ void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
         uint32_t s = RasterPixelOf(cr);
         if (rop2 == R2_COPYPEN) {
             if (x1 > x0)
-                fill32(p + x0, x1 - x0, s);
+                Fill32(p + x0, x1 - x0, s);
         } else {
             for (int x = x0; x < x1; x++)
                 p[x] = RasterRop2(rop2, s, p[x]);
