@@ -66,6 +66,70 @@ void NoteBox(const TextRun& run, double ascent, double descent)
         PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
 }
 
+// Composites cached masks straight onto cr's target with pixman: a
+// cairo_mask_surface call per glyph costs more than the blend itself. The
+// same operator, source and mask as cairo's give the same pixels.
+class MaskCompositor {
+public:
+    MaskCompositor(cairo_t* cr, COLORREF crText) : psTarget_(cairo_get_target(cr)), crText_(crText) {}
+    ~MaskCompositor()
+    {
+        if (pDst_) {
+            pixman_image_unref(pDst_);
+            pixman_image_unref(pSrc_);
+            cairo_surface_mark_dirty(psTarget_);
+        }
+    }
+    MaskCompositor(const MaskCompositor&) = delete;
+    MaskCompositor& operator=(const MaskCompositor&) = delete;
+
+    // The mask with its top left at (x, y) of the target, clipped to rcClip.
+    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip)
+    {
+        if (!pDst_ && !Start())
+            return false;
+        const int cx = pixman_image_get_width(mask.image), cy = pixman_image_get_height(mask.image);
+        const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
+        const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
+        const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
+        if (x0 < x1 && y0 < y1)
+            pixman_image_composite32(PIXMAN_OP_OVER, pSrc_, mask.image, pDst_, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
+                                     y1 - y0);
+        return true;
+    }
+
+private:
+    bool Start()
+    {
+        if (cairo_surface_get_type(psTarget_) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(psTarget_) != CAIRO_FORMAT_RGB24)
+            return false;
+        cairo_surface_flush(psTarget_);
+        pDst_ = pixman_image_create_bits(
+            PIXMAN_x8r8g8b8, cairo_image_surface_get_width(psTarget_), cairo_image_surface_get_height(psTarget_),
+            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(psTarget_)),
+            cairo_image_surface_get_stride(psTarget_));
+        // cairo widens 8-bit channels to 16 bits the same way.
+        const pixman_color_t color = {uint16_t(GetRValue(crText_) * 257), uint16_t(GetGValue(crText_) * 257),
+                                      uint16_t(GetBValue(crText_) * 257), 0xFFFF};
+        pSrc_ = pixman_image_create_solid_fill(&color);
+        if (!pDst_ || !pSrc_) {
+            if (pDst_)
+                pixman_image_unref(pDst_);
+            if (pSrc_)
+                pixman_image_unref(pSrc_);
+            pDst_ = pSrc_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    cairo_surface_t* psTarget_;
+    COLORREF crText_;
+    pixman_image_t* pDst_ = nullptr;
+    pixman_image_t* pSrc_ = nullptr;
+};
+
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
 // clipped to rcClip (surface pixels).
 void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
@@ -136,6 +200,7 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
                             ctm.y0 == floor(ctm.y0);
     const bool bFlippedRows = ctm.yy < 0;
     setColor(cr, run.crText);
+    MaskCompositor compositor(cr, run.crText);
     const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = s0;
     for (int i = 0; i < run.c; i++) {
@@ -161,10 +226,11 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
             GlyphMask mask;
             if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
                 const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
-                cairo_mask_surface(cr, mask.surface, ctm.x0 + wx + mask.left, yTop);
+                const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
+                if (!compositor.Composite(mask, xMask, yMask, clip))
+                    cairo_mask_surface(cr, mask.surface, xMask, yMask);
                 if (run.fNote)
-                    PixelWorkNoteMask(mask.surface, int(ctm.x0 + wx + mask.left), int(yTop), clip,
-                                      RasterPixelOf(run.crText));
+                    PixelWorkNoteMask(mask.surface, xMask, yMask, clip, RasterPixelOf(run.crText));
                 continue;
             }
         }
