@@ -1,6 +1,7 @@
 // TextOutA: lays the string out in text space (see text_space.h), fills the
 // character cells in OPAQUE mode and then the glyph outlines.
 #include <math.h>
+#include <wchar.h>
 
 #include <vector>
 
@@ -64,6 +65,40 @@ void NoteBox(const TextRun& run, double ascent, double descent)
     // cairo's fill stores 0xFF in the pixels' unused byte.
     if (l < r && t < b)
         PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
+}
+
+// An opaque box whose corners lie on whole pixels along the axes, filled
+// with plain row stores rather than a cairo path: the pixels whose centres
+// it covers, as cairo's aliased fill takes them, with the 0xFF cairo stores
+// in the unused byte. False for any other box.
+bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COLORREF crBk)
+{
+    for (int i = 0; i < 4; i++)
+        if (!(fabs(box[i][0]) < 1e9 && fabs(box[i][1]) < 1e9) || box[i][0] != floor(box[i][0]) ||
+            box[i][1] != floor(box[i][1]))
+            return false;
+    const bool fLevel = box[0][1] == box[1][1] && box[2][1] == box[3][1] && box[0][0] == box[3][0] &&
+                        box[1][0] == box[2][0];
+    const bool fUpright = box[0][0] == box[1][0] && box[2][0] == box[3][0] && box[0][1] == box[3][1] &&
+                          box[1][1] == box[2][1];
+    cairo_surface_t* psTarget = cairo_get_target(cr);
+    if ((!fLevel && !fUpright) || cairo_surface_get_type(psTarget) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(psTarget) != CAIRO_FORMAT_RGB24)
+        return false;
+    const int l = int(fmax(fmin(box[0][0], box[2][0]), rcClip.left));
+    const int r = int(fmin(fmax(box[0][0], box[2][0]), rcClip.right));
+    const int t = int(fmax(fmin(box[0][1], box[2][1]), rcClip.top));
+    const int b = int(fmin(fmax(box[0][1], box[2][1]), rcClip.bottom));
+    if (l >= r || t >= b)
+        return true;
+    cairo_surface_flush(psTarget);
+    BYTE* pb = cairo_image_surface_get_data(psTarget);
+    const int cbRow = cairo_image_surface_get_stride(psTarget);
+    const wchar_t px = wchar_t(0xFF000000 | RasterPixelOf(crBk));
+    for (int y = t; y < b; y++)
+        wmemset(reinterpret_cast<wchar_t*>(pb + long(cbRow) * y) + l, px, size_t(r - l));
+    cairo_surface_mark_dirty_rectangle(psTarget, l, t, r - l, b - t);
+    return true;
 }
 
 // Composites cached masks straight onto cr's target with pixman: a
@@ -175,10 +210,12 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
         at(s0 + width, t0 + px.ascent, box[1]);
         at(s0 + width, t0 - px.descent, box[2]);
         at(s0, t0 - px.descent, box[3]);
-        path.AddPolygon(box, 4);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        setColor(cr, run.crBk);
-        cairo_fill(cr);
+        if (!FillAlignedBox(cr, box, clip, run.crBk)) {
+            path.AddPolygon(box, 4);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            setColor(cr, run.crBk);
+            cairo_fill(cr);
+        }
         if (run.fNote)
             NoteBox(run, px.ascent, px.descent);
     }
