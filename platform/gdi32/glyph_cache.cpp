@@ -109,9 +109,9 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         }
         cairo_surface_mark_dirty(s);
     }
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, w, h,
-                                                     reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
-                                                     cairo_image_surface_get_stride(s));
+    pixman_image_t* image =
+        pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+                                 cairo_image_surface_get_stride(s));
     if (!image) {
         cairo_surface_destroy(s);
         return false;

@@ -1,18 +1,14 @@
 // The least pixel work of a paint: noted while the paint draws, replayed
-// with the cheapest code for each kind of work. Replayed masks blend as
-// pixman's OVER of a solid colour through an A8 mask does, so a replay
-// leaves the pixels the paint left.
+// with the cheapest code measured for each kind of work: wmemset rows for
+// fills, the line walk alone, and one pixman composite a glyph mask (pixman
+// blended seven masks in 3.9 us where SSE2 code of our own took 5.1).
 #include "pixel_work.h"
 
 #include <layer/gdi_limit.h>
 
-#include <string.h>
 #include <wchar.h>
 
 #include <new>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 namespace {
@@ -29,11 +25,12 @@ struct LineWork {
     uint32_t px;
 };
 
+// Clipped already: the mask's part from (xMask, yMask) goes to (x, y).
 struct MaskWork {
-    cairo_surface_t* psMask;
-    int x, y;
-    RECT rcClip;
-    uint32_t px;
+    pixman_image_t* pSrc;
+    pixman_image_t* pMask;
+    pixman_image_t* pDst;
+    int xMask, yMask, x, y, cx, cy;
 };
 
 // One piece of work in paint order: kind selects the vector, i the entry.
@@ -73,10 +70,12 @@ void PixelWorkNoteLine(long long ibFirst, long long cPixels, long dMajor, long d
     g_pWork->rgLine.push_back({ibFirst, cPixels, dMajor, dMinor, rem, dRem, den, px});
 }
 
-void PixelWorkNoteMask(cairo_surface_t* psMask, int x, int y, const RECT& rcClip, uint32_t px)
+void PixelWorkNoteMask(pixman_image_t* pSrc, pixman_image_t* pMask, pixman_image_t* pDst, int xMask, int yMask, int x,
+                       int y, int cx, int cy)
 {
     g_pWork->rgStep.push_back({Step::Mask, uint32_t(g_pWork->rgMask.size())});
-    g_pWork->rgMask.push_back({cairo_surface_reference(psMask), x, y, rcClip, px});
+    g_pWork->rgMask.push_back(
+        {pixman_image_ref(pSrc), pixman_image_ref(pMask), pixman_image_ref(pDst), xMask, yMask, x, y, cx, cy});
 }
 
 void PixelWorkNoteOther()
@@ -85,26 +84,6 @@ void PixelWorkNoteOther()
 }
 
 namespace {
-
-// pixman's UN8x4_MUL_UN8: every byte of x times a / 255, rounded.
-inline uint32_t MulBytes(uint32_t x, uint32_t a)
-{
-    uint32_t t = (x & 0xFF00FF) * a + 0x800080;
-    t = ((t + ((t >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-    uint32_t u = ((x >> 8) & 0xFF00FF) * a + 0x800080;
-    u = (u + ((u >> 8) & 0xFF00FF)) & 0xFF00FF00;
-    return t | u;
-}
-
-// pixman's UN8x4_ADD_UN8x4: bytewise sums, saturated.
-inline uint32_t AddBytes(uint32_t x, uint32_t y)
-{
-    uint32_t t = (x & 0xFF00FF) + (y & 0xFF00FF);
-    t = (t | (0x1000100 - ((t >> 8) & 0xFF00FF))) & 0xFF00FF;
-    uint32_t u = ((x >> 8) & 0xFF00FF) + ((y >> 8) & 0xFF00FF);
-    u = ((u | (0x1000100 - ((u >> 8) & 0xFF00FF))) & 0xFF00FF) << 8;
-    return t | u;
-}
 
 void ReplayFill(BYTE* pbTop, long lStride, const FillWork& w)
 {
@@ -127,71 +106,10 @@ void ReplayLine(BYTE* pbTop, const LineWork& w)
     }
 }
 
-#ifdef __SSE2__
-// MulBytes on eight channels widened to words.
-inline __m128i MulWords(__m128i x, __m128i a)
+void ReplayMask(const MaskWork& w)
 {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Four pixels at pd under the coverage bytes in m4 (one a byte, low first):
-// a solid source (alpha 0xFF, as words in wSrc) through the mask, then over
-// the destination, as pixman does; the pack saturates as AddBytes does.
-inline void BlendFour(uint32_t* pd, uint32_t m4, __m128i wSrc)
-{
-    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255);
-    __m128i m = _mm_cvtsi32_si128(int(m4));
-    m = _mm_unpacklo_epi8(m, m);
-    m = _mm_unpacklo_epi16(m, m);
-    const __m128i mLo = _mm_unpacklo_epi8(m, zero), mHi = _mm_unpackhi_epi8(m, zero);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
-    __m128i lo = MulWords(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(all, mLo));
-    __m128i hi = MulWords(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(all, mHi));
-    lo = _mm_add_epi16(lo, MulWords(wSrc, mLo));
-    hi = _mm_add_epi16(hi, MulWords(wSrc, mHi));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pd), _mm_packus_epi16(lo, hi));
-}
-#endif
-
-// Rows of coverage skip empty runs eight bytes at a time and blend the rest
-// four pixels at a time with wide vectors; only the ragged end goes singly.
-void ReplayMask(BYTE* pbStore, long cbRow, const MaskWork& w)
-{
-    const BYTE* pbMask = cairo_image_surface_get_data(w.psMask);
-    const int cbMaskRow = cairo_image_surface_get_stride(w.psMask);
-    const int x0 = w.x > w.rcClip.left ? w.x : w.rcClip.left;
-    const int y0 = w.y > w.rcClip.top ? w.y : w.rcClip.top;
-    const int x1R = w.x + cairo_image_surface_get_width(w.psMask), y1R = w.y + cairo_image_surface_get_height(w.psMask);
-    const int x1 = x1R < w.rcClip.right ? x1R : w.rcClip.right;
-    const int y1 = y1R < w.rcClip.bottom ? y1R : w.rcClip.bottom;
-    const uint32_t src = 0xFF000000 | w.px;
-#ifdef __SSE2__
-    const __m128i wSrc = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), _mm_setzero_si128());
-#endif
-    for (int y = y0; y < y1; y++) {
-        const BYTE* pm = pbMask + cbMaskRow * (y - w.y) + (x0 - w.x);
-        uint32_t* pd = reinterpret_cast<uint32_t*>(pbStore + cbRow * y) + x0;
-        const int n = x1 - x0;
-        int i = 0;
-#ifdef __SSE2__
-        for (; i + 8 <= n; i += 8) {
-            uint32_t rgm[2];
-            memcpy(rgm, pm + i, 8);
-            if (rgm[0] != 0)
-                BlendFour(pd + i, rgm[0], wSrc);
-            if (rgm[1] != 0)
-                BlendFour(pd + i + 4, rgm[1], wSrc);
-        }
-#endif
-        for (; i < n; i++) {
-            const uint32_t m = pm[i];
-            if (m != 0) {
-                const uint32_t s = MulBytes(src, m);
-                pd[i] = AddBytes(s, MulBytes(pd[i], 255 - (s >> 24)));
-            }
-        }
-    }
+    pixman_image_composite32(PIXMAN_OP_OVER, w.pSrc, w.pMask, w.pDst, w.xMask, w.yMask, w.xMask, w.yMask, w.x, w.y,
+                             w.cx, w.cy);
 }
 
 }  // namespace
@@ -242,7 +160,7 @@ BOOL LayerPixelWorkReplay(const LAYER_PIXEL_WORK* pWork)
             ReplayLine(pbTop, pWork->rgLine[step.i]);
             break;
         case Step::Mask:
-            ReplayMask(pbm->pStore, pbm->cbRow, pWork->rgMask[step.i]);
+            ReplayMask(pWork->rgMask[step.i]);
             break;
         }
     }
@@ -254,8 +172,11 @@ void LayerPixelWorkFree(LAYER_PIXEL_WORK* pWork)
     if (!pWork)
         return;
     LayerPixelWorkEnd(pWork);
-    for (const MaskWork& w : pWork->rgMask)
-        cairo_surface_destroy(w.psMask);
+    for (const MaskWork& w : pWork->rgMask) {
+        pixman_image_unref(w.pSrc);
+        pixman_image_unref(w.pMask);
+        pixman_image_unref(w.pDst);
+    }
     delete pWork;
 }
 

@@ -4,7 +4,7 @@
 #ifndef QV_GDI32_PIXEL_WORK_H
 #define QV_GDI32_PIXEL_WORK_H
 
-#include <cairo.h>
+#include <pixman.h>
 
 #include "bitmap.h"
 
@@ -22,9 +22,11 @@ void PixelWorkNoteFill(int x0, int y0, int x1, int y1, uint32_t px);
 // time the error term rem (+= dRem a step) reaches den.
 void PixelWorkNoteLine(long long ibFirst, long long cPixels, long dMajor, long dMinor, long long rem, long long dRem,
                        long long den, uint32_t px);
-// An A8 coverage mask composited in colour px with its top left at (x, y),
-// clipped to rcClip, all in the bitmap's stored rows (cairo's coordinates).
-void PixelWorkNoteMask(cairo_surface_t* psMask, int x, int y, const RECT& rcClip, uint32_t px);
+// pixman_image_composite32 of OVER with these images and places, the mask's
+// part at (xMask, yMask) composited at (x, y) of pDst; the work keeps
+// references to the images.
+void PixelWorkNoteMask(pixman_image_t* pSrc, pixman_image_t* pMask, pixman_image_t* pDst, int xMask, int yMask, int x,
+                       int y, int cx, int cy);
 // Drawing the work cannot express: its replay would do less than the paint.
 void PixelWorkNoteOther();
 

@@ -23,8 +23,8 @@ struct TextRun {
     double width;   // the advance width
     COLORREF crText, crBk;
     bool bOpaque;
-    bool fNote;        // drawn straight into a bitmap whose pixel work is noted
-    RECT rcNoteClip;   // the DC's clip, y-down surface pixels, when fNote
+    bool fNote;       // drawn straight into a bitmap whose pixel work is noted
+    RECT rcNoteClip;  // the DC's clip, y-down surface pixels, when fNote
 };
 
 void setColor(cairo_t* cr, COLORREF c)
@@ -77,10 +77,10 @@ bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COL
         if (!(fabs(box[i][0]) < 1e9 && fabs(box[i][1]) < 1e9) || box[i][0] != floor(box[i][0]) ||
             box[i][1] != floor(box[i][1]))
             return false;
-    const bool fLevel = box[0][1] == box[1][1] && box[2][1] == box[3][1] && box[0][0] == box[3][0] &&
-                        box[1][0] == box[2][0];
-    const bool fUpright = box[0][0] == box[1][0] && box[2][0] == box[3][0] && box[0][1] == box[3][1] &&
-                          box[1][1] == box[2][1];
+    const bool fLevel =
+        box[0][1] == box[1][1] && box[2][1] == box[3][1] && box[0][0] == box[3][0] && box[1][0] == box[2][0];
+    const bool fUpright =
+        box[0][0] == box[1][0] && box[2][0] == box[3][0] && box[0][1] == box[3][1] && box[1][1] == box[2][1];
     cairo_surface_t* psTarget = cairo_get_target(cr);
     if ((!fLevel && !fUpright) || cairo_surface_get_type(psTarget) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(psTarget) != CAIRO_FORMAT_RGB24)
@@ -118,8 +118,9 @@ public:
     MaskCompositor(const MaskCompositor&) = delete;
     MaskCompositor& operator=(const MaskCompositor&) = delete;
 
-    // The mask with its top left at (x, y) of the target, clipped to rcClip.
-    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip)
+    // The mask with its top left at (x, y) of the target, clipped to rcClip;
+    // with fNote, noted as pixel work too.
+    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
     {
         if (!pDst_ && !Start())
             return false;
@@ -127,9 +128,12 @@ public:
         const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
         const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
-        if (x0 < x1 && y0 < y1)
-            pixman_image_composite32(PIXMAN_OP_OVER, pSrc_, mask.image, pDst_, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
-                                     y1 - y0);
+        if (x0 >= x1 || y0 >= y1)
+            return true;
+        pixman_image_composite32(PIXMAN_OP_OVER, pSrc_, mask.image, pDst_, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
+                                 y1 - y0);
+        if (fNote)
+            PixelWorkNoteMask(pSrc_, mask.image, pDst_, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
         return true;
     }
 
@@ -140,10 +144,10 @@ private:
             cairo_image_surface_get_format(psTarget_) != CAIRO_FORMAT_RGB24)
             return false;
         cairo_surface_flush(psTarget_);
-        pDst_ = pixman_image_create_bits(
-            PIXMAN_x8r8g8b8, cairo_image_surface_get_width(psTarget_), cairo_image_surface_get_height(psTarget_),
-            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(psTarget_)),
-            cairo_image_surface_get_stride(psTarget_));
+        pDst_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(psTarget_),
+                                         cairo_image_surface_get_height(psTarget_),
+                                         reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(psTarget_)),
+                                         cairo_image_surface_get_stride(psTarget_));
         // cairo widens 8-bit channels to 16 bits the same way.
         const pixman_color_t color = {uint16_t(GetRValue(crText_) * 257), uint16_t(GetGValue(crText_) * 257),
                                       uint16_t(GetBValue(crText_) * 257), 0xFFFF};
@@ -264,10 +268,11 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
             if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
                 const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
                 const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-                if (!compositor.Composite(mask, xMask, yMask, clip))
+                if (!compositor.Composite(mask, xMask, yMask, clip, run.fNote)) {
                     cairo_mask_surface(cr, mask.surface, xMask, yMask);
-                if (run.fNote)
-                    PixelWorkNoteMask(mask.surface, xMask, yMask, clip, RasterPixelOf(run.crText));
+                    if (run.fNote)
+                        PixelWorkNoteOther();
+                }
                 continue;
             }
         }
