@@ -119,6 +119,32 @@ void BM_TextOutOnly(benchmark::State& state)
     DeleteObject(hFont);
 }
 
+// The text on a new DC each time, as each paint gets one: what the DC's
+// drawing state costs besides the text itself.
+void BM_TextOutFreshDc(benchmark::State& state)
+{
+    Surface surface;
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    HFONT hFont = CreateFontIndirectA(&lf);
+    SelectObject(surface.hdc, surface.hbmOld);  // a bitmap goes in one DC at a time
+    for (auto _ : state) {
+        HDC hdc = CreateCompatibleDC(NULL);
+        HGDIOBJ hbmOld = SelectObject(hdc, surface.hbm);
+        HGDIOBJ hOld = SelectObject(hdc, hFont);
+        SetViewportOrgEx(hdc, 250, 250, NULL);
+        SetBkColor(hdc, RGB(255, 255, 0));
+        TextOutA(hdc, 0, 0, "ABCabc,", 7);
+        SelectObject(hdc, hOld);
+        SelectObject(hdc, hbmOld);
+        DeleteDC(hdc);
+    }
+    SelectObject(surface.hdc, surface.hbm);
+    DeleteObject(hFont);
+}
+
 void BM_CreateSelectDeleteFont(benchmark::State& state)
 {
     DibCanvas surface(kClientWidth, kClientHeight);
@@ -142,4 +168,5 @@ BENCHMARK(BM_TextPaintWorldScale1e6)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintWorldScale60)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintEscapementHuge)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextOutOnly);
+BENCHMARK(BM_TextOutFreshDc);
 BENCHMARK(BM_CreateSelectDeleteFont);
