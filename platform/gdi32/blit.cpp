@@ -41,22 +41,18 @@ extern "C" {
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
 {
-    DcObject* dst = DcLookup(hdc);
-    if (!dst) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dst = DcLookupOrFail(hdc);
+    if (!dst)
         return FALSE;
-    }
     if (rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS)
         return PatBlt(hdc, x, y, cx, cy, rop);
     if (rop != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    DcObject* src = DcLookup(hdcSrc);
-    if (!src) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* src = DcLookupOrFail(hdcSrc);
+    if (!src)
         return FALSE;
-    }
     Raster rd, rs;
     if (!RasterFromDc(dst, &rd))
         return TRUE;
@@ -123,11 +119,9 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return CLR_INVALID;
-    }
     Raster r;
     int sx, sy;
     if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))
@@ -139,11 +133,9 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return CLR_INVALID;
-    }
     Raster r;
     int sx, sy;
     if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))

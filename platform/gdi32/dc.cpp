@@ -193,10 +193,8 @@ extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (hdc && !DcLookupOrFail(hdc))
         return nullptr;
-    }
     DcObject* dc = newDc(true);
     if (!dc) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -247,10 +245,8 @@ HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const REC
 
 BOOL WINAPI DeleteDC(HDC hdc)
 {
-    if (!DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!DcLookupOrFail(hdc))
         return FALSE;
-    }
     GdiFree(hdc);
     return TRUE;
 }
@@ -301,11 +297,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return nullptr;
-    }
     switch (type) {
     case OBJ_PEN:
         return dc->hPen;
@@ -382,10 +376,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ h)
 
 int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
-    if (!DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!DcLookupOrFail(hdc))
         return 0;
-    }
     switch (index) {
     case HORZRES:
         return 1920;

@@ -235,11 +235,9 @@ extern "C" {
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (lppt)
         *lppt = dc->ptCurrent;
     dc->ptCurrent = {x, y};
@@ -248,11 +246,9 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     LineDraw(dc, dc->ptCurrent.x, dc->ptCurrent.y, x, y);
     dc->ptCurrent = {x, y};
     return TRUE;

@@ -122,11 +122,9 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return ERROR;
-    }
     if (!hrgn) {
         dc->bHasClipRgn = false;
     } else {
@@ -145,11 +143,9 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return ERROR;
-    }
     // The rectangle is logical; a rotated mapping clips to its device bounds.
     POINT p[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     LPtoDP(hdc, p, 4);

@@ -384,11 +384,9 @@ void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
 
 extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (!lpString || c <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
