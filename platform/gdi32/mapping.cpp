@@ -143,6 +143,29 @@ void DcUpdateMatrices(DcObject* dc)
     dc->bInvertible = invert(dc->mxLogToDev, &inv);
 }
 
+// The DC behind hdc for a getter that writes through pv: a bad handle sets
+// ERROR_INVALID_HANDLE, a missing output ERROR_INVALID_PARAMETER.
+static DcObject* DcForOutput(HDC hdc, const void* pv)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (dc && !pv) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return dc;
+}
+
+// LPtoDP and DPtoLP: the DC, with points to convert unless c is 0.
+static DcObject* DcForPoints(HDC hdc, const POINT* ppt, int c)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (dc && (c < 0 || (c > 0 && !ppt))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return dc;
+}
+
 extern "C" {
 
 int WINAPI SetMapMode(HDC hdc, int iMode)
@@ -227,8 +250,8 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
 
 BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize)
+    DcObject* dc = DcForOutput(hdc, lpsize);
+    if (!dc)
         return FALSE;
     *lpsize = dc->szWndExt;
     return TRUE;
@@ -236,8 +259,8 @@ BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize)
+    DcObject* dc = DcForOutput(hdc, lpsize);
+    if (!dc)
         return FALSE;
     *lpsize = dc->szVpExt;
     return TRUE;
@@ -245,8 +268,8 @@ BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint)
+    DcObject* dc = DcForOutput(hdc, lppoint);
+    if (!dc)
         return FALSE;
     *lppoint = dc->ptWndOrg;
     return TRUE;
@@ -254,8 +277,8 @@ BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
 
 BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint)
+    DcObject* dc = DcForOutput(hdc, lppoint);
+    if (!dc)
         return FALSE;
     *lppoint = dc->ptVpOrg;
     return TRUE;
@@ -270,9 +293,12 @@ int WINAPI SetGraphicsMode(HDC hdc, int iMode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    // The world transform must be reset before leaving GM_ADVANCED.
-    if (iMode == GM_COMPATIBLE && !isIdentity(dc->xfWorld))
+    // The world transform must be reset before leaving GM_ADVANCED; the
+    // request is refused as one with a bad mode is.
+    if (iMode == GM_COMPATIBLE && !isIdentity(dc->xfWorld)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
     int old = dc->iGraphicsMode;
     dc->iGraphicsMode = iMode;
     return old;
@@ -301,8 +327,8 @@ BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf)
 
 BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM lpxf)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpxf)
+    DcObject* dc = DcForOutput(hdc, lpxf);
+    if (!dc)
         return FALSE;
     *lpxf = dc->xfWorld;
     return TRUE;
@@ -360,8 +386,8 @@ BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* l
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0)
+    DcObject* dc = DcForPoints(hdc, lppt, c);
+    if (!dc)
         return FALSE;
     const GdiMatrix& m = dc->mxLogToDev;
     for (int i = 0; i < c; i++) {
@@ -374,8 +400,8 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
 
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0)
+    DcObject* dc = DcForPoints(hdc, lppt, c);
+    if (!dc)
         return FALSE;
     GdiMatrix m;
     if (!invert(dc->mxLogToDev, &m))

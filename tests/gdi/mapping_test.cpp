@@ -318,3 +318,74 @@ TEST(Mapping, CompatibleModeIsRefusedWhileTheWorldIsNotIdentity)
 }
 
 }  // namespace
+
+namespace {
+
+// Failures say why: a bad handle, or a missing output or bad argument.
+struct FailureCase {
+    const char* pszName;
+    BOOL (*pfn)(HDC hdc);
+    DWORD dwError;
+};
+
+const HDC c_hdcBad = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x7FFF1234));
+
+const FailureCase c_rgFailures[] = {
+    {"GetWindowExtEx no output", [](HDC hdc) { return GetWindowExtEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetViewportExtEx no output", [](HDC hdc) { return GetViewportExtEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetWindowOrgEx no output", [](HDC hdc) { return GetWindowOrgEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetViewportOrgEx no output", [](HDC hdc) { return GetViewportOrgEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetWorldTransform no output", [](HDC hdc) { return GetWorldTransform(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"LPtoDP no points", [](HDC hdc) { return LPtoDP(hdc, nullptr, 1); }, ERROR_INVALID_PARAMETER},
+    {"DPtoLP no points", [](HDC hdc) { return DPtoLP(hdc, nullptr, 2); }, ERROR_INVALID_PARAMETER},
+    {"LPtoDP negative count",
+     [](HDC hdc) {
+         POINT pt = {0, 0};
+         return LPtoDP(hdc, &pt, -1);
+     },
+     ERROR_INVALID_PARAMETER},
+    {"SetGraphicsMode bad mode", [](HDC hdc) { return BOOL(SetGraphicsMode(hdc, 3)); }, ERROR_INVALID_PARAMETER},
+    {"GetWindowExtEx bad handle",
+     [](HDC) {
+         SIZE sz;
+         return GetWindowExtEx(c_hdcBad, &sz);
+     },
+     ERROR_INVALID_HANDLE},
+    {"GetWorldTransform bad handle",
+     [](HDC) {
+         XFORM xf;
+         return GetWorldTransform(c_hdcBad, &xf);
+     },
+     ERROR_INVALID_HANDLE},
+    {"LPtoDP bad handle",
+     [](HDC) {
+         POINT pt = {0, 0};
+         return LPtoDP(c_hdcBad, &pt, 1);
+     },
+     ERROR_INVALID_HANDLE},
+};
+
+TEST(Mapping, FailuresSetTheirError)
+{
+    DibDc d(2, 2);
+    for (const FailureCase& c : c_rgFailures) {
+        SetLastError(0);
+        EXPECT_FALSE(c.pfn(d.hdc)) << c.pszName;
+        EXPECT_EQ(GetLastError(), c.dwError) << c.pszName;
+    }
+    // Nothing to convert is no failure.
+    EXPECT_TRUE(LPtoDP(d.hdc, nullptr, 0));
+}
+
+TEST(Mapping, LeavingAdvancedModeUnderATransformSetsInvalidParameter)
+{
+    DibDc d(2, 2);
+    SetGraphicsMode(d.hdc, GM_ADVANCED);
+    XFORM x = {2, 0, 0, 2, 0, 0};
+    ASSERT_TRUE(SetWorldTransform(d.hdc, &x));
+    SetLastError(0);
+    EXPECT_EQ(SetGraphicsMode(d.hdc, GM_COMPATIBLE), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
