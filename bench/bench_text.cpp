@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 574, kClientHeight = 539;
+constexpr int c_cxClient = 574, c_cyClient = 539;
 
 struct Scene {
     int wndExt, vpExt, wndOrg;
@@ -21,13 +21,13 @@ struct Scene {
     UINT align;
 };
 
-// bFull adds the erase and the axes; without them only the text's share is measured.
-void Paint(HDC hDC, const Scene& s, bool bFull)
+// fFull adds the erase and the axes; without them only the text's share is measured.
+void Paint(HDC hDC, const Scene& s, bool fFull)
 {
-    if (bFull) {
+    if (fFull) {
         // The erase as the dialog does it: a solid brush over the client area.
         HGDIOBJ hOldBrush = SelectObject(hDC, GetStockObject(LTGRAY_BRUSH));
-        PatBlt(hDC, 0, 0, kClientWidth, kClientHeight, PATCOPY);
+        PatBlt(hDC, 0, 0, c_cxClient, c_cyClient, PATCOPY);
         SelectObject(hDC, hOldBrush);
     }
     SetMapMode(hDC, MM_ANISOTROPIC);
@@ -35,7 +35,7 @@ void Paint(HDC hDC, const Scene& s, bool bFull)
     SetViewportExtEx(hDC, s.vpExt, s.vpExt, NULL);
     SetWindowOrgEx(hDC, s.wndOrg, s.wndOrg, NULL);
     SetViewportOrgEx(hDC, 0, 0, NULL);
-    if (bFull) {
+    if (fFull) {
         MoveToEx(hDC, -300, 0, NULL);
         LineTo(hDC, 300, 0);
         MoveToEx(hDC, 0, -300, NULL);
@@ -65,14 +65,14 @@ void Paint(HDC hDC, const Scene& s, bool bFull)
 // Argument 1: the whole paint; 0: the scene's text alone.
 void RunScene(benchmark::State& state, const Scene& s)
 {
-    const bool bFull = state.range(0) != 0;
-    DibCanvas surface(kClientWidth, kClientHeight);
-    Paint(surface.Dc(), s, bFull);  // faces and glyphs are cached from here on
+    const bool fFull = state.range(0) != 0;
+    DibCanvas surface(c_cxClient, c_cyClient);
+    Paint(surface.Dc(), s, fFull);  // faces and glyphs are cached from here on
     for (auto _ : state)
-        Paint(surface.Dc(), s, bFull);
+        Paint(surface.Dc(), s, fFull);
 }
 
-const double kCos30 = cos(3.14159265358979 / 6), kSin30 = sin(3.14159265358979 / 6);
+const double c_cos30 = cos(3.14159265358979 / 6), c_sin30 = sin(3.14159265358979 / 6);
 
 void BM_TextPaintDefault(benchmark::State& state)
 {
@@ -81,8 +81,9 @@ void BM_TextPaintDefault(benchmark::State& state)
 
 void BM_TextPaintEscapement450Rotated30Scale2to3(benchmark::State& state)
 {
-    RunScene(state,
-             {200, 300, -170, {FLOAT(kCos30), FLOAT(kSin30), FLOAT(-kSin30), FLOAT(kCos30), 0, 0}, 450, TA_BASELINE});
+    RunScene(
+        state,
+        {200, 300, -170, {FLOAT(c_cos30), FLOAT(c_sin30), FLOAT(-c_sin30), FLOAT(c_cos30), 0, 0}, 450, TA_BASELINE});
 }
 
 void BM_TextPaintWorldScale1e6(benchmark::State& state)
@@ -104,7 +105,7 @@ void BM_TextPaintEscapementHuge(benchmark::State& state)
 // The text alone, without the erase and the axes.
 void BM_TextOutOnly(benchmark::State& state)
 {
-    DibCanvas surface(kClientWidth, kClientHeight);
+    DibCanvas surface(c_cxClient, c_cyClient);
     SetViewportOrgEx(surface.Dc(), 250, 250, NULL);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
@@ -147,7 +148,7 @@ void BM_TextOutFreshDc(benchmark::State& state)
 
 void BM_CreateSelectDeleteFont(benchmark::State& state)
 {
-    DibCanvas surface(kClientWidth, kClientHeight);
+    DibCanvas surface(c_cxClient, c_cyClient);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;

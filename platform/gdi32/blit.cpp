@@ -7,7 +7,7 @@
 
 namespace {
 
-bool surfacePoint(const DcObject* dc, int x, int y, int* px, int* py)
+bool SurfacePoint(const DcObject* dc, int x, int y, int* px, int* py)
 {
     const GdiMatrix& m = dc->mxLogToSurf;
     double sx = floor(x * m.m11 + y * m.m21 + m.dx + 0.5), sy = floor(x * m.m12 + y * m.m22 + m.dy + 0.5);
@@ -18,7 +18,7 @@ bool surfacePoint(const DcObject* dc, int x, int y, int* px, int* py)
     return true;
 }
 
-bool inClip(const DcObject* dc, int x, int y)
+bool InClip(const DcObject* dc, int x, int y)
 {
     const RECT& c = dc->rcClip;
     return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
@@ -26,7 +26,7 @@ bool inClip(const DcObject* dc, int x, int y)
 
 // Logical rectangle -> surface rectangle (normalised, doubles so far-off
 // values stay representable).
-void surfaceRect(const DcObject* dc, int x, int y, int w, int h, double* l, double* t, double* r, double* b)
+void SurfaceRect(const DcObject* dc, int x, int y, int w, int h, double* l, double* t, double* r, double* b)
 {
     const GdiMatrix& m = dc->mxLogToSurf;
     double x1 = double(x) + w, y1 = double(y) + h;
@@ -65,8 +65,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     rs.bm = sbm;
 
     double dl, dt, dr, db, sl, st, sr, sb;
-    surfaceRect(dst, x, y, cx, cy, &dl, &dt, &dr, &db);
-    surfaceRect(src, x1, y1, cx, cy, &sl, &st, &sr, &sb);
+    SurfaceRect(dst, x, y, cx, cy, &dl, &dt, &dr, &db);
+    SurfaceRect(src, x1, y1, cx, cy, &sl, &st, &sr, &sb);
     if (dr <= dl || db <= dt || sr <= sl || sb <= st)
         return TRUE;
     // Different mappings on the two sides stretch, nearest pixel.
@@ -76,17 +76,17 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (l >= r || t >= b)
         return TRUE;
 
-    bool plain = fx == 1 && fy == 1 && rd.cBitsPixel == 32 && rs.cBitsPixel == 32;
-    if (plain) {
+    bool fPlain = fx == 1 && fy == 1 && rd.cBitsPixel == 32 && rs.cBitsPixel == 32;
+    if (fPlain) {
         long ox = long(sl - dl), oy = long(st - dt);
         // Only the part that lies inside the source bitmap is copied.
         int cl = int(fmax(l, -double(ox))), cr = int(fmin(r, double(sbm->cx) - ox));
         int ct = int(fmax(t, -double(oy))), cb = int(fmin(b, double(sbm->cy) - oy));
         if (cl >= cr || ct >= cb)
             return TRUE;
-        bool sameRowsDown = rd.bm == rs.bm && oy < 0;  // copying downwards within one bitmap
+        bool fSameRowsDown = rd.bm == rs.bm && oy < 0;  // copying downwards within one bitmap
         for (int i = 0; i < cb - ct; i++) {
-            int yy = sameRowsDown ? cb - 1 - i : ct + i;
+            int yy = fSameRowsDown ? cb - 1 - i : ct + i;
             BYTE* d = rd.pTop + rd.lStride * yy + cl * 4;
             const BYTE* s = rs.pTop + rs.lStride * (yy + oy) + (cl + ox) * 4;
             memmove(d, s, size_t(cr - cl) * 4);
@@ -124,7 +124,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
         return CLR_INVALID;
     Raster r;
     int sx, sy;
-    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))
+    if (!RasterFromDc(dc, &r) || !SurfacePoint(dc, x, y, &sx, &sy) || !InClip(dc, sx, sy))
         return CLR_INVALID;
     COLORREF cr = BitmapNearestColor(r.cBitsPixel, color & 0xFFFFFF);
     RasterPlot(r, sx, sy, cr, R2_COPYPEN);
@@ -138,7 +138,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
         return CLR_INVALID;
     Raster r;
     int sx, sy;
-    if (!RasterFromDc(dc, &r) || !surfacePoint(dc, x, y, &sx, &sy) || !inClip(dc, sx, sy))
+    if (!RasterFromDc(dc, &r) || !SurfacePoint(dc, x, y, &sx, &sy) || !InClip(dc, sx, sy))
         return CLR_INVALID;
     return BitmapGetPixel(r.bm, sx, sy);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // The cache bounds: names a program asks for are few, but any string is accepted.
-constexpr size_t kMaxResolvedNames = 64;
+constexpr size_t c_cMaxResolvedNames = 64;
 
 struct Cache {
     std::mutex mu;
@@ -25,14 +25,14 @@ struct Cache {
 };
 
 // Never destroyed: fonts may still be used by static destructors elsewhere.
-Cache& cache()
+Cache& TheCache()
 {
     static Cache* c = new Cache;
     return *c;
 }
 
 // The fontconfig configuration, loaded once and held for the life of the process.
-FcConfig* fontConfig()
+FcConfig* FontConfig()
 {
     // Made the current one too, so the calls that take no configuration use
     // it rather than loading their own.
@@ -51,12 +51,12 @@ const char* windowsAlias(const std::string& lower)
     static const struct {
         const char* from;
         const char* to;
-    } kAliases[] = {
+    } c_rgAliases[] = {
         {"ms shell dlg", "Tahoma"},  {"ms shell dlg 2", "Tahoma"},    {"system", "Tahoma"},
         {"ms sans serif", "Tahoma"}, {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
         {"courier", "Courier New"},  {"ms serif", "Times New Roman"},
     };
-    for (const auto& a : kAliases)
+    for (const auto& a : c_rgAliases)
         if (lower == a.from)
             return a.to;
     return nullptr;
@@ -64,7 +64,7 @@ const char* windowsAlias(const std::string& lower)
 
 }  // namespace
 
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic)
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool fItalic)
 {
     std::string name = pszName ? std::string(pszName, strnlen(pszName, LF_FACESIZE)) : std::string();
     std::string lower = name;
@@ -75,15 +75,15 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     std::string key = lower;
     key += '\0';
     key += std::to_string(weight);
-    key += bItalic ? "i" : "r";
+    key += fItalic ? "i" : "r";
 
-    Cache& c = cache();
+    Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.mu);
     auto it = c.byName.find(key);
     if (it != c.byName.end())
         return it->second;
 
-    FcConfig* cfg = fontConfig();
+    FcConfig* cfg = FontConfig();
     if (!cfg)
         return nullptr;
     const char* family = windowsAlias(lower);
@@ -94,7 +94,7 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
         return nullptr;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pat, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -125,7 +125,7 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     if (!face)
         return nullptr;
 
-    if (c.byName.size() >= kMaxResolvedNames) {
+    if (c.byName.size() >= c_cMaxResolvedNames) {
         c.byName.erase(c.order.front());
         c.order.pop_front();
     }

@@ -14,32 +14,32 @@ namespace {
 
 // Beyond this the segment is first cut to (a margin around) the clip in
 // floating point, which keeps the integer stepping below within 64 bits.
-constexpr double kExact = double(1 << 28);
+constexpr double c_pxExact = double(1 << 28);
 
-int64_t floorDiv(int64_t a, int64_t b)
+int64_t FloorDiv(int64_t a, int64_t b)
 {  // b > 0
     int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-int64_t ceilDiv(int64_t a, int64_t b)
+int64_t CeilDiv(int64_t a, int64_t b)
 {
-    return -floorDiv(-a, b);
+    return -FloorDiv(-a, b);
 }
 
 // Cuts the segment to [x0,x1]x[y0,y1] one edge at a time; false when nothing
 // is left. Each cut interpolates from the far side's ratio rather than a
 // parameter along the whole segment, which would lose the box entirely when
 // the segment is ~1e30 long.
-bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
+bool ClipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
 {
-    auto cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool keepAbove) {
-        bool aOut = keepAbove ? pa < lim : pa > lim, bOut = keepAbove ? pb < lim : pb > lim;
-        if (aOut && bOut)
+    auto cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool fKeepAbove) {
+        bool fOutA = fKeepAbove ? pa < lim : pa > lim, fOutB = fKeepAbove ? pb < lim : pb > lim;
+        if (fOutA && fOutB)
             return false;
-        if (aOut) {
+        if (fOutA) {
             qa = qa + (lim - pa) * ((qb - qa) / (pb - pa));
             pa = lim;
-        } else if (bOut) {
+        } else if (fOutB) {
             qb = qb + (lim - pb) * ((qa - qb) / (pa - pb));
             pb = lim;
         }
@@ -54,7 +54,7 @@ struct Style {
     int on = 0, off = 0;  // on == 0: solid
 };
 
-Style styleOf(UINT ps)
+Style StyleOf(UINT ps)
 {
     switch (ps) {
     case PS_DASH:
@@ -76,11 +76,11 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
     if (!RasterFromDc(dc, &r))
         return;
     const RECT& c = r.rcClip;
-    if (fabs(ax) > kExact || fabs(ay) > kExact || fabs(bx) > kExact || fabs(by) > kExact) {
+    if (fabs(ax) > c_pxExact || fabs(ay) > c_pxExact || fabs(bx) > c_pxExact || fabs(by) > c_pxExact) {
         // Rounding happens after this cut, so keep a margin: pixels near the
         // clip edge still see the same slope.
         const double m = 4;
-        if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+        if (!ClipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
             return;
     }
     int64_t x0 = int64_t(floor(ax + 0.5)), y0 = int64_t(floor(ay + 0.5));
@@ -90,13 +90,13 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
         return;  // the end point is never drawn
 
     // Major axis u (one pixel per step), minor axis v.
-    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
-    int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+    bool fXMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int64_t u0 = fXMajor ? x0 : y0, v0 = fXMajor ? y0 : x0;
+    int64_t du = fXMajor ? dx : dy, dv = fXMajor ? dy : dx;
     int su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
     int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
-    int64_t uLo = xMajor ? c.left : c.top, uHi = xMajor ? c.right : c.bottom;  // [lo, hi)
-    int64_t vLo = xMajor ? c.top : c.left, vHi = xMajor ? c.bottom : c.right;
+    int64_t uLo = fXMajor ? c.left : c.top, uHi = fXMajor ? c.right : c.bottom;  // [lo, hi)
+    int64_t vLo = fXMajor ? c.top : c.left, vHi = fXMajor ? c.bottom : c.right;
 
     // Steps i in [0, adu): u = u0 + su*i, v = v0 + sv*f(i) with
     // f(i) = floor((2*i*adv + adu) / (2*adu)), the nearest minor position.
@@ -108,36 +108,36 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
         ia = ia > u0 - uHi + 1 ? ia : u0 - uHi + 1;
         ib = ib < u0 - uLo + 1 ? ib : u0 - uLo + 1;
     }
-    int64_t kMin = sv > 0 ? vLo - v0 : v0 - vHi + 1;
-    int64_t kMax = sv > 0 ? vHi - 1 - v0 : v0 - vLo;
+    int64_t vMin = sv > 0 ? vLo - v0 : v0 - vHi + 1;
+    int64_t vMax = sv > 0 ? vHi - 1 - v0 : v0 - vLo;
     if (adv == 0) {
-        if (kMin > 0 || kMax < 0)
+        if (vMin > 0 || vMax < 0)
             return;
     } else {
-        int64_t lo = ceilDiv((2 * kMin - 1) * adu, 2 * adv);
-        int64_t hi = ceilDiv((2 * kMax + 1) * adu, 2 * adv);
+        int64_t lo = CeilDiv((2 * vMin - 1) * adu, 2 * adv);
+        int64_t hi = CeilDiv((2 * vMax + 1) * adu, 2 * adv);
         ia = ia > lo ? ia : lo;
         ib = ib < hi ? ib : hi;
     }
     if (ia >= ib)
         return;
 
-    Style st = styleOf(penStyle);
-    bool fillGaps = st.on && dc->iBkMode == OPAQUE;
+    Style st = StyleOf(penStyle);
+    bool fFillGaps = st.on && dc->iBkMode == OPAQUE;
     COLORREF bk = dc->crBk & 0xFFFFFF;
     int rop2 = dc->iRop2;
 
     int64_t num = 2 * ia * adv + adu, den = 2 * adu;
-    int64_t q = floorDiv(num, den), rem = num - q * den;
+    int64_t q = FloorDiv(num, den), rem = num - q * den;
     int64_t u = u0 + su * ia;
 
     if (!st.on && rop2 == R2_COPYPEN && r.cBitsPixel == 32) {
         // The common case: walk a pixel pointer, no per-pixel calls.
         uint32_t px = RasterPixelOf(cr);
         int64_t v = v0 + sv * q;
-        int64_t x = xMajor ? u : v, y = xMajor ? v : u;
+        int64_t x = fXMajor ? u : v, y = fXMajor ? v : u;
         BYTE* p = r.pTop + r.lStride * y + x * 4;
-        long majorStep = xMajor ? su * 4 : su * r.lStride, minorStep = xMajor ? sv * r.lStride : sv * 4;
+        long majorStep = fXMajor ? su * 4 : su * r.lStride, minorStep = fXMajor ? sv * r.lStride : sv * 4;
         int64_t inc = 2 * adv;
         if (PixelWorkNoting(r.bm))
             PixelWorkNoteLine(p - r.pTop, ib - ia, majorStep, minorStep, rem, inc, den, px);
@@ -159,12 +159,12 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
         if (st.on) {
             bool on = (i % (st.on + st.off)) < st.on;
             if (!on) {
-                draw = fillGaps;
+                draw = fFillGaps;
                 col = bk;
             }
         }
         if (draw) {
-            if (xMajor)
+            if (fXMajor)
                 RasterPlot(r, int(u), int(v), col, rop2);
             else
                 RasterPlot(r, int(v), int(u), col, rop2);
@@ -181,13 +181,13 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
 namespace {
 
 // Geometric pens (wider than one pixel) go through cairo, on 32-bit targets.
-void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width)
+void LineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width)
 {
     if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by) || !isfinite(width))
         return;
     const RECT& c = dc->rcClip;
     double m = width + 2;
-    if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+    if (!ClipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
         return;
     cairo_t* cr2 = DcGetCairo(dc);
     if (!cr2)
@@ -228,7 +228,7 @@ void LineDraw(DcObject* dc, double lx0, double ly0, double lx1, double ly1)
     if (dw < 1.5)
         LineCosmetic(dc, ax, ay, bx, by, cr, PS_SOLID);
     else
-        lineWide(dc, ax, ay, bx, by, cr, dw);
+        LineWide(dc, ax, ay, bx, by, cr, dw);
 }
 
 extern "C" {

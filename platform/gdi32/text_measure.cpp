@@ -46,7 +46,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     tm.tmUnderlined = lf.lfUnderline ? 0xFF : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 0xFF : 0;
     // TMPF_FIXED_PITCH set means *variable* pitch, as GDI has always had it.
-    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.bFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
+    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.fFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
     tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
     *lptm = tm;
     return TRUE;

@@ -22,19 +22,19 @@ struct TextRun {
     double s0, t0;  // the start of the baseline, relative to it
     double width;   // the advance width
     COLORREF crText, crBk;
-    bool bOpaque;
+    bool fOpaque;
     bool fNote;       // drawn straight into a bitmap whose pixel work is noted
     RECT rcNoteClip;  // the DC's clip, y-down surface pixels, when fNote
 };
 
-void setColor(cairo_t* cr, COLORREF c)
+void SetSourceColor(cairo_t* cr, COLORREF c)
 {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 // Device pixels are whole: the reference point snaps to the pixel grid
 // unless it lies far outside any surface.
-double snap(double v)
+double SnapToPixel(double v)
 {
     return fabs(v) < 1e15 ? floor(v + 0.5) : v;
 }
@@ -106,13 +106,13 @@ bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COL
 // same operator, source and mask as cairo's give the same pixels.
 class MaskCompositor {
 public:
-    MaskCompositor(cairo_t* cr, COLORREF crText) : psTarget_(cairo_get_target(cr)), crText_(crText) {}
+    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_crText(crText) {}
     ~MaskCompositor()
     {
-        if (pDst_) {
-            pixman_image_unref(pDst_);
-            pixman_image_unref(pSrc_);
-            cairo_surface_mark_dirty(psTarget_);
+        if (m_pDst) {
+            pixman_image_unref(m_pDst);
+            pixman_image_unref(m_pSrc);
+            cairo_surface_mark_dirty(m_psTarget);
         }
     }
     MaskCompositor(const MaskCompositor&) = delete;
@@ -122,7 +122,7 @@ public:
     // with fNote, noted as pixel work too.
     bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
     {
-        if (!pDst_ && !Start())
+        if (!m_pDst && !Start())
             return false;
         const int cx = pixman_image_get_width(mask.image), cy = pixman_image_get_height(mask.image);
         const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
@@ -130,48 +130,48 @@ public:
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
         if (x0 >= x1 || y0 >= y1)
             return true;
-        pixman_image_composite32(PIXMAN_OP_OVER, pSrc_, mask.image, pDst_, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
+        pixman_image_composite32(PIXMAN_OP_OVER, m_pSrc, mask.image, m_pDst, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
                                  y1 - y0);
         if (fNote)
-            PixelWorkNoteMask(pSrc_, mask.image, pDst_, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+            PixelWorkNoteMask(m_pSrc, mask.image, m_pDst, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
         return true;
     }
 
 private:
     bool Start()
     {
-        if (cairo_surface_get_type(psTarget_) != CAIRO_SURFACE_TYPE_IMAGE ||
-            cairo_image_surface_get_format(psTarget_) != CAIRO_FORMAT_RGB24)
+        if (cairo_surface_get_type(m_psTarget) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(m_psTarget) != CAIRO_FORMAT_RGB24)
             return false;
-        cairo_surface_flush(psTarget_);
-        pDst_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(psTarget_),
-                                         cairo_image_surface_get_height(psTarget_),
-                                         reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(psTarget_)),
-                                         cairo_image_surface_get_stride(psTarget_));
+        cairo_surface_flush(m_psTarget);
+        m_pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
+                                          cairo_image_surface_get_height(m_psTarget),
+                                          reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_psTarget)),
+                                          cairo_image_surface_get_stride(m_psTarget));
         // cairo widens 8-bit channels to 16 bits the same way.
-        const pixman_color_t color = {uint16_t(GetRValue(crText_) * 257), uint16_t(GetGValue(crText_) * 257),
-                                      uint16_t(GetBValue(crText_) * 257), 0xFFFF};
-        pSrc_ = pixman_image_create_solid_fill(&color);
-        if (!pDst_ || !pSrc_) {
-            if (pDst_)
-                pixman_image_unref(pDst_);
-            if (pSrc_)
-                pixman_image_unref(pSrc_);
-            pDst_ = pSrc_ = nullptr;
+        const pixman_color_t color = {uint16_t(GetRValue(m_crText) * 257), uint16_t(GetGValue(m_crText) * 257),
+                                      uint16_t(GetBValue(m_crText) * 257), 0xFFFF};
+        m_pSrc = pixman_image_create_solid_fill(&color);
+        if (!m_pDst || !m_pSrc) {
+            if (m_pDst)
+                pixman_image_unref(m_pDst);
+            if (m_pSrc)
+                pixman_image_unref(m_pSrc);
+            m_pDst = m_pSrc = nullptr;
             return false;
         }
         return true;
     }
 
-    cairo_surface_t* psTarget_;
-    COLORREF crText_;
-    pixman_image_t* pDst_ = nullptr;
-    pixman_image_t* pSrc_ = nullptr;
+    cairo_surface_t* m_psTarget;
+    COLORREF m_crText;
+    pixman_image_t* m_pDst = nullptr;
+    pixman_image_t* m_pSrc = nullptr;
 };
 
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
 // clipped to rcClip (surface pixels).
-void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 {
     const TextSpace& ts = *run.ts;
     FontFace& face = ts.Face();
@@ -208,7 +208,7 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     GlyphPath path(cr, clip);
-    if (run.bOpaque) {
+    if (run.fOpaque) {
         double box[4][2];
         at(s0, t0 + px.ascent, box[0]);
         at(s0 + width, t0 + px.ascent, box[1]);
@@ -217,7 +217,7 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
         if (!FillAlignedBox(cr, box, clip, run.crBk)) {
             path.AddPolygon(box, 4);
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            setColor(cr, run.crBk);
+            SetSourceColor(cr, run.crBk);
             cairo_fill(cr);
         }
         if (run.fNote)
@@ -237,12 +237,12 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
     const GdiMatrix mDev = glyphMatrix(eDev, fDev);
     // Cached masks composite without resampling onto targets whose pixels are
     // the device pixels or the same rows in the other order.
-    const bool bWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 && ctm.x0 == floor(ctm.x0) &&
+    const bool fWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 && ctm.x0 == floor(ctm.x0) &&
                             ctm.y0 == floor(ctm.y0);
-    const bool bFlippedRows = ctm.yy < 0;
-    setColor(cr, run.crText);
+    const bool fFlippedRows = ctm.yy < 0;
+    SetSourceColor(cr, run.crText);
     MaskCompositor compositor(cr, run.crText);
-    const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
+    const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = s0;
     for (int i = 0; i < run.c; i++) {
         double go[2];
@@ -257,16 +257,16 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
             continue;
         if (fabs(gd[0]) < 1e9 && fabs(gd[1]) < 1e9) {
             double wx = floor(gd[0]), wy = floor(gd[1]);
-            int phx = int(floor((gd[0] - wx) * kGlyphPhases + 0.5));
-            int phy = int(floor((gd[1] - wy) * kGlyphPhases + 0.5));
-            if (phx == kGlyphPhases)
+            int phx = int(floor((gd[0] - wx) * c_cGlyphPhases + 0.5));
+            int phy = int(floor((gd[1] - wy) * c_cGlyphPhases + 0.5));
+            if (phx == c_cGlyphPhases)
                 wx += 1, phx = 0;
-            if (phy == kGlyphPhases)
+            if (phy == c_cGlyphPhases)
                 wy += 1, phy = 0;
             const double mm[4] = {mDev.m11, mDev.m12, mDev.m21, mDev.m22};
             GlyphMask mask;
-            if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
-                const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
+            if (fWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, fAliased, fFlippedRows, &mask)) {
+                const double yTop = fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
                 const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
                 if (!compositor.Composite(mask, xMask, yMask, clip, run.fNote)) {
                     cairo_mask_surface(cr, mask.surface, xMask, yMask);
@@ -280,7 +280,7 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
         if (run.fNote)
             PixelWorkNoteOther();
     }
-    cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
 
     // Underline and strike-out run the full advance width in the text colour.
@@ -311,7 +311,7 @@ void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 // Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
 // onto 32-bit tiles holding copies of the target's pixels, and the pixels it
 // changed are written back in the target's format.
-void drawRunOnRaster(DcObject* dc, const TextRun& run)
+void DrawRunOnRaster(DcObject* dc, const TextRun& run)
 {
     Raster r;
     if (!RasterFromDc(dc, &r))
@@ -333,11 +333,12 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
     const int right = x1 < c.right ? int(fmax(ceil(x1), c.left)) : c.right;
     const int bottom = y1 < c.bottom ? int(fmax(ceil(y1), c.top)) : c.bottom;
 
-    constexpr int kTile = 256;
-    std::vector<uint32_t> original(size_t(kTile) * kTile);
-    for (int ty = top; ty < bottom; ty += kTile)
-        for (int tx = left; tx < right; tx += kTile) {
-            const int w = right - tx < kTile ? right - tx : kTile, h = bottom - ty < kTile ? bottom - ty : kTile;
+    constexpr int c_cxTile = 256;
+    std::vector<uint32_t> original(size_t(c_cxTile) * c_cxTile);
+    for (int ty = top; ty < bottom; ty += c_cxTile)
+        for (int tx = left; tx < right; tx += c_cxTile) {
+            const int w = right - tx < c_cxTile ? right - tx : c_cxTile,
+                      h = bottom - ty < c_cxTile ? bottom - ty : c_cxTile;
             cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
             if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(s);
@@ -349,18 +350,18 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
                 for (int x = 0; x < w; x++) {
                     uint32_t p = RasterPixelOf(BitmapGetPixel(r.bm, tx + x, ty + y));
                     reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
-                    original[size_t(y) * kTile + x] = p;
+                    original[size_t(y) * c_cxTile + x] = p;
                 }
             cairo_surface_mark_dirty(s);
             cairo_t* cr = cairo_create(s);
             cairo_translate(cr, -tx, -ty);
-            drawRun(cr, RECT{tx, ty, tx + w, ty + h}, run);
+            DrawRun(cr, RECT{tx, ty, tx + w, ty + h}, run);
             cairo_destroy(cr);
             cairo_surface_flush(s);
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++) {
                     uint32_t p = reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                    if (p != original[size_t(y) * kTile + x])
+                    if (p != original[size_t(y) * c_cxTile + x])
                         BitmapSetPixel(r.bm, tx + x, ty + y, RasterColorOf(p));
                 }
             cairo_surface_destroy(s);
@@ -368,7 +369,7 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
 }
 
 // Moves the current position by a surface-pixel displacement.
-void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
+void AdvanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
 {
     const GdiMatrix& m = DcLogicalToSurface(dc);
     double det = m.m11 * m.m22 - m.m12 * m.m21;
@@ -398,20 +399,20 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     const FontMetricsPx& px = ts.px;
 
     const UINT align = dc->uTextAlign;
-    const bool bUpdateCp = (align & TA_UPDATECP) != 0;
-    const POINT ref = bUpdateCp ? dc->ptCurrent : POINT{x, y};
+    const bool fUpdateCp = (align & TA_UPDATECP) != 0;
+    const POINT ref = fUpdateCp ? dc->ptCurrent : POINT{x, y};
     const GdiMatrix& ms = DcLogicalToSurface(dc);
     TextRun run;
     run.ts = &ts;
     run.psz = lpString;
     run.c = c;
-    run.ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
-    run.oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
+    run.ox = SnapToPixel(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
+    run.oy = SnapToPixel(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
     if (!isfinite(run.ox) || !isfinite(run.oy))
         return FALSE;
     run.crText = dc->crText;
     run.crBk = dc->crBk;
-    run.bOpaque = dc->iBkMode == OPAQUE;
+    run.fOpaque = dc->iBkMode == OPAQUE;
 
     run.width = 0;
     for (int i = 0; i < c; i++)
@@ -441,17 +442,17 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     if (rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
         if (cairo_t* cr = DcGetCairo(dc)) {
             run.fNote = fNote;
-            drawRun(cr, rcClip, run);
+            DrawRun(cr, rcClip, run);
         } else {
             if (fNote)
                 PixelWorkNoteOther();
-            drawRunOnRaster(dc, run);
+            DrawRunOnRaster(dc, run);
         }
     }
 
-    if (bUpdateCp) {
+    if (fUpdateCp) {
         double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
-        advanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
+        AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
     }
     return TRUE;
 }

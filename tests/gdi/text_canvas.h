@@ -11,10 +11,10 @@
 #include <string.h>
 
 struct TextCanvas {
-    static constexpr COLORREF kYellow = RGB(255, 255, 0);
+    static constexpr COLORREF c_crYellow = RGB(255, 255, 0);
 
-    TextCanvas(int width = 640, int height = 480, bool bBottomUp = false)
-        : canvas(width, height, bBottomUp), cx(width), cy(height), bottomUp(bBottomUp), hdc(canvas.Dc()),
+    TextCanvas(int width = 640, int height = 480, bool fBottomUp = false)
+        : canvas(width, height, fBottomUp), cx(width), cy(height), fBottomUp(fBottomUp), hdc(canvas.Dc()),
           hbm(canvas.Bitmap()), bits(canvas.Bits())
     {
         Clear();
@@ -99,7 +99,7 @@ struct TextCanvas {
             return FALSE;
         HGDIOBJ old = SelectObject(hdc, hf);
         SetBkMode(hdc, OPAQUE);
-        SetBkColor(hdc, kYellow);
+        SetBkColor(hdc, c_crYellow);
         SetTextColor(hdc, RGB(0, 0, 0));
         BOOL ok = TextOutA(hdc, x, y, text, lstrlenA(text));
         SelectObject(hdc, old);
@@ -110,7 +110,7 @@ struct TextCanvas {
 
     DibCanvas canvas;
     int cx, cy;
-    bool bottomUp;
+    bool fBottomUp;
     HDC hdc;
     HBITMAP hbm;
     DWORD* bits;
