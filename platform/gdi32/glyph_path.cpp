@@ -137,45 +137,53 @@ void GlyphPath::AddGlyph(const GlyphOutline& g, const GdiMatrix& m)
     }
     if (IsOutside(box, 4))
         return;
+    if (bx0 >= m_x0 && bx1 <= m_x1 && by0 >= m_y0 && by1 <= m_y1)
+        AddCurves(g, m);
+    else
+        AddFlattened(g, m);
+}
+
+// Wholly inside: cairo gets the curves as they are.
+void GlyphPath::AddCurves(const GlyphOutline& g, const GdiMatrix& m)
+{
     const GlyphOutline::Pt* src = g.pts.data();
-
-    if (bx0 >= m_x0 && bx1 <= m_x1 && by0 >= m_y0 && by1 <= m_y1) {
-        // Wholly inside: cairo gets the curves as they are.
-        Pt cur = {0, 0};
-        for (GlyphOutline::Op op : g.ops) {
-            switch (op) {
-            case GlyphOutline::Move:
-                cur = Apply(m, src[0].x, src[0].y);
-                cairo_move_to(m_cr, cur.x, cur.y);
-                src += 1;
-                break;
-            case GlyphOutline::Line:
-                cur = Apply(m, src[0].x, src[0].y);
-                cairo_line_to(m_cr, cur.x, cur.y);
-                src += 1;
-                break;
-            case GlyphOutline::Quad: {
-                Pt c = Apply(m, src[0].x, src[0].y), p = Apply(m, src[1].x, src[1].y);
-                Pt c1 = Lerp(cur, c, 2.0 / 3), c2 = Lerp(p, c, 2.0 / 3);
-                cairo_curve_to(m_cr, c1.x, c1.y, c2.x, c2.y, p.x, p.y);
-                cur = p;
-                src += 2;
-                break;
-            }
-            case GlyphOutline::Cubic: {
-                Pt c1 = Apply(m, src[0].x, src[0].y), c2 = Apply(m, src[1].x, src[1].y);
-                cur = Apply(m, src[2].x, src[2].y);
-                cairo_curve_to(m_cr, c1.x, c1.y, c2.x, c2.y, cur.x, cur.y);
-                src += 3;
-                break;
-            }
-            }
+    Pt cur = {0, 0};
+    for (GlyphOutline::Op op : g.ops) {
+        switch (op) {
+        case GlyphOutline::Move:
+            cur = Apply(m, src[0].x, src[0].y);
+            cairo_move_to(m_cr, cur.x, cur.y);
+            src += 1;
+            break;
+        case GlyphOutline::Line:
+            cur = Apply(m, src[0].x, src[0].y);
+            cairo_line_to(m_cr, cur.x, cur.y);
+            src += 1;
+            break;
+        case GlyphOutline::Quad: {
+            Pt c = Apply(m, src[0].x, src[0].y), p = Apply(m, src[1].x, src[1].y);
+            Pt c1 = Lerp(cur, c, 2.0 / 3), c2 = Lerp(p, c, 2.0 / 3);
+            cairo_curve_to(m_cr, c1.x, c1.y, c2.x, c2.y, p.x, p.y);
+            cur = p;
+            src += 2;
+            break;
         }
-        cairo_close_path(m_cr);
-        return;
+        case GlyphOutline::Cubic: {
+            Pt c1 = Apply(m, src[0].x, src[0].y), c2 = Apply(m, src[1].x, src[1].y);
+            cur = Apply(m, src[2].x, src[2].y);
+            cairo_curve_to(m_cr, c1.x, c1.y, c2.x, c2.y, cur.x, cur.y);
+            src += 3;
+            break;
+        }
+        }
     }
+    cairo_close_path(m_cr);
+}
 
-    // Straddling the clip: flatten what can show, clip each contour, emit lines.
+// Straddling the clip: flatten what can show, clip each contour, emit lines.
+void GlyphPath::AddFlattened(const GlyphOutline& g, const GdiMatrix& m)
+{
+    const GlyphOutline::Pt* src = g.pts.data();
     m_rgPoly.clear();
     Pt cur = {0, 0};
     for (GlyphOutline::Op op : g.ops) {

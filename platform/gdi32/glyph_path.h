@@ -30,6 +30,8 @@ public:
     };
 
 private:
+    void AddCurves(const GlyphOutline& g, const GdiMatrix& m);
+    void AddFlattened(const GlyphOutline& g, const GdiMatrix& m);
     void FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3, int depth);
     void EmitClipped();
     bool IsOutside(const Pt* p, int n) const;
