@@ -75,6 +75,14 @@ TEST(PixelWork, ReportsWorkItCannotExpress)
     EXPECT_FALSE(LayerPixelWorkEnd(pWork));
     LayerPixelWorkFree(pWork);
 
+    // Pixels copied from another bitmap.
+    TextCanvas source(20, 20);
+    pWork = LayerPixelWorkBegin(canvas.hbm);
+    ASSERT_NE(pWork, nullptr);
+    BitBlt(canvas.hdc, 5, 5, 10, 10, source.hdc, 0, 0, SRCCOPY);
+    EXPECT_FALSE(LayerPixelWorkEnd(pWork));
+    LayerPixelWorkFree(pWork);
+
     // Text rotated off the axes: its box is no rectangle of pixels.
     pWork = LayerPixelWorkBegin(canvas.hbm);
     ASSERT_NE(pWork, nullptr);
