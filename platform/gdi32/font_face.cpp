@@ -35,7 +35,7 @@ const unsigned short c_rgCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201
                                            0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-unsigned long ansiToUnicode(BYTE ch)
+unsigned long AnsiToUnicode(BYTE ch)
 {
     return (ch >= 0x80 && ch < 0xA0) ? c_rgCp1252High[ch - 0x80] : ch;
 }
@@ -157,25 +157,12 @@ FontFace::~FontFace()
     }
 }
 
-std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
-{
-    FT_Library lib = Library();
-    if (!lib || !pszFile)
-        return nullptr;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(lib, pszFile, index, &ft) != 0)
-        return nullptr;
-    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
-        FT_Done_Face(ft);
-        return nullptr;
-    }
-    std::shared_ptr<FontFace> face(new FontFace);
-    face->m_data = new FontFaceData;
-    face->m_data->ft = ft;
-    face->m_family = ft->family_name ? ft->family_name : "";
-    face->unitsPerEm = ft->units_per_EM;
+namespace {
 
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+// Ascent, descent and line gap, from the hhea and OS/2 tables where the
+// font has them.
+void ReadLineMetrics(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
     const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     if (hhea) {
         face->hheaAscender = hhea->Ascender;
@@ -199,6 +186,11 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->winAscent = face->unitsPerEm * 4 / 5;
         face->winDescent = face->unitsPerEm / 5;
     }
+}
+
+// Pitch, average and widest advance, and weight class.
+void ReadWidthAndWeight(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
     face->fFixedPitch = FT_IS_FIXED_WIDTH(ft);
     if (os2 && os2->version != 0xFFFF) {
         face->avgCharWidth = os2->xAvgCharWidth;
@@ -207,6 +199,11 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->avgCharWidth = face->maxAdvance / 2;
         face->weightClass = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
     }
+}
+
+// Where the underline and strike-out go, and how thick they are.
+void ReadDecorations(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
     const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
     const int upem = face->unitsPerEm;
     face->underlineTop = post ? post->underlinePosition : ft->underline_position;
@@ -220,6 +217,32 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->strikeoutTop = upem / 4 + upem / 40;
         face->strikeoutSize = face->underlineSize;
     }
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
+{
+    FT_Library lib = Library();
+    if (!lib || !pszFile)
+        return nullptr;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(lib, pszFile, index, &ft) != 0)
+        return nullptr;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    std::shared_ptr<FontFace> face(new FontFace);
+    face->m_data = new FontFaceData;
+    face->m_data->ft = ft;
+    face->m_family = ft->family_name ? ft->family_name : "";
+    face->unitsPerEm = ft->units_per_EM;
+
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    ReadLineMetrics(ft, os2, face.get());
+    ReadWidthAndWeight(ft, os2, face.get());
+    ReadDecorations(ft, os2, face.get());
     face->fItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     face->bFamily = FamilyOf(os2, face->fFixedPitch);
     return face;
@@ -231,7 +254,7 @@ const GlyphOutline& FontFace::Glyph(BYTE ch)
     std::unique_ptr<GlyphOutline>& slot = m_glyphs[ch];
     if (!slot) {
         auto g = std::make_unique<GlyphOutline>();
-        FT_UInt gi = FT_Get_Char_Index(m_data->ft, ansiToUnicode(ch));
+        FT_UInt gi = FT_Get_Char_Index(m_data->ft, AnsiToUnicode(ch));
         LoadOutline(m_data->ft, gi, g.get());
         slot = std::move(g);
     }

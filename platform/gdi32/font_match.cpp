@@ -46,7 +46,7 @@ FcConfig* FontConfig()
 }
 
 // Windows face names fontconfig's aliases do not cover.
-const char* windowsAlias(const std::string& lower)
+const char* WindowsAlias(const std::string& lower)
 {
     static const struct {
         const char* from;
@@ -60,6 +60,58 @@ const char* windowsAlias(const std::string& lower)
         if (lower == a.from)
             return a.to;
     return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The font file fontconfig chooses for the family, weight and slant.
+bool MatchFontFile(FcConfig* cfg, const char* pszFamily, int weight, bool fItalic, std::string* pstrFile, int* piIndex)
+{
+    FcPattern* pat = FcPatternCreate();
+    if (!pat)
+        return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pszFamily));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(cfg, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    bool fFound = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (fFound) {
+        *piIndex = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, piIndex);
+        *pstrFile = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+    return fFound;
+}
+
+// The face in a file, shared by every name that resolves to it while any
+// of them is alive.
+std::shared_ptr<FontFace> OpenShared(Cache& c, const std::string& strFile, int index)
+{
+    std::pair<std::string, int> fileKey(strFile, index);
+    std::shared_ptr<FontFace> face;
+    auto f = c.byFile.find(fileKey);
+    if (f != c.byFile.end())
+        face = f->second.lock();
+    if (!face) {
+        face = FontFace::Open(fileKey.first.c_str(), index);
+        if (face) {
+            for (auto e = c.byFile.begin(); e != c.byFile.end();)
+                e = e->second.expired() ? c.byFile.erase(e) : std::next(e);
+            c.byFile[fileKey] = face;
+        }
+    }
+    return face;
 }
 
 }  // namespace
@@ -86,42 +138,14 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     FcConfig* cfg = FontConfig();
     if (!cfg)
         return nullptr;
-    const char* family = windowsAlias(lower);
+    const char* family = WindowsAlias(lower);
     if (!family)
         family = name.empty() ? "Arial" : name.c_str();
-    FcPattern* pat = FcPatternCreate();
-    if (!pat)
-        return nullptr;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(cfg, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(cfg, pat, &res);
-    FcPatternDestroy(pat);
-    if (!match)
-        return nullptr;
-    FcChar8* file = nullptr;
+    std::string strFile;
     int index = 0;
-    std::shared_ptr<FontFace> face;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        std::pair<std::string, int> fileKey(reinterpret_cast<const char*>(file), index);
-        auto f = c.byFile.find(fileKey);
-        if (f != c.byFile.end())
-            face = f->second.lock();
-        if (!face) {
-            face = FontFace::Open(fileKey.first.c_str(), index);
-            if (face) {
-                for (auto e = c.byFile.begin(); e != c.byFile.end();)
-                    e = e->second.expired() ? c.byFile.erase(e) : std::next(e);
-                c.byFile[fileKey] = face;
-            }
-        }
-    }
-    FcPatternDestroy(match);
+    if (!MatchFontFile(cfg, family, weight, fItalic, &strFile, &index))
+        return nullptr;
+    std::shared_ptr<FontFace> face = OpenShared(c, strFile, index);
     if (!face)
         return nullptr;
 
