@@ -124,16 +124,16 @@ void BM_TextOutOnly(benchmark::State& state)
 // drawing state costs besides the text itself.
 void BM_TextOutFreshDc(benchmark::State& state)
 {
-    Surface surface;
+    DWORD* pBits;
+    HBITMAP hbm = CreateDib32(c_cxClient, c_cyClient, &pBits);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;
     lstrcpyA(lf.lfFaceName, "Arial");
     HFONT hFont = CreateFontIndirectA(&lf);
-    SelectObject(surface.hdc, surface.hbmOld);  // a bitmap goes in one DC at a time
     for (auto _ : state) {
         HDC hdc = CreateCompatibleDC(NULL);
-        HGDIOBJ hbmOld = SelectObject(hdc, surface.hbm);
+        HGDIOBJ hbmOld = SelectObject(hdc, hbm);
         HGDIOBJ hOld = SelectObject(hdc, hFont);
         SetViewportOrgEx(hdc, 250, 250, NULL);
         SetBkColor(hdc, RGB(255, 255, 0));
@@ -142,8 +142,8 @@ void BM_TextOutFreshDc(benchmark::State& state)
         SelectObject(hdc, hbmOld);
         DeleteDC(hdc);
     }
-    SelectObject(surface.hdc, surface.hbm);
     DeleteObject(hFont);
+    DeleteObject(hbm);
 }
 
 void BM_CreateSelectDeleteFont(benchmark::State& state)
