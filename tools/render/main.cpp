@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OutputFile.h"
+#include "PaintLimit.h"
 #include "RenderArgs.h"
 #include "RenderCommands.h"
 #include "SceneReport.h"
@@ -27,7 +28,7 @@ static double Percentile(const std::vector<double>& rgSorted, int nPercent)
     return rgSorted[iRank == 0 ? 0 : iRank - 1];
 }
 
-// The whole of what --bench prints, from the sorted times of its paints.
+// The first line of what --bench prints, from the sorted times of its paints.
 static std::string FormatBench(const std::vector<double>& rgusSorted, int cx, int cy)
 {
     char sz[160];
@@ -36,19 +37,43 @@ static std::string FormatBench(const std::vector<double>& rgusSorted, int cx, in
     return sz;
 }
 
+// Paints and limit runs alternate (the limit first, so the surface ends with a
+// paint), so both see the same machine.
 static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints, std::string* pstrOut)
 {
-    std::vector<double> rgus;
+    const char* pszWhyNot = NULL;
+    PAINTLIMIT* pLimit = CreatePaintLimit(hDlg, pSurface, &pszWhyNot);
+    std::vector<double> rgus, rgusLimit;
     rgus.reserve(cPaints);
+    rgusLimit.reserve(cPaints);
     for (int i = 0; i < cPaints; i++) {
+        if (pLimit != NULL) {
+            auto tLimit = std::chrono::steady_clock::now();
+            RunPaintLimit(pLimit);
+            auto tLimitEnd = std::chrono::steady_clock::now();
+            rgusLimit.push_back(std::chrono::duration<double, std::micro>(tLimitEnd - tLimit).count());
+        }
         auto tStart = std::chrono::steady_clock::now();
-        if (!PaintScene(hDlg, pSurface))
+        if (!PaintScene(hDlg, pSurface)) {
+            DestroyPaintLimit(pLimit);
             return FALSE;
+        }
         auto tEnd = std::chrono::steady_clock::now();
         rgus.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     }
+    DestroyPaintLimit(pLimit);
     std::sort(rgus.begin(), rgus.end());
     *pstrOut = FormatBench(rgus, pSurface->cx, pSurface->cy);
+    char sz[160];
+    if (pLimit == NULL) {
+        snprintf(sz, sizeof(sz), "limit: none (%s)\n", pszWhyNot);
+        *pstrOut += sz;
+        return TRUE;
+    }
+    std::sort(rgusLimit.begin(), rgusLimit.end());
+    double usLimit = Percentile(rgusLimit, 50);
+    snprintf(sz, sizeof(sz), "limit median %.1f us; paint/limit %.2f\n", usLimit, Percentile(rgus, 50) / usLimit);
+    *pstrOut += sz;
     return TRUE;
 }
 
