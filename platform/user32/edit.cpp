@@ -22,6 +22,13 @@ struct Edit {
     bool fFocus = false;
     bool fMouseDown = false;
     int xScroll = 0;  // pixels of text left of the formatting rectangle
+    // The x of every boundary from the text's start, kept with the text so
+    // that placing the caret and painting cost only what they show. The
+    // extent of a text is the sum of its characters' advances, measured once
+    // per character code and font.
+    std::vector<int> rgxBoundary = std::vector<int>(1, 0);
+    int rgcxChar[256];  // -1 until measured
+    Edit() { std::fill(std::begin(rgcxChar), std::end(rgcxChar), -1); }
 };
 
 Edit* EditOf(HWND hwnd)
@@ -84,6 +91,7 @@ StyleEditState ViewOf(HWND hwnd, const Edit* p)
     s.iSelEnd = p->iCaret;
     s.xScroll = p->xScroll;
     s.hFont = p->hFont;
+    s.pxBoundaries = p->rgxBoundary.data();
     return s;
 }
 
@@ -107,16 +115,91 @@ int CharX(HWND hwnd, const Edit* p, int i)
     return StyleEditCharX(dc.hdc, &rc, &s, i);
 }
 
-int TextWidth(HWND hwnd, const Edit* p)
+int TextWidth(const Edit* p)
 {
-    MeasureDC dc;
-    if (!dc.hdc || p->strText.empty())
-        return 0;
-    RECT rc = TextRect(hwnd);
-    StyleEditState s = ViewOf(hwnd, p);
-    s.fRightAlign = FALSE;
-    s.xScroll = 0;
-    return StyleEditCharX(dc.hdc, &rc, &s, s.cchText) - StyleEditCharX(dc.hdc, &rc, &s, 0);
+    return p->rgxBoundary.back();
+}
+
+// Measures the characters of the field's font as its own DC would, each
+// code once; the DC is taken only when a code is new.
+class CharWidths {
+public:
+    explicit CharWidths(Edit* p) : m_p(p) {}
+    ~CharWidths()
+    {
+        if (m_hOld)
+            SelectObject(m_hdc, m_hOld);
+        if (m_hdc)
+            ReleaseDC(NULL, m_hdc);
+    }
+    CharWidths(const CharWidths&) = delete;
+    CharWidths& operator=(const CharWidths&) = delete;
+
+    int Of(BYTE ch)
+    {
+        if (m_p->rgcxChar[ch] < 0)
+            m_p->rgcxChar[ch] = Measure((char)ch);
+        return m_p->rgcxChar[ch];
+    }
+
+private:
+    int Measure(char ch)
+    {
+        if (!m_hdc && !m_fTried) {
+            m_fTried = true;
+            m_hdc = GetDC(NULL);
+            if (m_hdc && m_p->hFont)
+                m_hOld = SelectObject(m_hdc, m_p->hFont);
+        }
+        SIZE size = {0, 0};
+        if (m_hdc)
+            GetTextExtentPoint32A(m_hdc, &ch, 1, &size);
+        return (int)size.cx;
+    }
+
+    Edit* m_p;
+    HDC m_hdc = NULL;
+    HGDIOBJ m_hOld = NULL;
+    bool m_fTried = false;
+};
+
+// Replaces cchOld characters at i by str, in the text and its boundaries.
+void Splice(Edit* p, int i, int cchOld, const std::string& str)
+{
+    p->strText.replace((size_t)i, (size_t)cchOld, str);
+    std::vector<int>& rgx = p->rgxBoundary;
+    int xFrom = rgx[(size_t)i];
+    int cxOld = rgx[(size_t)(i + cchOld)] - xFrom;
+    std::vector<int> rgxNew(str.size());
+    int x = xFrom;
+    CharWidths widths(p);
+    for (size_t k = 0; k < str.size(); k++) {
+        x += widths.Of((BYTE)str[k]);
+        rgxNew[k] = x;
+    }
+    int dx = (x - xFrom) - cxOld;
+    auto itFirst = rgx.begin() + i + 1;
+    itFirst = rgx.erase(itFirst, itFirst + cchOld);
+    itFirst = rgx.insert(itFirst, rgxNew.begin(), rgxNew.end()) + (long)rgxNew.size();
+    if (dx != 0)
+        for (auto it = itFirst; it != rgx.end(); ++it)
+            *it += dx;
+}
+
+void SetText(Edit* p, const std::string& str)
+{
+    Splice(p, 0, (int)p->strText.size(), str);
+}
+
+// A new font measures the whole text again.
+void SetFont(Edit* p, HFONT hFont)
+{
+    p->hFont = hFont;
+    std::fill(std::begin(p->rgcxChar), std::end(p->rgcxChar), -1);
+    std::string str;
+    str.swap(p->strText);
+    p->rgxBoundary.assign(1, 0);
+    SetText(p, str);
 }
 
 int LineHeight(const Edit* p)
@@ -162,7 +245,7 @@ bool ScrollToCaret(HWND hwnd, Edit* p)
 {
     RECT rc = TextRect(hwnd);
     int cxView = rc.right - rc.left;
-    int cxText = TextWidth(hwnd, p);
+    int cxText = TextWidth(p);
     int xOld = p->xScroll;
     if (cxText <= cxView) {
         p->xScroll = 0;
@@ -221,7 +304,7 @@ bool ReplaceSelection(HWND hwnd, Edit* p, const std::string& strNew)
         NotifyParent(hwnd, EN_MAXTEXT);
     if (iStart == iEnd && strInsert.empty())
         return false;
-    p->strText.replace((size_t)iStart, (size_t)(iEnd - iStart), strInsert);
+    Splice(p, iStart, iEnd - iStart, strInsert);
     p->iAnchor = p->iCaret = iStart + (int)strInsert.size();
     return true;
 }
@@ -465,7 +548,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
         if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
-            p->strText = pcs->lpszName;
+            SetText(p, pcs->lpszName);
         return TRUE;
     }
     if (!p)
@@ -473,7 +556,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_SETTEXT:
         // Even the same text again is a change to the parent.
-        p->strText = lParam ? (const char*)lParam : "";
+        SetText(p, lParam ? (const char*)lParam : "");
         p->iAnchor = p->iCaret = 0;
         p->xScroll = 0;
         Changed(hwnd, p);
@@ -570,7 +653,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
-        p->hFont = (HFONT)wParam;
+        SetFont(p, (HFONT)wParam);
         if (p->fFocus) {
             CreateCaret(hwnd, NULL, 1, LineHeight(p));
             PlaceCaret(hwnd, p);

@@ -91,10 +91,15 @@ typedef struct StyleEditState {
     int iSelStart, iSelEnd; /* either order; equal for none */
     int xScroll;            /* pixels of text scrolled out at the left */
     HFONT hFont;            /* NULL: the DC's font */
+    /* The x of each boundary 0..cchText from the text's start, as the DC
+       measures the text; NULL to measure it. With them a long text costs
+       only what is visible. */
+    const int* pxBoundaries;
 } StyleEditState;
 /* A single-line edit's text in its formatting rectangle *prcText: the
    background, the text left aligned (scrolled by xScroll) or ending at the
-   right margin, and the selection in HIGHLIGHTTEXT on HIGHLIGHT. */
+   right margin, and the selection in HIGHLIGHTTEXT on HIGHLIGHT. Only the
+   characters that can show are drawn. */
 void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pState);
 /* The x of the boundary before character i as StyleDrawEditText places the
    text (for the caret and for hit tests). */
