@@ -155,10 +155,17 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
         SendMessageA(hDlg, WM_SETFONT, (WPARAM)hFont, FALSE);
 
     for (const DlgItemTemplate& item : t.items) {
-        HWND hCtl = CreateWindowExA(item.dwExStyle | WS_EX_NOPARENTNOTIFY, item.strClass.c_str(), item.strText.c_str(),
-                                    item.dwStyle | WS_CHILD, MulDiv(item.x, cxBase, 4), MulDiv(item.y, cyBase, 8),
-                                    MulDiv(item.cx, cxBase, 4), MulDiv(item.cy, cyBase, 8), hDlg,
-                                    (HMENU)(UINT_PTR)item.id, hInstance, (LPVOID)item.pbCreateData);
+        // The dialog's 3-D look: a bordered control gets the sunken client
+        // edge in place of its border line.
+        DWORD dwItemStyle = item.dwStyle | WS_CHILD, dwItemExStyle = item.dwExStyle | WS_EX_NOPARENTNOTIFY;
+        if (dwItemStyle & WS_BORDER) {
+            dwItemStyle &= ~WS_BORDER;
+            dwItemExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND hCtl = CreateWindowExA(dwItemExStyle, item.strClass.c_str(), item.strText.c_str(), dwItemStyle,
+                                    MulDiv(item.x, cxBase, 4), MulDiv(item.y, cyBase, 8), MulDiv(item.cx, cxBase, 4),
+                                    MulDiv(item.cy, cyBase, 8), hDlg, (HMENU)(UINT_PTR)item.id, hInstance,
+                                    (LPVOID)item.pbCreateData);
         if (!IsWindow(hDlg))
             return NULL;
         if (!hCtl) {

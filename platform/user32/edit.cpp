@@ -11,7 +11,7 @@ namespace {
 
 const int c_cchDefaultLimit = 30000;
 const int c_cchMaxLimit = 0x7FFFFFFE;
-const int c_cxMargin = 1;  // between the client edge (or frame) and the text
+const int c_cxMargin = 1;  // between the client edge and the text
 
 struct Edit {
     std::string strText;
@@ -64,14 +64,11 @@ bool AcceptsInput(HWND hwnd)
     return !(StyleOf(hwnd) & (WS_DISABLED | ES_READONLY));
 }
 
-// Where the text goes: the client area less the frame's inner part and the
-// margins.
+// Where the text goes: the client area less the margins.
 RECT TextRect(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int d = FrameInsetInClient(hwnd);
-    InflateRect(&rc, -d, -d);
     rc.left += c_cxMargin;
     rc.right -= c_cxMargin;
     if (rc.right < rc.left)
@@ -525,15 +522,8 @@ void OnPaint(HWND hwnd, Edit* p)
         rcText.bottom = std::min(rcText.bottom, rcText.top + LineHeight(p));
         StyleEditState s = ViewOf(hwnd, p);
         StyleDrawEditText(hdc, &rcText, &s);
-        // The inner part of a frame that reaches into the client area.
-        if (FrameInsetInClient(hwnd) > 0) {
-            RECT rcFrame = rc;
-            InflateRect(&rcFrame, STYLE_EDGE - FrameInsetInClient(hwnd), STYLE_EDGE - FrameInsetInClient(hwnd));
-            StyleDrawSunkenEdge(hdc, &rcFrame);
-        }
         EndPaint(hwnd, &ps);
     }
-    DrawControlFrame(hwnd);
     CaretAfterPaint(hwnd);
 }
 

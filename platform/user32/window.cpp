@@ -25,13 +25,6 @@ std::vector<Wnd*>& SiblingsOf(Wnd* pWnd)
     return pWnd->pParent ? pWnd->pParent->children : s_topLevel;
 }
 
-RECT NonClientInsets(const Wnd* pWnd)
-{
-    RECT rc = {0, 0, 0, 0};
-    AdjustWindowRectEx(&rc, pWnd->dwStyle, FALSE, pWnd->dwExStyle);
-    return RECT{-rc.left, -rc.top, rc.right, rc.bottom};
-}
-
 void Unlink(Wnd* pWnd)
 {
     std::vector<Wnd*>& siblings = SiblingsOf(pWnd);
@@ -92,16 +85,48 @@ bool IsDescendant(Wnd* pAncestor, Wnd* pWnd)
 
 RECT ClientRectOf(const Wnd* pWnd)
 {
-    RECT rcInsets = NonClientInsets(pWnd);
-    int cx = (pWnd->rcWindow.right - pWnd->rcWindow.left) - rcInsets.left - rcInsets.right;
-    int cy = (pWnd->rcWindow.bottom - pWnd->rcWindow.top) - rcInsets.top - rcInsets.bottom;
-    return RECT{0, 0, std::max(cx, 0), std::max(cy, 0)};
+    return RECT{0, 0, pWnd->rcClient.right - pWnd->rcClient.left, pWnd->rcClient.bottom - pWnd->rcClient.top};
 }
 
 POINT ClientOriginInParent(const Wnd* pWnd)
 {
-    RECT rcInsets = NonClientInsets(pWnd);
-    return POINT{pWnd->rcWindow.left + rcInsets.left, pWnd->rcWindow.top + rcInsets.top};
+    return POINT{pWnd->rcClient.left, pWnd->rcClient.top};
+}
+
+RECT FrameInterior(const Wnd* pWnd, const RECT& rcWindow)
+{
+    RECT rcFrame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&rcFrame, pWnd->dwStyle, FALSE, pWnd->dwExStyle);
+    RECT rc = {rcWindow.left - rcFrame.left, rcWindow.top - rcFrame.top, rcWindow.right - rcFrame.right,
+               rcWindow.bottom - rcFrame.bottom};
+    rc.right = std::max(rc.right, rc.left);
+    rc.bottom = std::max(rc.bottom, rc.top);
+    return rc;
+}
+
+// Asks the window where its client area lies in its window rectangle: at
+// creation with the rectangle alone, later with the old rectangles and the
+// move too. The answer is kept inside the window rectangle.
+static void CalcClientRect(Wnd* pWnd, const RECT* prcOldWindow, WINDOWPOS* pPos)
+{
+    RECT rc = pWnd->rcWindow;
+    if (!prcOldWindow) {
+        SendTo(pWnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc);
+    } else {
+        NCCALCSIZE_PARAMS params;
+        params.rgrc[0] = pWnd->rcWindow;
+        params.rgrc[1] = *prcOldWindow;
+        params.rgrc[2] = pWnd->rcClient;
+        params.lppos = pPos;
+        SendTo(pWnd, WM_NCCALCSIZE, TRUE, (LPARAM)&params);
+        rc = params.rgrc[0];
+    }
+    const RECT& rcWindow = pWnd->rcWindow;
+    rc.left = std::min(std::max(rc.left, rcWindow.left), rcWindow.right);
+    rc.top = std::min(std::max(rc.top, rcWindow.top), rcWindow.bottom);
+    rc.right = std::min(std::max(rc.right, rc.left), rcWindow.right);
+    rc.bottom = std::min(std::max(rc.bottom, rc.top), rcWindow.bottom);
+    pWnd->rcClient = rc;
 }
 
 POINT ClientOriginInSurface(const Wnd* pWnd)
@@ -180,6 +205,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     nWidth = std::max(nWidth, 0);
     nHeight = std::max(nHeight, 0);
     pWnd->rcWindow = RECT{X, Y, X + nWidth, Y + nHeight};
+    pWnd->rcClient = FrameInterior(pWnd, pWnd->rcWindow);
     // Shown only once it exists, as Windows does.
     bool fVisible = (pWnd->dwStyle & WS_VISIBLE) != 0;
     pWnd->dwStyle &= ~WS_VISIBLE;
@@ -207,7 +233,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         SetLastError(ERROR_INVALID_PARAMETER);
         return NULL;
     }
-    if (SendTo(pWnd, WM_CREATE, 0, (LPARAM)&cs) == -1 || !IsWindow(hwnd)) {
+    CalcClientRect(pWnd, NULL, NULL);
+    if (!fChild && IsWindow(hwnd))
+        ResizeSurface(pWnd);
+    if (!IsWindow(hwnd) || SendTo(pWnd, WM_CREATE, 0, (LPARAM)&cs) == -1 || !IsWindow(hwnd)) {
         DestroyWindow(hwnd);
         SetLastError(ERROR_INVALID_PARAMETER);
         return NULL;
@@ -219,6 +248,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (fVisible && IsWindow(hwnd)) {
         if (fChild) {
             pWnd->dwStyle |= WS_VISIBLE;
+            InvalidateFrame(pWnd);
             InvalidateWindow(pWnd, NULL, true, true);
         } else {
             ShowWindow(hwnd, SW_SHOW);
@@ -501,6 +531,43 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
     return TRUE;
 }
 
+static bool SameSize(const RECT& a, const RECT& b)
+{
+    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+// Gives the window its new rectangle, asks it for its client area again,
+// redraws what changed and tells it of a new size or place.
+static void Reposition(Wnd* pWnd, const RECT& rcNew, UINT uFlags)
+{
+    HWND hwnd = pWnd->hwnd;
+    RECT rcOld = pWnd->rcWindow, rcOldClient = pWnd->rcClient;
+    bool fRedraw = !(uFlags & SWP_NOREDRAW) && (pWnd->dwStyle & WS_VISIBLE);
+    if (fRedraw && pWnd->pParent && !EqualRect(&rcOld, &rcNew))
+        InvalidateWindow(pWnd->pParent, &rcOld, true, true);
+    pWnd->rcWindow = rcNew;
+    WINDOWPOS pos = {hwnd, NULL, rcNew.left, rcNew.top, rcNew.right - rcNew.left, rcNew.bottom - rcNew.top, uFlags};
+    CalcClientRect(pWnd, &rcOld, &pos);
+    if (!IsWindow(hwnd))
+        return;
+    if (!pWnd->pParent)
+        ResizeSurface(pWnd);
+    if (fRedraw) {
+        InvalidateFrame(pWnd);
+        InvalidateWindow(pWnd, NULL, true, true);
+    }
+    if (!SameSize(rcOld, rcNew) || !SameSize(rcOldClient, pWnd->rcClient)) {
+        RECT rcClient = ClientRectOf(pWnd);
+        SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+    }
+    bool fMoved = rcOld.left != rcNew.left || rcOld.top != rcNew.top || rcOldClient.left != pWnd->rcClient.left ||
+                  rcOldClient.top != pWnd->rcClient.top;
+    if (fMoved && IsWindow(hwnd)) {
+        POINT pt = ClientOriginInParent(pWnd);
+        SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
+}
+
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
     (void)hWndInsertAfter;  // z-order changes are not supported; siblings keep creation order
@@ -516,28 +583,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         rcNew.right = rcNew.left + std::max(cx, 0);
         rcNew.bottom = rcNew.top + std::max(cy, 0);
     }
-    bool fMoved = rcNew.left != rcOld.left || rcNew.top != rcOld.top;
-    bool fSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
-                  (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
-    if (fMoved || fSized) {
-        bool fRedraw = !(uFlags & SWP_NOREDRAW) && (pWnd->dwStyle & WS_VISIBLE);
-        if (fRedraw && pWnd->pParent)
-            InvalidateWindow(pWnd->pParent, &rcOld, true, true);
-        pWnd->rcWindow = rcNew;
-        if (!pWnd->pParent)
-            ResizeSurface(pWnd);
-        if (fRedraw)
-            InvalidateWindow(pWnd, NULL, true, true);
-        if (fSized) {
-            RECT rcClient = ClientRectOf(pWnd);
-            SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
-        }
-        if (fMoved && IsWindow(hWnd)) {
-            POINT pt = ClientOriginInParent(pWnd);
-            SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
-        }
-    }
-    if ((fMoved || fSized) && IsWindow(hWnd) && !pWnd->pParent)
+    bool fChanged = !EqualRect(&rcOld, &rcNew) || (uFlags & SWP_FRAMECHANGED);
+    if (fChanged)
+        Reposition(pWnd, rcNew, uFlags);
+    if (fChanged && IsWindow(hWnd) && !pWnd->pParent)
         SyncDisplayWindow(pWnd);
     if (IsWindow(hWnd) && (uFlags & SWP_SHOWWINDOW))
         ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -569,6 +618,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         pWnd->dwStyle |= WS_VISIBLE;
         if (!pWnd->pParent)
             SyncDisplayWindow(pWnd);
+        InvalidateFrame(pWnd);
         InvalidateWindow(pWnd, NULL, true, true);
         // Showing a top-level window activates it, which brings the focus in.
         bool fActivate = !pWnd->pParent && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
