@@ -366,147 +366,164 @@ int WordRight(const std::string& str, int i)
     return i;
 }
 
-void OnChar(HWND hwnd, Edit* p, UINT ch)
+void Backspace(HWND hwnd, Edit* p)
 {
-    if (StyleOf(hwnd) & WS_DISABLED)
-        return;
-    switch (ch) {
-    case 1:  // Ctrl+A
-        SetSelection(hwnd, p, 0, (int)p->strText.size());
-        return;
-    case 3:  // Ctrl+C
-        Copy(hwnd, p);
-        return;
-    case 22:  // Ctrl+V
-        Paste(hwnd, p);
-        return;
-    case 24:  // Ctrl+X
-        Cut(hwnd, p);
-        return;
+    if (SelStart(p) == SelEnd(p)) {
+        if (p->iCaret == 0)
+            return;
+        p->iAnchor = p->iCaret - 1;
     }
-    if (!AcceptsInput(hwnd))
-        return;
+    ReplaceSelection(hwnd, p, std::string());
+    Changed(hwnd, p);
+}
+
+// Ctrl+A, C, V and X; false for any other character.
+bool CommandChar(HWND hwnd, Edit* p, UINT ch)
+{
+    switch (ch) {
+    case 1:
+        SetSelection(hwnd, p, 0, (int)p->strText.size());
+        return true;
+    case 3:
+        Copy(hwnd, p);
+        return true;
+    case 22:
+        Paste(hwnd, p);
+        return true;
+    case 24:
+        Cut(hwnd, p);
+        return true;
+    }
+    return false;
+}
+
+LRESULT OnChar(HWND hwnd, Edit* p, UINT ch)
+{
+    if ((StyleOf(hwnd) & WS_DISABLED) || CommandChar(hwnd, p, ch) || !AcceptsInput(hwnd))
+        return 0;
     if (ch == VK_BACK) {
-        if (SelStart(p) == SelEnd(p)) {
-            if (p->iCaret == 0)
-                return;
-            p->iAnchor = p->iCaret - 1;
-        }
-        ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd, p);
-        return;
+        Backspace(hwnd, p);
+        return 0;
     }
     // Other control characters (Tab, Enter, Ctrl+letter) are no text.
     if (ch < 0x20 || ch == 0x7F || ch > 0xFF)
-        return;
+        return 0;
     if (ReplaceSelection(hwnd, p, std::string(1, (char)ch)))
         Changed(hwnd, p);
     else
         MessageBeep(0);
+    return 0;
 }
 
-void OnKeyDown(HWND hwnd, Edit* p, UINT vk)
+// Delete removes the selection or the character after the caret; with
+// Shift it cuts.
+void DeleteKey(HWND hwnd, Edit* p, bool fShift)
 {
-    if (StyleOf(hwnd) & WS_DISABLED)
+    if (!AcceptsInput(hwnd))
         return;
-    bool fShift = GetKeyState(VK_SHIFT) < 0;
-    bool fControl = GetKeyState(VK_CONTROL) < 0;
-    int cch = (int)p->strText.size();
-    int iCaret = p->iCaret;
+    if (fShift) {
+        Cut(hwnd, p);
+        return;
+    }
+    if (SelStart(p) == SelEnd(p)) {
+        if (p->iCaret >= (int)p->strText.size())
+            return;
+        p->iAnchor = p->iCaret + 1;
+    }
+    ReplaceSelection(hwnd, p, std::string());
+    Changed(hwnd, p);
+}
+
+// Where a caret key puts the caret; -1 for a key that moves none. Without
+// Shift, a selection collapses to its near end.
+int CaretAfterKey(const Edit* p, UINT vk, bool fShift, bool fControl)
+{
     bool fSelection = SelStart(p) != SelEnd(p);
     switch (vk) {
     case VK_LEFT:
-        // Without Shift, a selection collapses to its near end.
         if (fControl)
-            iCaret = WordLeft(p->strText, iCaret);
-        else
-            iCaret = (!fShift && fSelection) ? SelStart(p) : std::max(iCaret - 1, 0);
-        break;
+            return WordLeft(p->strText, p->iCaret);
+        return (!fShift && fSelection) ? SelStart(p) : std::max(p->iCaret - 1, 0);
     case VK_RIGHT:
         if (fControl)
-            iCaret = WordRight(p->strText, iCaret);
-        else
-            iCaret = (!fShift && fSelection) ? SelEnd(p) : std::min(iCaret + 1, cch);
-        break;
+            return WordRight(p->strText, p->iCaret);
+        return (!fShift && fSelection) ? SelEnd(p) : std::min(p->iCaret + 1, (int)p->strText.size());
     case VK_HOME:
-        iCaret = 0;
-        break;
+        return 0;
     case VK_END:
-        iCaret = cch;
-        break;
-    case VK_INSERT:
-        if (fControl)
-            Copy(hwnd, p);
-        else if (fShift)
-            Paste(hwnd, p);
-        return;
-    case VK_DELETE:
-        if (!AcceptsInput(hwnd))
-            return;
-        if (fShift) {
-            Cut(hwnd, p);
-            return;
-        }
-        if (!fSelection) {
-            if (p->iCaret >= cch)
-                return;
-            p->iAnchor = p->iCaret + 1;
-        }
-        ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd, p);
-        return;
-    default:
-        return;
+        return (int)p->strText.size();
     }
-    SetSelection(hwnd, p, fShift ? p->iAnchor : iCaret, iCaret);
+    return -1;
 }
 
-void OnMouse(HWND hwnd, Edit* p, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT OnKeyDown(HWND hwnd, Edit* p, UINT vk)
 {
-    int x = (SHORT)LOWORD(lParam);
-    switch (msg) {
-    case WM_LBUTTONDOWN: {
-        if (StyleOf(hwnd) & WS_DISABLED)
-            return;
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        int i = HitTest(hwnd, p, x);
-        SetSelection(hwnd, p, (wParam & MK_SHIFT) ? p->iAnchor : i, i);
-        p->fMouseDown = true;
-        SetCapture(hwnd);
-        return;
-    }
-    case WM_LBUTTONDBLCLK: {
-        if (StyleOf(hwnd) & WS_DISABLED)
-            return;
-        // The first click of the two may have gone elsewhere (to close a list).
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        int i = HitTest(hwnd, p, x);
-        int iStart = i, iEnd = i, n = (int)p->strText.size();
-        while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
-            iStart--;
-        while (iEnd < n && IsWordChar(p->strText[(size_t)iEnd]))
-            iEnd++;
-        SetSelection(hwnd, p, iStart, iEnd);
-        return;
-    }
-    case WM_MOUSEMOVE:
-        // Dragging past either end scrolls, since the caret follows.
-        if (p->fMouseDown)
-            SetSelection(hwnd, p, p->iAnchor, HitTest(hwnd, p, x));
-        return;
-    case WM_LBUTTONUP:
-        if (p->fMouseDown) {
-            p->fMouseDown = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
-        return;
-    }
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    bool fShift = GetKeyState(VK_SHIFT) < 0;
+    bool fControl = GetKeyState(VK_CONTROL) < 0;
+    if (vk == VK_INSERT && fControl)
+        Copy(hwnd, p);
+    else if (vk == VK_INSERT && fShift)
+        Paste(hwnd, p);
+    else if (vk == VK_DELETE)
+        DeleteKey(hwnd, p, fShift);
+    int iCaret = CaretAfterKey(p, vk, fShift, fControl);
+    if (iCaret >= 0)
+        SetSelection(hwnd, p, fShift ? p->iAnchor : iCaret, iCaret);
+    return 0;
 }
 
-void OnPaint(HWND hwnd, Edit* p)
+LRESULT OnLButtonDown(HWND hwnd, Edit* p, WPARAM wParam, LPARAM lParam)
+{
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    int i = HitTest(hwnd, p, (SHORT)LOWORD(lParam));
+    SetSelection(hwnd, p, (wParam & MK_SHIFT) ? p->iAnchor : i, i);
+    p->fMouseDown = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
+// Selects the word under the mouse.
+LRESULT OnLButtonDblClk(HWND hwnd, Edit* p, LPARAM lParam)
+{
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    // The first click of the two may have gone elsewhere (to close a list).
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    int i = HitTest(hwnd, p, (SHORT)LOWORD(lParam));
+    int iStart = i, iEnd = i, n = (int)p->strText.size();
+    while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
+        iStart--;
+    while (iEnd < n && IsWordChar(p->strText[(size_t)iEnd]))
+        iEnd++;
+    SetSelection(hwnd, p, iStart, iEnd);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, Edit* p, LPARAM lParam)
+{
+    // Dragging past either end scrolls, since the caret follows.
+    if (p->fMouseDown)
+        SetSelection(hwnd, p, p->iAnchor, HitTest(hwnd, p, (SHORT)LOWORD(lParam)));
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, Edit* p)
+{
+    if (p->fMouseDown) {
+        p->fMouseDown = false;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+    }
+    return 0;
+}
+
+LRESULT OnPaint(HWND hwnd, Edit* p)
 {
     CaretBeforePaint(hwnd);
     PAINTSTRUCT ps;
@@ -525,60 +542,129 @@ void OnPaint(HWND hwnd, Edit* p)
         EndPaint(hwnd, &ps);
     }
     CaretAfterPaint(hwnd);
+    return 0;
+}
+
+LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTA* pcs)
+{
+    Edit* p = AttachControlState<Edit>(hwnd);
+    if (!p)
+        return FALSE;
+    if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
+        SetText(p, pcs->lpszName);
+    return TRUE;
+}
+
+// Even the same text again is a change to the parent.
+LRESULT OnSetText(HWND hwnd, Edit* p, const char* psz)
+{
+    SetText(p, psz ? psz : "");
+    p->iAnchor = p->iCaret = 0;
+    p->xScroll = 0;
+    Changed(hwnd, p);
+    return TRUE;
+}
+
+LRESULT OnGetSel(const Edit* p, DWORD* pdwStart, DWORD* pdwEnd)
+{
+    DWORD dwStart = (DWORD)SelStart(p), dwEnd = (DWORD)SelEnd(p);
+    if (pdwStart)
+        *pdwStart = dwStart;
+    if (pdwEnd)
+        *pdwEnd = dwEnd;
+    return MAKELRESULT(std::min<DWORD>(dwStart, 0xFFFF), std::min<DWORD>(dwEnd, 0xFFFF));
+}
+
+// A start of -1 drops the selection and keeps the caret.
+LRESULT OnSetSel(HWND hwnd, Edit* p, int iStart, int iEnd)
+{
+    if (iStart == -1)
+        SetSelection(hwnd, p, p->iCaret, p->iCaret);
+    else
+        SetSelection(hwnd, p, Clamp(p, iStart), Clamp(p, iEnd));
+    return 0;
+}
+
+LRESULT OnReplaceSel(HWND hwnd, Edit* p, const char* psz)
+{
+    if (ReplaceSelection(hwnd, p, psz ? psz : ""))
+        Changed(hwnd, p);
+    return 0;
+}
+
+LRESULT OnLimitText(Edit* p, WPARAM cchMax)
+{
+    p->cchLimit = cchMax == 0 || cchMax > (WPARAM)c_cchMaxLimit ? c_cchMaxLimit : (int)cchMax;
+    return 0;
+}
+
+// The caret is the focus's: made on WM_SETFOCUS, gone on WM_KILLFOCUS.
+LRESULT OnSetFocus(HWND hwnd, Edit* p)
+{
+    p->fFocus = true;
+    CreateCaret(hwnd, NULL, 1, LineHeight(p));
+    PlaceCaret(hwnd, p);
+    ShowCaret(hwnd);
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, Edit* p)
+{
+    p->fFocus = false;
+    DestroyCaret();
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnDestroy(Edit* p)
+{
+    // The caret goes with its window.
+    if (p->fFocus)
+        DestroyCaret();
+    p->fFocus = false;
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hwnd, Edit* p, HFONT hFont, BOOL fRedraw)
+{
+    SetFont(p, hFont);
+    if (p->fFocus) {
+        CreateCaret(hwnd, NULL, 1, LineHeight(p));
+        PlaceCaret(hwnd, p);
+        ShowCaret(hwnd);
+    }
+    if (fRedraw)
+        InvalidateRect(hwnd, NULL, TRUE);
+    return 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NCCREATE)
+        return OnNcCreate(hwnd, (const CREATESTRUCTA*)lParam);
     Edit* p = EditOf(hwnd);
-    if (msg == WM_NCCREATE) {
-        p = AttachControlState<Edit>(hwnd);
-        if (!p)
-            return FALSE;
-        const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
-        if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
-            SetText(p, pcs->lpszName);
-        return TRUE;
-    }
     if (!p)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_SETTEXT:
-        // Even the same text again is a change to the parent.
-        SetText(p, lParam ? (const char*)lParam : "");
-        p->iAnchor = p->iCaret = 0;
-        p->xScroll = 0;
-        Changed(hwnd, p);
-        return TRUE;
+        return OnSetText(hwnd, p, (const char*)lParam);
     case WM_GETTEXT:
         return CopyTextOut(p->strText, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)p->strText.size();
-    case EM_GETSEL: {
-        DWORD dwStart = (DWORD)SelStart(p), dwEnd = (DWORD)SelEnd(p);
-        if (wParam)
-            *(DWORD*)wParam = dwStart;
-        if (lParam)
-            *(DWORD*)lParam = dwEnd;
-        return MAKELRESULT(std::min<DWORD>(dwStart, 0xFFFF), std::min<DWORD>(dwEnd, 0xFFFF));
-    }
-    case EM_SETSEL: {
-        // A start of -1 drops the selection and keeps the caret.
-        if ((int)wParam == -1) {
-            SetSelection(hwnd, p, p->iCaret, p->iCaret);
-            return 0;
-        }
-        SetSelection(hwnd, p, Clamp(p, (LONG_PTR)(INT_PTR)(int)wParam), Clamp(p, (LONG_PTR)(int)lParam));
-        return 0;
-    }
+    case EM_GETSEL:
+        return OnGetSel(p, (DWORD*)wParam, (DWORD*)lParam);
+    case EM_SETSEL:
+        return OnSetSel(hwnd, p, (int)wParam, (int)lParam);
     case EM_REPLACESEL:
-        if (ReplaceSelection(hwnd, p, lParam ? (const char*)lParam : ""))
-            Changed(hwnd, p);
-        return 0;
+        return OnReplaceSel(hwnd, p, (const char*)lParam);
     case EM_LIMITTEXT:
-        p->cchLimit = wParam == 0 || wParam > (WPARAM)c_cchMaxLimit ? c_cchMaxLimit : (int)wParam;
-        return 0;
+        return OnLimitText(p, wParam);
     case EM_GETLIMITTEXT:
         return p->cchLimit;
     case WM_CLEAR:
@@ -594,64 +680,40 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Paste(hwnd, p);
         return 0;
     case WM_CHAR:
-        OnChar(hwnd, p, (UINT)wParam);
-        return 0;
+        return OnChar(hwnd, p, (UINT)wParam);
     case WM_KEYDOWN:
-        OnKeyDown(hwnd, p, (UINT)wParam);
-        return 0;
+        return OnKeyDown(hwnd, p, (UINT)wParam);
     case WM_LBUTTONDOWN:
+        return OnLButtonDown(hwnd, p, wParam, lParam);
     case WM_LBUTTONDBLCLK:
+        return OnLButtonDblClk(hwnd, p, lParam);
     case WM_MOUSEMOVE:
+        return OnMouseMove(hwnd, p, lParam);
     case WM_LBUTTONUP:
-        OnMouse(hwnd, p, msg, wParam, lParam);
-        return 0;
+        return OnLButtonUp(hwnd, p);
     case WM_CAPTURECHANGED:
         p->fMouseDown = false;
         return 0;
     case WM_SETFOCUS:
-        p->fFocus = true;
-        CreateCaret(hwnd, NULL, 1, LineHeight(p));
-        PlaceCaret(hwnd, p);
-        ShowCaret(hwnd);
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
+        return OnSetFocus(hwnd, p);
     case WM_KILLFOCUS:
-        p->fFocus = false;
-        DestroyCaret();
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
+        return OnKillFocus(hwnd, p);
     case WM_ENABLE:
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
     case WM_DESTROY:
-        // The caret goes with its window.
-        if (p->fFocus)
-            DestroyCaret();
-        p->fFocus = false;
-        return 0;
+        return OnDestroy(p);
     case WM_SIZE:
         PlaceCaret(hwnd, p);
         return 0;
     case WM_PAINT:
-        OnPaint(hwnd, p);
-        return 0;
+        return OnPaint(hwnd, p);
     case WM_ERASEBKGND:
-        // WM_PAINT covers the whole client area.
-        return 1;
+        return 1;  // WM_PAINT covers the whole client area
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
-        SetFont(p, (HFONT)wParam);
-        if (p->fFocus) {
-            CreateCaret(hwnd, NULL, 1, LineHeight(p));
-            PlaceCaret(hwnd, p);
-            ShowCaret(hwnd);
-        }
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, NULL, TRUE);
-        return 0;
+        return OnSetFont(hwnd, p, (HFONT)wParam, LOWORD(lParam));
     case WM_GETFONT:
         return (LRESULT)p->hFont;
     }
