@@ -152,6 +152,92 @@ std::vector<Wnd*> TopLevelWindows()
     return s_topLevel;
 }
 
+// A new window object of the class, not yet reachable by its handle. Every
+// top-level window clips its siblings, and an overlapped one has a caption.
+static Wnd* NewWnd(const WndClass* pClass, DWORD dwExStyle, DWORD dwStyle, Wnd* pParent, HMENU hMenu,
+                   HINSTANCE hInstance)
+{
+    Wnd* pWnd = new Wnd;
+    pWnd->hwnd = (HWND)s_nextHandle;
+    s_nextHandle += 4;
+    pWnd->pClass = pClass;
+    pWnd->lpfnWndProc = pClass->lpfnWndProc;
+    pWnd->hInstance = hInstance;
+    pWnd->dwExStyle = dwExStyle;
+    pWnd->extra.assign((size_t)std::max(pClass->cbWndExtra, 0), 0);
+    if (dwStyle & WS_CHILD) {
+        pWnd->pParent = pParent;
+        pWnd->id = (UINT_PTR)hMenu;
+        pWnd->dwStyle = dwStyle;
+    } else {
+        pWnd->pOwner = TopLevelOf(pParent);
+        pWnd->dwStyle = dwStyle | WS_CLIPSIBLINGS | (dwStyle & WS_POPUP ? 0 : WS_CAPTION);
+    }
+    return pWnd;
+}
+
+// CW_USEDEFAULT puts a top-level window at the origin at 640 x 480, and a
+// child at its parent's origin with no size.
+static RECT InitialRect(bool fChild, int X, int Y, int nWidth, int nHeight)
+{
+    if (X == CW_USEDEFAULT)
+        X = Y = 0;
+    if (nWidth == CW_USEDEFAULT) {
+        nWidth = fChild ? 0 : 640;
+        nHeight = fChild ? 0 : 480;
+    }
+    return RECT{X, Y, X + std::max(nWidth, 0), Y + std::max(nHeight, 0)};
+}
+
+// Makes the window reachable: its handle, its place among its siblings, and
+// a top-level window's surface.
+static void Link(Wnd* pWnd, const RECT& rcWindow)
+{
+    pWnd->rcWindow = rcWindow;
+    pWnd->rcClient = FrameInterior(pWnd, rcWindow);
+    Handles()[(ULONG_PTR)pWnd->hwnd] = pWnd;
+    SiblingsOf(pWnd).push_back(pWnd);
+    if (!pWnd->pParent)
+        ResizeSurface(pWnd);
+}
+
+// WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE; a window that refuses or dies
+// on the way is destroyed.
+static bool SendCreation(Wnd* pWnd, CREATESTRUCTA* pcs)
+{
+    HWND hwnd = pWnd->hwnd;
+    bool fCreated = SendTo(pWnd, WM_NCCREATE, 0, (LPARAM)pcs) && IsWindow(hwnd);
+    if (fCreated) {
+        CalcClientRect(pWnd, NULL, NULL);
+        if (!pWnd->pParent && IsWindow(hwnd))
+            ResizeSurface(pWnd);
+        fCreated = IsWindow(hwnd) && SendTo(pWnd, WM_CREATE, 0, (LPARAM)pcs) != -1 && IsWindow(hwnd);
+    }
+    if (!fCreated) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    return fCreated;
+}
+
+// Tells the new window its size and place, and shows it if it asked to be.
+static void ShowCreated(Wnd* pWnd, bool fVisible)
+{
+    RECT rcClient = ClientRectOf(pWnd);
+    SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+    POINT ptClient = ClientOriginInParent(pWnd);
+    SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    if (!fVisible || !IsWindow(pWnd->hwnd))
+        return;
+    if (pWnd->pParent) {
+        pWnd->dwStyle |= WS_VISIBLE;
+        InvalidateFrame(pWnd);
+        InvalidateWindow(pWnd, NULL, true, true);
+    } else {
+        ShowWindow(pWnd->hwnd, SW_SHOW);
+    }
+}
+
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
@@ -170,90 +256,30 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return NULL;
     }
     BusyScope busy;
-
-    Wnd* pWnd = new Wnd;
-    pWnd->hwnd = (HWND)s_nextHandle;
-    s_nextHandle += 4;
-    pWnd->pClass = pClass;
-    pWnd->lpfnWndProc = pClass->lpfnWndProc;
-    pWnd->hInstance = hInstance;
-    pWnd->dwExStyle = dwExStyle;
-    pWnd->extra.assign((size_t)std::max(pClass->cbWndExtra, 0), 0);
-    if (fChild) {
-        pWnd->pParent = pParent;
-        pWnd->id = (UINT_PTR)hMenu;
-        pWnd->dwStyle = dwStyle;
-    } else {
-        pWnd->pOwner = TopLevelOf(pParent);
-        // Every top-level window clips its siblings, and an overlapped one has a caption.
-        pWnd->dwStyle = dwStyle | WS_CLIPSIBLINGS;
-        if (!(dwStyle & WS_POPUP))
-            pWnd->dwStyle |= WS_CAPTION;
-        if (X == CW_USEDEFAULT) {
-            X = 0;
-            Y = 0;
-        }
-        if (nWidth == CW_USEDEFAULT) {
-            nWidth = 640;
-            nHeight = 480;
-        }
-    }
-    if (fChild && X == CW_USEDEFAULT)
-        X = Y = 0;
-    if (fChild && nWidth == CW_USEDEFAULT)
-        nWidth = nHeight = 0;
-    nWidth = std::max(nWidth, 0);
-    nHeight = std::max(nHeight, 0);
-    pWnd->rcWindow = RECT{X, Y, X + nWidth, Y + nHeight};
-    pWnd->rcClient = FrameInterior(pWnd, pWnd->rcWindow);
+    Wnd* pWnd = NewWnd(pClass, dwExStyle, dwStyle, pParent, hMenu, hInstance);
+    RECT rcWindow = InitialRect(fChild, X, Y, nWidth, nHeight);
     // Shown only once it exists, as Windows does.
     bool fVisible = (pWnd->dwStyle & WS_VISIBLE) != 0;
     pWnd->dwStyle &= ~WS_VISIBLE;
-    Handles()[(ULONG_PTR)pWnd->hwnd] = pWnd;
-    SiblingsOf(pWnd).push_back(pWnd);
-    if (!fChild)
-        ResizeSurface(pWnd);
+    Link(pWnd, rcWindow);
 
     CREATESTRUCTA cs;
     cs.lpCreateParams = lpParam;
     cs.hInstance = hInstance;
     cs.hMenu = hMenu;
     cs.hwndParent = hWndParent;
-    cs.cy = nHeight;
-    cs.cx = nWidth;
-    cs.y = Y;
-    cs.x = X;
+    cs.cy = rcWindow.bottom - rcWindow.top;
+    cs.cx = rcWindow.right - rcWindow.left;
+    cs.y = rcWindow.top;
+    cs.x = rcWindow.left;
     cs.style = (LONG)(pWnd->dwStyle | (fVisible ? WS_VISIBLE : 0));
     cs.lpszName = lpWindowName;
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
     HWND hwnd = pWnd->hwnd;
-    if (!SendTo(pWnd, WM_NCCREATE, 0, (LPARAM)&cs) || !IsWindow(hwnd)) {
-        DestroyWindow(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!SendCreation(pWnd, &cs))
         return NULL;
-    }
-    CalcClientRect(pWnd, NULL, NULL);
-    if (!fChild && IsWindow(hwnd))
-        ResizeSurface(pWnd);
-    if (!IsWindow(hwnd) || SendTo(pWnd, WM_CREATE, 0, (LPARAM)&cs) == -1 || !IsWindow(hwnd)) {
-        DestroyWindow(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return NULL;
-    }
-    RECT rcClient = ClientRectOf(pWnd);
-    SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
-    POINT ptClient = ClientOriginInParent(pWnd);
-    SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
-    if (fVisible && IsWindow(hwnd)) {
-        if (fChild) {
-            pWnd->dwStyle |= WS_VISIBLE;
-            InvalidateFrame(pWnd);
-            InvalidateWindow(pWnd, NULL, true, true);
-        } else {
-            ShowWindow(hwnd, SW_SHOW);
-        }
-    }
+    ShowCreated(pWnd, fVisible);
     return IsWindow(hwnd) ? hwnd : NULL;
 }
 
