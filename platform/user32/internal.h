@@ -138,15 +138,24 @@ WaitResult WaitForMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax);
 // Timers
 bool TakeDueTimer(LPMSG lpMsg, HWND hWnd);
 int MillisecondsToNextTimer();  // -1 when no timer runs
-void KillTimersOf(HWND hwnd);
 
 // Focus and capture
 void ForgetFocusAndCapture(Wnd* pWnd);  // pWnd is being destroyed or disabled
 HWND FocusHandle();
 
 // Dialogs
-void FreeDialogInfo(Wnd* pWnd);
 bool IsDialogWindow(Wnd* pWnd);
+
+// What each module keeps of a window, let go of by the module itself when
+// the window is destroyed. The focus and the capture go while the window
+// still lives, since they send it messages (ForgetFocusAndCapture); the
+// rest once it is gone, each called from ForgetDestroyedWindow.
+void KillTimersOf(HWND hwnd);              // timer.cpp
+void CaretWindowDestroyed(HWND hwnd);      // caret.cpp
+void ClipboardWindowDestroyed(HWND hwnd);  // clipboard.cpp
+void FreeSurface(Wnd* pWnd);               // paint.cpp
+void FreeDialogInfo(Wnd* pWnd);            // dialog.cpp
+// (and ForgetDisplayWindow, above)
 
 // Control classes, one file each
 LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);

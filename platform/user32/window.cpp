@@ -283,6 +283,17 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     return IsWindow(hwnd) ? hwnd : NULL;
 }
 
+// Every module lets go of what it keeps of a window that is gone.
+static void ForgetDestroyedWindow(Wnd* pWnd)
+{
+    KillTimersOf(pWnd->hwnd);
+    CaretWindowDestroyed(pWnd->hwnd);
+    ClipboardWindowDestroyed(pWnd->hwnd);
+    ForgetDisplayWindow(pWnd);
+    FreeSurface(pWnd);
+    FreeDialogInfo(pWnd);
+}
+
 static void DestroyTree(Wnd* pWnd)
 {
     pWnd->fDestroying = true;
@@ -294,10 +305,7 @@ static void DestroyTree(Wnd* pWnd)
     SendTo(pWnd, WM_NCDESTROY, 0, 0);
     Handles().erase((ULONG_PTR)pWnd->hwnd);
     Unlink(pWnd);
-    KillTimersOf(pWnd->hwnd);
-    ForgetDisplayWindow(pWnd);
-    FreeSurface(pWnd);
-    FreeDialogInfo(pWnd);
+    ForgetDestroyedWindow(pWnd);
     pWnd->fDead = true;
     s_graveyard.push_back(pWnd);
 }
