@@ -71,6 +71,69 @@ LRESULT HitTest(Wnd* pWnd, POINT pt)
     return HTBORDER;
 }
 
+LRESULT OnNcCreate(Wnd* pWnd, const CREATESTRUCTA* pcs)
+{
+    if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
+        pWnd->strText = pcs->lpszName;
+    return TRUE;
+}
+
+LRESULT OnNcCalcSize(Wnd* pWnd, BOOL fParams, LPARAM lParam)
+{
+    if (!lParam)
+        return 0;
+    RECT* prc = fParams ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
+    *prc = FrameInterior(pWnd, *prc);
+    return 0;
+}
+
+LRESULT OnSetText(Wnd* pWnd, const char* psz)
+{
+    pWnd->strText = psz ? psz : "";
+    if (!pWnd->pParent && pWnd->pDisplay)
+        SyncDisplayWindow(pWnd);
+    return TRUE;
+}
+
+LRESULT OnPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    if (BeginPaint(hwnd, &ps))
+        EndPaint(hwnd, &ps);
+    return 0;
+}
+
+LRESULT OnEraseBkgnd(Wnd* pWnd, HDC hdc)
+{
+    HBRUSH hbr = pWnd->pClass->hbrBackground;
+    if (!hbr)
+        return 0;
+    RECT rc = ClientRectOf(pWnd);
+    FillRect(hdc, &rc, hbr);
+    return 1;
+}
+
+// Alt+F4 closes the top-level window.
+LRESULT OnSysKeyDown(Wnd* pWnd, WPARAM vk)
+{
+    if (vk == VK_F4)
+        SendMessageA(TopLevelOf(pWnd)->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+// The parent may choose for its children; a window shows its class cursor
+// only over its own client area.
+LRESULT OnSetCursor(Wnd* pWnd, HWND hwndUnder, LPARAM lParam)
+{
+    if (pWnd->pParent && SendTo(pWnd->pParent, WM_SETCURSOR, (WPARAM)hwndUnder, lParam))
+        return TRUE;
+    if (LOWORD(lParam) == HTCLIENT && hwndUnder == pWnd->hwnd && pWnd->pClass->hCursor) {
+        SetCursor(pWnd->pClass->hCursor);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -79,51 +142,25 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (!pWnd)
         return 0;
     switch (Msg) {
-    case WM_NCCREATE: {
-        const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
-        if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
-            pWnd->strText = pcs->lpszName;
-        return TRUE;
-    }
+    case WM_NCCREATE:
+        return OnNcCreate(pWnd, (const CREATESTRUCTA*)lParam);
     case WM_NCCALCSIZE:
-        if (!lParam)
-            return 0;
-        if (wParam) {
-            NCCALCSIZE_PARAMS* pParams = (NCCALCSIZE_PARAMS*)lParam;
-            pParams->rgrc[0] = FrameInterior(pWnd, pParams->rgrc[0]);
-        } else {
-            *(RECT*)lParam = FrameInterior(pWnd, *(const RECT*)lParam);
-        }
-        return 0;
+        return OnNcCalcSize(pWnd, (BOOL)wParam, lParam);
     case WM_NCPAINT:
         PaintFrame(pWnd);
         return 0;
     case WM_NCHITTEST:
         return HitTest(pWnd, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
     case WM_SETTEXT:
-        pWnd->strText = lParam ? (const char*)lParam : "";
-        if (!pWnd->pParent && pWnd->pDisplay)
-            SyncDisplayWindow(pWnd);
-        return TRUE;
+        return OnSetText(pWnd, (const char*)lParam);
     case WM_GETTEXT:
         return CopyTextOut(pWnd->strText, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)pWnd->strText.size();
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (BeginPaint(hWnd, &ps))
-            EndPaint(hWnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        HBRUSH hbr = pWnd->pClass->hbrBackground;
-        if (!hbr)
-            return 0;
-        RECT rc;
-        GetClientRect(hWnd, &rc);
-        FillRect((HDC)wParam, &rc, hbr);
-        return 1;
-    }
+    case WM_PAINT:
+        return OnPaint(hWnd);
+    case WM_ERASEBKGND:
+        return OnEraseBkgnd(pWnd, (HDC)wParam);
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
@@ -138,26 +175,14 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4) {
-            Wnd* pTop = TopLevelOf(pWnd);
-            SendMessageA(pTop->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
+        return OnSysKeyDown(pWnd, wParam);
     case WM_SYSCHAR:
         MessageBeep(0);
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     case WM_SETCURSOR:
-        // The parent may choose for its children; a window shows its class
-        // cursor only over its own client area.
-        if (pWnd->pParent && SendTo(pWnd->pParent, WM_SETCURSOR, wParam, lParam))
-            return TRUE;
-        if (LOWORD(lParam) == HTCLIENT && (HWND)wParam == hWnd && pWnd->pClass->hCursor) {
-            SetCursor(pWnd->pClass->hCursor);
-            return TRUE;
-        }
-        return FALSE;
+        return OnSetCursor(pWnd, (HWND)wParam, lParam);
     }
     return 0;
 }
