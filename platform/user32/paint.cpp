@@ -304,11 +304,19 @@ BOOL WINAPI ValidateRect(HWND hWnd, CONST RECT* lpRect)
     return RedrawWindow(hWnd, lpRect, NULL, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
+// Whether a rectangle in client coordinates (NULL: the whole window) takes
+// in some of the frame.
+static bool ReachesFrame(Wnd* pWnd, const RECT* prc)
+{
+    RECT rcClient = ClientRectOf(pWnd), rc;
+    return !prc || !IntersectRect(&rc, prc, &rcClient) || !EqualRect(&rc, prc);
+}
+
 static void Redraw(Wnd* pWnd, const RECT* prc, UINT flags)
 {
     bool fChildren = ChildrenFollow(pWnd, flags);
     if (flags & RDW_INVALIDATE) {
-        if ((flags & RDW_FRAME) && !prc)
+        if ((flags & RDW_FRAME) && ReachesFrame(pWnd, prc))
             InvalidateFrame(pWnd);
         InvalidateWindow(pWnd, prc, (flags & RDW_ERASE) != 0, fChildren);
     }
@@ -316,7 +324,7 @@ static void Redraw(Wnd* pWnd, const RECT* prc, UINT flags)
         Validate(pWnd, prc);
         if (flags & RDW_NOERASE)
             pWnd->fErase = false;
-        if ((flags & RDW_NOFRAME) && !prc)
+        if ((flags & RDW_NOFRAME) && ReachesFrame(pWnd, prc))
             pWnd->fNcUpdate = false;
     }
     if (flags & RDW_UPDATENOW) {

@@ -221,3 +221,45 @@ TEST_F(NonClient, HitTestingTellsTheClientAreaFromTheFrame)
         EXPECT_EQ(c.hit, SendMessageA(hwnd, WM_NCHITTEST, 0, lParam)) << c.dx << "," << c.dy;
     }
 }
+
+namespace {
+
+HWND s_hwndOther = NULL;
+
+LRESULT CALLBACK DestroyingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCPAINT) {
+        DestroyWindow(s_hwndOther);
+        DestroyWindow(GetParent(hwnd));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// The message loop paints frames as it finds them; a frame's handler may
+// destroy windows the loop has yet to look at.
+TEST(NonClientLoop, AFrameHandlerMayDestroyWindowsOfTheSearch)
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = DestroyingFrameProc;
+    wc.lpszClassName = "QvDestroyingFrame";
+    RegisterClassA(&wc);
+    HWND hFirst = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 100, 100, NULL, NULL, NULL, NULL);
+    HWND hSecond = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 100, 100, NULL, NULL, NULL, NULL);
+    HWND hChild = CreateWindowExA(0, "QvDestroyingFrame", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 20, 20, hFirst,
+                                  NULL, NULL, NULL);
+    s_hwndOther = hSecond;
+    ShowWindow(hFirst, SW_SHOWNA);
+    ShowWindow(hSecond, SW_SHOWNA);
+    // Only the child's frame is left to paint.
+    ValidateRect(hFirst, NULL);
+    ValidateRect(hChild, NULL);
+    MSG msg;
+    for (int i = 0; i < 100 && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE); i++)
+        DispatchMessageA(&msg);
+    EXPECT_FALSE(IsWindow(hFirst));
+    EXPECT_FALSE(IsWindow(hSecond));
+}
