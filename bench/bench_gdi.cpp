@@ -6,23 +6,18 @@
 
 #include <layer/gdi_surface.h>
 
+#include "dib_canvas.h"
+
 namespace {
 
-const int kCx = 574, kCy = 539;
+const int c_cx = 574, c_cy = 539;
 
 struct GdiSurface {
     HBITMAP hbm = nullptr;
     GdiSurface()
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof bmi);
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = kCx;
-        bmi.bmiHeader.biHeight = -kCy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* pv = nullptr;
-        hbm = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
+        DWORD* pBits;
+        hbm = CreateDib32(c_cx, c_cy, &pBits);
     }
     ~GdiSurface() { DeleteObject(hbm); }
 };
@@ -30,7 +25,7 @@ struct GdiSurface {
 void BM_GdiPaintDc(benchmark::State& state)
 {
     GdiSurface s;
-    RECT rc = {0, 0, kCx, kCy};
+    RECT rc = {0, 0, c_cx, c_cy};
     for (auto _ : state) {
         HDC hdc = LayerCreateSurfaceDC(s.hbm, 0, 0, &rc);
         benchmark::DoNotOptimize(hdc);
@@ -45,7 +40,7 @@ void BM_GdiEraseFill(benchmark::State& state)
     HBRUSH hbr = CreateSolidBrush(RGB(240, 240, 240));
     HGDIOBJ old = SelectObject(hdc, hbr);
     for (auto _ : state)
-        PatBlt(hdc, 0, 0, kCx, kCy, PATCOPY);
+        PatBlt(hdc, 0, 0, c_cx, c_cy, PATCOPY);
     SelectObject(hdc, old);
     DeleteObject(hbr);
     DeleteDC(hdc);
@@ -57,7 +52,7 @@ void BM_GdiSceneAxes(benchmark::State& state)
 {
     const int nWnd = int(state.range(0)), nVp = int(state.range(1)), nOrg = -250;
     GdiSurface s;
-    RECT rc = {0, 0, kCx, kCy};
+    RECT rc = {0, 0, c_cx, c_cy};
     for (auto _ : state) {
         HDC hdc = LayerCreateSurfaceDC(s.hbm, 0, 0, &rc);
         SetMapMode(hdc, MM_ANISOTROPIC);

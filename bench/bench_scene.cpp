@@ -2,6 +2,7 @@
 // the renderer's paint path, for the scenes that stress the text path most.
 #include <benchmark/benchmark.h>
 
+#include "PaintLimit.h"
 #include "ScenePaint.h"
 #include "UserInput.h"
 #include "scene/Options.h"
@@ -42,8 +43,35 @@ void BM_PaintScene(benchmark::State& state, BenchScene scene)
     DestroyWindow(hDlg);
 }
 
+// The least pixel work of the default scene's paint on the same surface: the
+// erase, the text box, the axes and the cached glyph masks (PaintLimit.h).
+void BM_PaintLimit(benchmark::State& state)
+{
+    HWND hDlg = CreateSceneDialog();
+    SURFACE surface;
+    if (hDlg == NULL || !CreateSurface(&surface, 574, 539)) {
+        if (hDlg != NULL)
+            DestroyWindow(hDlg);
+        state.SkipWithError("no dialog or surface");
+        return;
+    }
+    const char* pszWhyNot = NULL;
+    PAINTLIMIT* pLimit = CreatePaintLimit(hDlg, &surface, &pszWhyNot);
+    if (pLimit == NULL)
+        state.SkipWithError(pszWhyNot);
+    else
+        for (auto _ : state) {
+            RunPaintLimit(pLimit);
+            benchmark::DoNotOptimize(surface.pBits[0]);
+        }
+    DestroyPaintLimit(pLimit);
+    DestroySurface(&surface);
+    DestroyWindow(hDlg);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PaintLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintScene, default_scene, BenchScene{NULL, -1, {NULL}})->Unit(benchmark::kMicrosecond);
 // Escapement 450 under a 30-degree world rotation.
 BENCHMARK_CAPTURE(BM_PaintScene, rotated, BenchScene{"450", -1, {"0.8660254", "0.5", "-0.5", "0.8660254", "0", "0"}})

@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+#include "dib_canvas.h"
+
 #include <math.h>
 #include <string.h>
 
 namespace {
 
-constexpr int kClientWidth = 574, kClientHeight = 539;
+constexpr int c_cxClient = 574, c_cyClient = 539;
 
 struct Scene {
     int wndExt, vpExt, wndOrg;
@@ -19,41 +21,13 @@ struct Scene {
     UINT align;
 };
 
-class Surface {
-public:
-    Surface()
-    {
-        BITMAPINFO bmi;
-        memset(&bmi, 0, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = kClientWidth;
-        bmi.bmiHeader.biHeight = -kClientHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pv = NULL;
-        hdc = CreateCompatibleDC(NULL);
-        hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-        hbmOld = SelectObject(hdc, hbm);
-    }
-    ~Surface()
-    {
-        SelectObject(hdc, hbmOld);
-        DeleteObject(hbm);
-        DeleteDC(hdc);
-    }
-    HDC hdc;
-    HBITMAP hbm;
-    HGDIOBJ hbmOld;
-};
-
-// bFull adds the erase and the axes; without them only the text's share is measured.
-void Paint(HDC hDC, const Scene& s, bool bFull)
+// fFull adds the erase and the axes; without them only the text's share is measured.
+void Paint(HDC hDC, const Scene& s, bool fFull)
 {
-    if (bFull) {
+    if (fFull) {
         // The erase as the dialog does it: a solid brush over the client area.
         HGDIOBJ hOldBrush = SelectObject(hDC, GetStockObject(LTGRAY_BRUSH));
-        PatBlt(hDC, 0, 0, kClientWidth, kClientHeight, PATCOPY);
+        PatBlt(hDC, 0, 0, c_cxClient, c_cyClient, PATCOPY);
         SelectObject(hDC, hOldBrush);
     }
     SetMapMode(hDC, MM_ANISOTROPIC);
@@ -61,7 +35,7 @@ void Paint(HDC hDC, const Scene& s, bool bFull)
     SetViewportExtEx(hDC, s.vpExt, s.vpExt, NULL);
     SetWindowOrgEx(hDC, s.wndOrg, s.wndOrg, NULL);
     SetViewportOrgEx(hDC, 0, 0, NULL);
-    if (bFull) {
+    if (fFull) {
         MoveToEx(hDC, -300, 0, NULL);
         LineTo(hDC, 300, 0);
         MoveToEx(hDC, 0, -300, NULL);
@@ -91,14 +65,14 @@ void Paint(HDC hDC, const Scene& s, bool bFull)
 // Argument 1: the whole paint; 0: the scene's text alone.
 void RunScene(benchmark::State& state, const Scene& s)
 {
-    const bool bFull = state.range(0) != 0;
-    Surface surface;
-    Paint(surface.hdc, s, bFull);  // faces and glyphs are cached from here on
+    const bool fFull = state.range(0) != 0;
+    DibCanvas surface(c_cxClient, c_cyClient);
+    Paint(surface.Dc(), s, fFull);  // faces and glyphs are cached from here on
     for (auto _ : state)
-        Paint(surface.hdc, s, bFull);
+        Paint(surface.Dc(), s, fFull);
 }
 
-const double kCos30 = cos(3.14159265358979 / 6), kSin30 = sin(3.14159265358979 / 6);
+const double c_cos30 = cos(3.14159265358979 / 6), c_sin30 = sin(3.14159265358979 / 6);
 
 void BM_TextPaintDefault(benchmark::State& state)
 {
@@ -107,8 +81,9 @@ void BM_TextPaintDefault(benchmark::State& state)
 
 void BM_TextPaintEscapement450Rotated30Scale2to3(benchmark::State& state)
 {
-    RunScene(state,
-             {200, 300, -170, {FLOAT(kCos30), FLOAT(kSin30), FLOAT(-kSin30), FLOAT(kCos30), 0, 0}, 450, TA_BASELINE});
+    RunScene(
+        state,
+        {200, 300, -170, {FLOAT(c_cos30), FLOAT(c_sin30), FLOAT(-c_sin30), FLOAT(c_cos30), 0, 0}, 450, TA_BASELINE});
 }
 
 void BM_TextPaintWorldScale1e6(benchmark::State& state)
@@ -130,32 +105,58 @@ void BM_TextPaintEscapementHuge(benchmark::State& state)
 // The text alone, without the erase and the axes.
 void BM_TextOutOnly(benchmark::State& state)
 {
-    Surface surface;
-    SetViewportOrgEx(surface.hdc, 250, 250, NULL);
+    DibCanvas surface(c_cxClient, c_cyClient);
+    SetViewportOrgEx(surface.Dc(), 250, 250, NULL);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;
     lstrcpyA(lf.lfFaceName, "Arial");
     HFONT hFont = CreateFontIndirectA(&lf);
-    HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
-    SetBkColor(surface.hdc, RGB(255, 255, 0));
+    HGDIOBJ hOld = SelectObject(surface.Dc(), hFont);
+    SetBkColor(surface.Dc(), RGB(255, 255, 0));
     for (auto _ : state)
-        TextOutA(surface.hdc, 0, 0, "ABCabc,", 7);
-    SelectObject(surface.hdc, hOld);
+        TextOutA(surface.Dc(), 0, 0, "ABCabc,", 7);
+    SelectObject(surface.Dc(), hOld);
     DeleteObject(hFont);
+}
+
+// The text on a new DC each time, as each paint gets one: what the DC's
+// drawing state costs besides the text itself.
+void BM_TextOutFreshDc(benchmark::State& state)
+{
+    DWORD* pBits;
+    HBITMAP hbm = CreateDib32(c_cxClient, c_cyClient, &pBits);
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -50;
+    lstrcpyA(lf.lfFaceName, "Arial");
+    HFONT hFont = CreateFontIndirectA(&lf);
+    for (auto _ : state) {
+        HDC hdc = CreateCompatibleDC(NULL);
+        HGDIOBJ hbmOld = SelectObject(hdc, hbm);
+        HGDIOBJ hOld = SelectObject(hdc, hFont);
+        SetViewportOrgEx(hdc, 250, 250, NULL);
+        SetBkColor(hdc, RGB(255, 255, 0));
+        TextOutA(hdc, 0, 0, "ABCabc,", 7);
+        SelectObject(hdc, hOld);
+        SelectObject(hdc, hbmOld);
+        DeleteDC(hdc);
+    }
+    DeleteObject(hFont);
+    DeleteObject(hbm);
 }
 
 void BM_CreateSelectDeleteFont(benchmark::State& state)
 {
-    Surface surface;
+    DibCanvas surface(c_cxClient, c_cyClient);
     LOGFONTA lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = -50;
     lstrcpyA(lf.lfFaceName, "Arial");
     for (auto _ : state) {
         HFONT hFont = CreateFontIndirectA(&lf);
-        HGDIOBJ hOld = SelectObject(surface.hdc, hFont);
-        SelectObject(surface.hdc, hOld);
+        HGDIOBJ hOld = SelectObject(surface.Dc(), hFont);
+        SelectObject(surface.Dc(), hOld);
         DeleteObject(hFont);
     }
 }
@@ -168,4 +169,5 @@ BENCHMARK(BM_TextPaintWorldScale1e6)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintWorldScale60)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextPaintEscapementHuge)->Arg(1)->Arg(0);
 BENCHMARK(BM_TextOutOnly);
+BENCHMARK(BM_TextOutFreshDc);
 BENCHMARK(BM_CreateSelectDeleteFont);

@@ -8,7 +8,6 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 enable_language(RC)
 
-set(QV_WARNINGS -Wall -Wextra)
 # Both executables side by side at the top of the build directory.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -36,18 +35,12 @@ target_link_libraries(qv_platform INTERFACE comctl32 gdi32 user32 kernel32)
 
 add_library(quorvina5_res OBJECT ${CMAKE_SOURCE_DIR}/res/Quorvina5.rc)
 
-# Every program source except the file with WinMain.
-file(GLOB QV_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
-list(REMOVE_ITEM QV_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
-add_library(quorvina5_core STATIC ${QV_CORE_SOURCES})
-target_include_directories(quorvina5_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(quorvina5_core PRIVATE ${QV_WARNINGS})
-target_link_libraries(quorvina5_core PUBLIC qv_platform)
+# The program's sources, as the Linux build defines them.
+include(${CMAKE_SOURCE_DIR}/cmake/Core.cmake)
 
 # WIN32 makes it a GUI-subsystem program (-mwindows): the CRT's
 # WinMainCRTStartup runs and calls the program's WinMain.
 add_executable(Quorvina5 WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Quorvina5.cpp)
-target_compile_options(Quorvina5 PRIVATE ${QV_WARNINGS})
 target_link_libraries(Quorvina5 PRIVATE quorvina5_core quorvina5_res)
 
 # The renderer, a console program, as its own folder defines it.

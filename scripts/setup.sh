@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
-  libcairo2-dev libfontconfig-dev libfreetype-dev
+  build-essential cmake pkg-config clang-format jq
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libfreetype-dev
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-i686 g++-mingw-w64-i686

@@ -12,19 +12,30 @@ jobs=$(nproc)
 format_status=0
 scripts/check-format.sh || format_status=$?
 
+# Every build here treats a compiler warning as an error.
+werror=-DQV_WERROR=ON
+
 # A failed cross-build still lets the Linux tests run, and fails the whole
 # command at the end.
 windows_status=0
-scripts/build-windows.sh || windows_status=$?
+scripts/build-windows.sh build-win32 "$werror" || windows_status=$?
 
-scripts/build.sh build
+scripts/build.sh build "$werror"
+scripts/check-timeouts.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-scripts/build.sh build-asan -DQV_SANITIZE=ON
+scripts/build.sh build-asan -DQV_SANITIZE=ON "$werror"
+scripts/check-timeouts.sh build-asan
 # The suppression summary LeakSanitizer prints at exit would land in the
 # stderr that the process tests read.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The layer with only the headless driver: it must build, and its tests
+# pass, with no SDL on any compile or link line.
+scripts/build.sh build-nosdl -DQV_DISPLAY_SDL=OFF "$werror"
+scripts/check-timeouts.sh build-nosdl
+ctest --test-dir build-nosdl --output-on-failure -j"$jobs"
 
 if [ "$windows_status" -ne 0 ]; then
   echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2

@@ -6,7 +6,10 @@
 
 namespace {
 
-const LayerDriverEntry* const s_drivers[] = {&g_layerSdlDriver, &g_layerNullDriver};
+// The drivers this build links, as platform/display/CMakeLists.txt lists them.
+const LayerDriverEntry* const s_drivers[] = {
+#include "linked_drivers.inc"
+};
 
 const LayerDriverEntry* s_open = nullptr;
 const LayerDisplayDriver* s_current = nullptr;

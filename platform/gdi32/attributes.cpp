@@ -18,11 +18,11 @@ struct Saved {
     POINT ptCurrent, ptWndOrg, ptVpOrg;
     SIZE szWndExt, szVpExt;
     XFORM xfWorld;
-    bool bHasClipRgn;
+    bool fHasClipRgn;
     RECT rcClipRgn;
 };
 
-static void releaseSaved(Saved* s)
+static void ReleaseSaved(Saved* s)
 {
     GdiRelease(GdiLookup(s->hBitmap, GdiType::Bitmap));
     GdiRelease(GdiLookup(s->hPen, GdiType::Pen));
@@ -35,7 +35,7 @@ void DcFreeSaved(DcObject* dc)
 {
     while (Saved* s = dc->pSaved) {
         dc->pSaved = s->prev;
-        releaseSaved(s);
+        ReleaseSaved(s);
     }
     dc->cSaved = 0;
 }
@@ -51,7 +51,7 @@ int WINAPI SaveDC(HDC hdc)
         Saved{dc->pSaved,        dc->hBitmap,    dc->hPen,        dc->hBrush,   dc->hFont,   dc->crText,
               dc->crBk,          dc->crDcBrush,  dc->crDcPen,     dc->iBkMode,  dc->iRop2,   dc->iMapMode,
               dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent,   dc->ptWndOrg, dc->ptVpOrg, dc->szWndExt,
-              dc->szVpExt,       dc->xfWorld,    dc->bHasClipRgn, dc->rcClipRgn};
+              dc->szVpExt,       dc->xfWorld,    dc->fHasClipRgn, dc->rcClipRgn};
     if (!s) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
@@ -79,7 +79,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
         Saved* s = dc->pSaved;
         dc->pSaved = s->prev;
         dc->cSaved--;
-        releaseSaved(s);
+        ReleaseSaved(s);
     }
     Saved* s = dc->pSaved;
     dc->pSaved = s->prev;
@@ -96,7 +96,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
     dc->iGraphicsMode = s->iGraphicsMode, dc->uTextAlign = s->uTextAlign;
     dc->ptCurrent = s->ptCurrent, dc->ptWndOrg = s->ptWndOrg, dc->ptVpOrg = s->ptVpOrg;
     dc->szWndExt = s->szWndExt, dc->szVpExt = s->szVpExt, dc->xfWorld = s->xfWorld;
-    dc->bHasClipRgn = s->bHasClipRgn, dc->rcClipRgn = s->rcClipRgn;
+    dc->fHasClipRgn = s->fHasClipRgn, dc->rcClipRgn = s->rcClipRgn;
     // The saved bitmap comes back unless it went into another DC meanwhile.
     BitmapObject* bm = GdiGet<BitmapObject>(s->hBitmap);
     if (bm) {

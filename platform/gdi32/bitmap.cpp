@@ -9,9 +9,9 @@
 namespace {
 
 // Larger bitmaps are refused rather than risking a huge allocation.
-constexpr unsigned long long kMaxBytes = 1ull << 30;
+constexpr unsigned long long c_cbMax = 1ull << 30;
 
-int normaliseBpp(UINT bpp)
+int NormaliseBpp(UINT bpp)
 {
     if (bpp <= 1)
         return 1;
@@ -28,10 +28,10 @@ int normaliseBpp(UINT bpp)
     return 0;
 }
 
-BitmapObject* newBitmap(int cx, int cy, int bpp, long cbRow)
+BitmapObject* NewBitmap(int cx, int cy, int bpp, long cbRow)
 {
     unsigned long long size = (unsigned long long)cbRow * (unsigned long long)cy;
-    if (cx <= 0 || cy <= 0 || size > kMaxBytes)
+    if (cx <= 0 || cy <= 0 || size > c_cbMax)
         return nullptr;
     BYTE* p = static_cast<BYTE*>(calloc(size_t(size), 1));
     if (!p)
@@ -45,7 +45,7 @@ BitmapObject* newBitmap(int cx, int cy, int bpp, long cbRow)
     return bm;
 }
 
-HBITMAP allocBitmap(BitmapObject* bm)
+HBITMAP AllocBitmap(BitmapObject* bm)
 {
     if (!bm) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -57,7 +57,7 @@ HBITMAP allocBitmap(BitmapObject* bm)
     return h;
 }
 
-inline BYTE* rowPtr(const BitmapObject* bm, int y)
+inline BYTE* RowPtr(const BitmapObject* bm, int y)
 {
     return bm->TopRow() + bm->Stride() * y;
 }
@@ -82,7 +82,7 @@ int BitmapObject::GetObjectData(int cb, void* pv) const
     b.bmWidthBytes = cbRow;
     b.bmPlanes = 1;
     b.bmBitsPixel = WORD(cBitsPixel);
-    b.bmBits = bDib ? pStore : nullptr;
+    b.bmBits = fDib ? pStore : nullptr;
     memcpy(pv, &b, sizeof b);
     return sizeof(BITMAP);
 }
@@ -90,14 +90,14 @@ int BitmapObject::GetObjectData(int cb, void* pv) const
 BitmapObject* BitmapCreateDdb(int cx, int cy, int cBitsPixel)
 {
     long cbRow = long((((long long)cx * cBitsPixel + 15) >> 4) << 1);
-    return newBitmap(cx, cy, cBitsPixel, cbRow);
+    return NewBitmap(cx, cy, cBitsPixel, cbRow);
 }
 
 BitmapObject* BitmapDefault()
 {
     static BitmapObject* s_bm = [] {
         BitmapObject* bm = BitmapCreateDdb(1, 1, 1);
-        bm->bStock = true;
+        bm->fStock = true;
         GdiAlloc(bm);
         return bm;
     }();
@@ -106,7 +106,7 @@ BitmapObject* BitmapDefault()
 
 COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y)
 {
-    const BYTE* row = rowPtr(bm, y);
+    const BYTE* row = RowPtr(bm, y);
     switch (bm->cBitsPixel) {
     case 32:
     case 24: {
@@ -130,7 +130,7 @@ COLORREF BitmapGetPixel(const BitmapObject* bm, int x, int y)
 
 void BitmapSetPixel(BitmapObject* bm, int x, int y, COLORREF cr)
 {
-    BYTE* row = rowPtr(bm, y);
+    BYTE* row = RowPtr(bm, y);
     switch (bm->cBitsPixel) {
     case 32:
     case 24: {
@@ -188,7 +188,7 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     }
     if (nWidth == 0 || nHeight == 0)
         return static_cast<HBITMAP>(BitmapDefault()->handle);
-    int bpp = normaliseBpp(nPlanes * nBitCount);
+    int bpp = NormaliseBpp(nPlanes * nBitCount);
     if (!bpp) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -201,16 +201,14 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
         if (int(nPlanes * nBitCount) == bpp)
             memcpy(bm->pStore, lpBits, size_t(srcRow) * nHeight);
     }
-    return allocBitmap(bm);
+    return AllocBitmap(bm);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return nullptr;
-    }
     if (cx < 0 || cy < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -220,10 +218,10 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
     // A memory DC is as deep as the bitmap it holds: a fresh one makes
     // monochrome bitmaps.
     int bpp = 32;
-    if (dc->bMemory)
+    if (dc->fMemory)
         if (BitmapObject* cur = GdiGet<BitmapObject>(dc->hBitmap))
             bpp = cur->cBitsPixel;
-    return allocBitmap(BitmapCreateDdb(cx, cy, bpp));
+    return AllocBitmap(BitmapCreateDdb(cx, cy, bpp));
 }
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, CONST BITMAPINFO* pbmi, UINT usage, VOID** ppvBits, HANDLE hSection,
@@ -232,10 +230,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, CONST BITMAPINFO* pbmi, UINT usage, VOI
     (void)offset;
     if (ppvBits)
         *ppvBits = nullptr;
-    if (hdc && !DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (hdc && !DcLookupOrFail(hdc))
         return nullptr;
-    }
     if (!pbmi || pbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || hSection ||
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -248,14 +244,14 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, CONST BITMAPINFO* pbmi, UINT usage, VOI
         return nullptr;
     }
     int cy = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    BitmapObject* bm = newBitmap(h.biWidth, cy, 32, long(h.biWidth) * 4);
+    BitmapObject* bm = NewBitmap(h.biWidth, cy, 32, long(h.biWidth) * 4);
     if (!bm) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    bm->bDib = true;
-    bm->bTopDown = h.biHeight < 0;
-    HBITMAP hbm = allocBitmap(bm);
+    bm->fDib = true;
+    bm->fTopDown = h.biHeight < 0;
+    HBITMAP hbm = AllocBitmap(bm);
     if (hbm && ppvBits)
         *ppvBits = bm->pStore;
     return hbm;

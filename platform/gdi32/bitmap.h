@@ -7,7 +7,7 @@
 #include "dc.h"
 
 struct BitmapObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Bitmap;
+    static constexpr GdiType c_type = GdiType::Bitmap;
     BitmapObject() : GdiObject(GdiType::Bitmap) {}
     ~BitmapObject() override;
     int GetObjectData(int cb, void* pv) const override;
@@ -16,13 +16,13 @@ struct BitmapObject : GdiObject {
     int cBitsPixel = 1;
     long cbRow = 0;          // bytes per stored row
     BYTE* pStore = nullptr;  // first stored row (the bottom one for a bottom-up DIB)
-    bool bDib = false;
-    bool bTopDown = true;
+    bool fDib = false;
+    bool fTopDown = true;
     DcObject* pSelectedIn = nullptr;  // a bitmap is selected into at most one DC
 
     // Top row and signed stride, as DcPixels.
-    BYTE* TopRow() const { return bTopDown ? pStore : pStore + (cy - 1) * cbRow; }
-    long Stride() const { return bTopDown ? cbRow : -cbRow; }
+    BYTE* TopRow() const { return fTopDown ? pStore : pStore + (cy - 1) * cbRow; }
+    long Stride() const { return fTopDown ? cbRow : -cbRow; }
 };
 
 // A new (not yet allocated in the table) DDB with zeroed pixels, or NULL.

@@ -12,7 +12,7 @@
 
 namespace {
 
-void setBitmap(DcObject* dc, BitmapObject* bm)
+void SetBitmap(DcObject* dc, BitmapObject* bm)
 {
     dc->hBitmap = static_cast<HBITMAP>(bm->handle);
     dc->rcSurfaceClip = {0, 0, bm->cx, bm->cy};
@@ -25,12 +25,12 @@ void setBitmap(DcObject* dc, BitmapObject* bm)
     DcUpdateClip(dc);
 }
 
-DcObject* newDc(bool bMemory)
+DcObject* NewDc(bool fMemory)
 {
     DcObject* dc = new (std::nothrow) DcObject;
     if (!dc)
         return nullptr;
-    dc->bMemory = bMemory;
+    dc->fMemory = fMemory;
     dc->hPen = static_cast<HPEN>(GdiStockObject(BLACK_PEN));
     dc->hBrush = static_cast<HBRUSH>(GdiStockObject(WHITE_BRUSH));
     dc->hFont = static_cast<HFONT>(GdiStockObject(SYSTEM_FONT));
@@ -38,7 +38,7 @@ DcObject* newDc(bool bMemory)
     return dc;
 }
 
-HDC allocDc(DcObject* dc)
+HDC AllocDc(DcObject* dc)
 {
     HDC h = static_cast<HDC>(GdiAlloc(dc));
     if (!h)
@@ -93,13 +93,13 @@ bool DcSelectBitmap(DcObject* dc, BitmapObject* bm)
     if (dc->hBitmap == bm->handle)
         return true;
     // Only memory DCs take bitmaps, each bitmap in one DC at a time.
-    if (!dc->bMemory || bm->pSelectedIn)
+    if (!dc->fMemory || bm->pSelectedIn)
         return false;
     BitmapObject* prev = GdiGet<BitmapObject>(dc->hBitmap);
-    if (!bm->bStock)
+    if (!bm->fStock)
         bm->pSelectedIn = dc;
     GdiRetain(bm);
-    setBitmap(dc, bm);
+    SetBitmap(dc, bm);
     if (prev) {
         if (prev->pSelectedIn == dc)
             prev->pSelectedIn = nullptr;
@@ -111,7 +111,7 @@ bool DcSelectBitmap(DcObject* dc, BitmapObject* bm)
 void DcUpdateClip(DcObject* dc)
 {
     RECT rc = dc->rcSurfaceClip;
-    if (dc->bHasClipRgn) {
+    if (dc->fHasClipRgn) {
         RECT r = dc->rcClipRgn;
         // Region coordinates are device units; offsets stay within 64 bits.
         long long l = (long long)r.left + dc->ptOrigin.x, t = (long long)r.top + dc->ptOrigin.y;
@@ -130,7 +130,7 @@ void DcUpdateClip(DcObject* dc)
     if (rc.bottom < rc.top)
         rc.bottom = rc.top;
     dc->rcClip = rc;
-    dc->bCairoClipDirty = true;
+    dc->fCairoClipDirty = true;
 }
 
 DcPixels DcGetPixels(DcObject* dc)
@@ -167,14 +167,14 @@ cairo_t* DcGetCairo(DcObject* dc)
         }
         dc->pCairoSurface = s;
         dc->pCairo = cr;
-        dc->bCairoClipDirty = true;
+        dc->fCairoClipDirty = true;
     }
-    if (dc->bCairoClipDirty) {
+    if (dc->fCairoClipDirty) {
         cairo_t* cr = dc->pCairo;
         cairo_reset_clip(cr);
         cairo_identity_matrix(cr);
         BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
-        if (bm && !bm->bTopDown) {
+        if (bm && !bm->fTopDown) {
             // Stored rows run bottom-up: flip so callers work in y-down pixels.
             cairo_matrix_t m;
             cairo_matrix_init(&m, 1, 0, 0, -1, 0, bm->cy);
@@ -184,7 +184,7 @@ cairo_t* DcGetCairo(DcObject* dc)
         cairo_new_path(cr);
         cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
         cairo_clip(cr);
-        dc->bCairoClipDirty = false;
+        dc->fCairoClipDirty = false;
     }
     return dc->pCairo;
 }
@@ -193,19 +193,17 @@ extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (hdc && !DcLookupOrFail(hdc))
         return nullptr;
-    }
-    DcObject* dc = newDc(true);
+    DcObject* dc = NewDc(true);
     if (!dc) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     BitmapObject* bm = BitmapDefault();
     GdiRetain(bm);
-    setBitmap(dc, bm);
-    return allocDc(dc);
+    SetBitmap(dc, bm);
+    return AllocDc(dc);
 }
 
 HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const RECT* prcClip)
@@ -215,7 +213,7 @@ HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const REC
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    DcObject* dc = newDc(false);
+    DcObject* dc = NewDc(false);
     if (!dc) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -242,15 +240,13 @@ HDC LayerCreateSurfaceDC(HBITMAP hbmSurface, int xOrigin, int yOrigin, const REC
     dc->rcSurfaceClip = rc;
     DcUpdateMatrices(dc);
     DcUpdateClip(dc);
-    return allocDc(dc);
+    return AllocDc(dc);
 }
 
 BOOL WINAPI DeleteDC(HDC hdc)
 {
-    if (!DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!DcLookupOrFail(hdc))
         return FALSE;
-    }
     GdiFree(hdc);
     return TRUE;
 }
@@ -301,11 +297,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return nullptr;
-    }
     switch (type) {
     case OBJ_PEN:
         return dc->hPen;
@@ -344,7 +338,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
     case GdiType::Palette:
         return OBJ_PAL;
     case GdiType::Dc:
-        return static_cast<DcObject*>(obj)->bMemory ? OBJ_MEMDC : OBJ_DC;
+        return static_cast<DcObject*>(obj)->fMemory ? OBJ_MEMDC : OBJ_DC;
     default:
         return 0;
     }
@@ -369,11 +363,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ h)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (obj->bStock)
+    if (obj->fStock)
         return TRUE;
     // Still selected somewhere: it lives until the last DC lets go of it.
     if (obj->cSelected > 0) {
-        obj->bDeletePending = true;
+        obj->fDeletePending = true;
         return TRUE;
     }
     GdiFree(h);
@@ -382,10 +376,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ h)
 
 int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
-    if (!DcLookup(hdc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!DcLookupOrFail(hdc))
         return 0;
-    }
     switch (index) {
     case HORZRES:
         return 1920;

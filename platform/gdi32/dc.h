@@ -32,11 +32,11 @@ struct DcPixels {
 };
 
 struct DcObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Dc;
+    static constexpr GdiType c_type = GdiType::Dc;
     DcObject() : GdiObject(GdiType::Dc) {}
     ~DcObject() override;
 
-    bool bMemory = false;  // CreateCompatibleDC (OBJ_MEMDC) vs. a surface DC (OBJ_DC)
+    bool fMemory = false;  // CreateCompatibleDC (OBJ_MEMDC) vs. a surface DC (OBJ_DC)
 
     // Current objects (always valid handles: stock defaults at creation).
     HPEN hPen = nullptr;
@@ -68,19 +68,19 @@ struct DcObject : GdiObject {
     POINT ptOrigin = {0, 0};
     RECT rcSurfaceClip = {0, 0, 0, 0};  // the surface DC's fixed clip (or the whole bitmap)
     RECT rcClip = {0, 0, 0, 0};         // rcSurfaceClip intersected with the selected clip region
-    bool bHasClipRgn = false;
-    RECT rcClipRgn = {0, 0, 0, 0};  // device coordinates, meaningful if bHasClipRgn
+    bool fHasClipRgn = false;
+    RECT rcClipRgn = {0, 0, 0, 0};  // device coordinates, meaningful if fHasClipRgn
 
     // Derived, refreshed by DcUpdateMatrices whenever mapping state changes.
     GdiMatrix mxPage;       // logical-after-world -> device (page only, no origin)
     GdiMatrix mxLogToDev;   // world then page: logical -> device
     GdiMatrix mxLogToSurf;  // logical -> surface pixels
-    bool bInvertible = true;
+    bool fInvertible = true;
 
     // Cached cairo context over the selected bitmap.
     cairo_surface_t* pCairoSurface = nullptr;
     cairo_t* pCairo = nullptr;
-    bool bCairoClipDirty = true;
+    bool fCairoClipDirty = true;
 
     // SaveDC stack (opaque to other files).
     struct Saved* pSaved = nullptr;

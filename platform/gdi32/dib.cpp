@@ -7,19 +7,19 @@
 
 namespace {
 
-bool validBpp(int bpp)
+bool ValidBpp(int bpp)
 {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-long dibStride(long cx, int bpp)
+long DibStride(long cx, int bpp)
 {
     return long(((long long)cx * bpp + 31) / 32 * 4);
 }
 
-void writeColorTable(BITMAPINFO* bmi, int bpp, UINT usage, bool bitfields)
+void WriteColorTable(BITMAPINFO* bmi, int bpp, UINT usage, bool fBitfields)
 {
-    if (bpp == 16 && bitfields) {
+    if (bpp == 16 && fBitfields) {
         DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
         memcpy(bmi->bmiColors, masks, sizeof masks);
         return;
@@ -36,7 +36,7 @@ void writeColorTable(BITMAPINFO* bmi, int bpp, UINT usage, bool bitfields)
     }
 }
 
-void putPixel(BYTE* row, int x, int bpp, bool bitfields, COLORREF cr)
+void PutPixel(BYTE* row, int x, int bpp, bool fBitfields, COLORREF cr)
 {
     switch (bpp) {
     case 32:
@@ -47,8 +47,8 @@ void putPixel(BYTE* row, int x, int bpp, bool bitfields, COLORREF cr)
         row[x * 3] = GetBValue(cr), row[x * 3 + 1] = GetGValue(cr), row[x * 3 + 2] = GetRValue(cr);
         break;
     case 16: {
-        WORD w = bitfields ? WORD(((GetRValue(cr) >> 3) << 11) | ((GetGValue(cr) >> 2) << 5) | (GetBValue(cr) >> 3))
-                           : WORD(((GetRValue(cr) >> 3) << 10) | ((GetGValue(cr) >> 3) << 5) | (GetBValue(cr) >> 3));
+        WORD w = fBitfields ? WORD(((GetRValue(cr) >> 3) << 11) | ((GetGValue(cr) >> 2) << 5) | (GetBValue(cr) >> 3))
+                            : WORD(((GetRValue(cr) >> 3) << 10) | ((GetGValue(cr) >> 3) << 5) | (GetBValue(cr) >> 3));
         row[x * 2] = BYTE(w), row[x * 2 + 1] = BYTE(w >> 8);
         break;
     }
@@ -88,27 +88,27 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
         h.biPlanes = 1;
         h.biBitCount = WORD(bm->cBitsPixel);
         h.biCompression = bm->cBitsPixel == 16 ? BI_BITFIELDS : BI_RGB;
-        h.biSizeImage = DWORD(dibStride(bm->cx, bm->cBitsPixel) * bm->cy);
+        h.biSizeImage = DWORD(DibStride(bm->cx, bm->cBitsPixel) * bm->cy);
         h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
         h.biClrUsed = h.biClrImportant = 0;
         return bm->cy;
     }
 
     int bpp = h.biBitCount;
-    bool bitfields = h.biCompression == BI_BITFIELDS;
-    if (!validBpp(bpp) || (h.biCompression != BI_RGB && !(bitfields && (bpp == 16 || bpp == 32)))) {
+    bool fBitfields = h.biCompression == BI_BITFIELDS;
+    if (!ValidBpp(bpp) || (h.biCompression != BI_RGB && !(fBitfields && (bpp == 16 || bpp == 32)))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
 
     if (!lpvBits) {
-        bool topDown = h.biHeight < 0;
+        bool fTopDown = h.biHeight < 0;
         h.biWidth = bm->cx;
-        h.biHeight = topDown ? -bm->cy : bm->cy;
+        h.biHeight = fTopDown ? -bm->cy : bm->cy;
         h.biPlanes = 1;
-        h.biSizeImage = DWORD(dibStride(bm->cx, bpp) * bm->cy);
+        h.biSizeImage = DWORD(DibStride(bm->cx, bpp) * bm->cy);
         h.biClrUsed = h.biClrImportant = 0;
-        writeColorTable(lpbmi, bpp, usage, bitfields);
+        WriteColorTable(lpbmi, bpp, usage, fBitfields);
         return bm->cy;
     }
 
@@ -116,12 +116,12 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    bool topDown = h.biHeight < 0;
-    long dibCy = topDown ? -h.biHeight : h.biHeight;
-    long stride = dibStride(h.biWidth, bpp);
+    bool fTopDown = h.biHeight < 0;
+    long dibCy = fTopDown ? -h.biHeight : h.biHeight;
+    long stride = DibStride(h.biWidth, bpp);
     h.biSizeImage = DWORD(stride * dibCy);
     h.biClrUsed = h.biClrImportant = 0;
-    writeColorTable(lpbmi, bpp, usage, bitfields);
+    WriteColorTable(lpbmi, bpp, usage, fBitfields);
 
     // DIB line s is bitmap row s (top-down) or cy-1-s (bottom-up), counted
     // from the bitmap's own edge so a shorter DIB takes the rows nearest it.
@@ -131,12 +131,12 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
     UINT end = cLines > UINT(lines) - start ? UINT(lines) : start + cLines;
     int cxCopy = h.biWidth < bm->cx ? int(h.biWidth) : bm->cx;
     BYTE* out = static_cast<BYTE*>(lpvBits);
-    bool raw = bpp == bm->cBitsPixel && (bpp != 16 || bitfields);
+    bool fRaw = bpp == bm->cBitsPixel && (bpp != 16 || fBitfields);
     for (UINT s = start; s < end; s++) {
-        int y = topDown ? int(s) : bm->cy - 1 - int(s);
+        int y = fTopDown ? int(s) : bm->cy - 1 - int(s);
         BYTE* dst = out + (long long)(s - start) * stride;
         memset(dst, 0, size_t(stride));
-        if (raw) {
+        if (fRaw) {
             const BYTE* src = bm->TopRow() + bm->Stride() * y;
             long n = ((long long)cxCopy * bpp + 7) / 8;
             memcpy(dst, src, size_t(n));
@@ -147,7 +147,7 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
                     dst[x * 4 + 3] = 0;
         } else {
             for (int x = 0; x < cxCopy; x++)
-                putPixel(dst, x, bpp, bitfields, BitmapGetPixel(bm, x, y));
+                PutPixel(dst, x, bpp, fBitfields, BitmapGetPixel(bm, x, y));
         }
     }
     return int(end - start);

@@ -17,7 +17,7 @@ struct FontFaceData {
 
 namespace {
 
-FT_Library library()
+FT_Library Library()
 {
     // Kept for the life of the process, so faces may be released at any time.
     static FT_Library lib = [] {
@@ -30,19 +30,19 @@ FT_Library library()
 }
 
 // Code page 1252 in 0x80..0x9F; the rest of the code page equals Latin-1.
-const unsigned short kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+const unsigned short c_rgCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                           0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-unsigned long ansiToUnicode(BYTE ch)
+unsigned long AnsiToUnicode(BYTE ch)
 {
-    return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
+    return (ch >= 0x80 && ch < 0xA0) ? c_rgCp1252High[ch - 0x80] : ch;
 }
 
-BYTE familyOf(const TT_OS2* os2, bool bFixed)
+BYTE FamilyOf(const TT_OS2* os2, bool fFixed)
 {
-    if (bFixed)
+    if (fFixed)
         return FF_MODERN;
     if (!os2)
         return FF_DONTCARE;
@@ -81,38 +81,38 @@ BYTE familyOf(const TT_OS2* os2, bool bFixed)
 
 struct OutlineBuilder {
     GlyphOutline* g;
-    void pt(const FT_Vector* v) { g->pts.push_back({float(v->x), float(v->y)}); }
-    static OutlineBuilder* self(void* u) { return static_cast<OutlineBuilder*>(u); }
-    static int moveTo(const FT_Vector* to, void* u)
+    void AddPoint(const FT_Vector* v) { g->pts.push_back({float(v->x), float(v->y)}); }
+    static OutlineBuilder* Self(void* u) { return static_cast<OutlineBuilder*>(u); }
+    static int OnMoveTo(const FT_Vector* to, void* u)
     {
-        self(u)->g->ops.push_back(GlyphOutline::Move);
-        self(u)->pt(to);
+        Self(u)->g->ops.push_back(GlyphOutline::Move);
+        Self(u)->AddPoint(to);
         return 0;
     }
-    static int lineTo(const FT_Vector* to, void* u)
+    static int OnLineTo(const FT_Vector* to, void* u)
     {
-        self(u)->g->ops.push_back(GlyphOutline::Line);
-        self(u)->pt(to);
+        Self(u)->g->ops.push_back(GlyphOutline::Line);
+        Self(u)->AddPoint(to);
         return 0;
     }
-    static int conicTo(const FT_Vector* c, const FT_Vector* to, void* u)
+    static int OnConicTo(const FT_Vector* c, const FT_Vector* to, void* u)
     {
-        self(u)->g->ops.push_back(GlyphOutline::Quad);
-        self(u)->pt(c);
-        self(u)->pt(to);
+        Self(u)->g->ops.push_back(GlyphOutline::Quad);
+        Self(u)->AddPoint(c);
+        Self(u)->AddPoint(to);
         return 0;
     }
-    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u)
+    static int OnCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u)
     {
-        self(u)->g->ops.push_back(GlyphOutline::Cubic);
-        self(u)->pt(c1);
-        self(u)->pt(c2);
-        self(u)->pt(to);
+        Self(u)->g->ops.push_back(GlyphOutline::Cubic);
+        Self(u)->AddPoint(c1);
+        Self(u)->AddPoint(c2);
+        Self(u)->AddPoint(to);
         return 0;
     }
 };
 
-void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g)
+void LoadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g)
 {
     const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
     if (FT_Load_Glyph(ft, gi, flags) != 0)
@@ -122,10 +122,10 @@ void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g)
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
         return;
     FT_Outline_Funcs funcs = {};
-    funcs.move_to = OutlineBuilder::moveTo;
-    funcs.line_to = OutlineBuilder::lineTo;
-    funcs.conic_to = OutlineBuilder::conicTo;
-    funcs.cubic_to = OutlineBuilder::cubicTo;
+    funcs.move_to = OutlineBuilder::OnMoveTo;
+    funcs.line_to = OutlineBuilder::OnLineTo;
+    funcs.conic_to = OutlineBuilder::OnConicTo;
+    funcs.cubic_to = OutlineBuilder::OnCubicTo;
     OutlineBuilder b{g};
     if (FT_Outline_Decompose(&slot->outline, &funcs, &b) != 0) {
         g->ops.clear();
@@ -145,37 +145,24 @@ void loadOutline(FT_Face ft, FT_UInt gi, GlyphOutline* g)
 FontFace::FontFace()
 {
     static std::atomic<uint64_t> s_next{1};
-    id_ = s_next++;
+    m_id = s_next++;
 }
 
 FontFace::~FontFace()
 {
-    if (data_) {
-        if (data_->ft)
-            FT_Done_Face(data_->ft);
-        delete data_;
+    if (m_data) {
+        if (m_data->ft)
+            FT_Done_Face(m_data->ft);
+        delete m_data;
     }
 }
 
-std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
-{
-    FT_Library lib = library();
-    if (!lib || !pszFile)
-        return nullptr;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(lib, pszFile, index, &ft) != 0)
-        return nullptr;
-    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
-        FT_Done_Face(ft);
-        return nullptr;
-    }
-    std::shared_ptr<FontFace> face(new FontFace);
-    face->data_ = new FontFaceData;
-    face->data_->ft = ft;
-    face->family_ = ft->family_name ? ft->family_name : "";
-    face->unitsPerEm = ft->units_per_EM;
+namespace {
 
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+// Ascent, descent and line gap, from the hhea and OS/2 tables where the
+// font has them.
+void ReadLineMetrics(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
     const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     if (hhea) {
         face->hheaAscender = hhea->Ascender;
@@ -199,7 +186,12 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->winAscent = face->unitsPerEm * 4 / 5;
         face->winDescent = face->unitsPerEm / 5;
     }
-    face->bFixedPitch = FT_IS_FIXED_WIDTH(ft);
+}
+
+// Pitch, average and widest advance, and weight class.
+void ReadWidthAndWeight(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
+    face->fFixedPitch = FT_IS_FIXED_WIDTH(ft);
     if (os2 && os2->version != 0xFFFF) {
         face->avgCharWidth = os2->xAvgCharWidth;
         face->weightClass = os2->usWeightClass ? os2->usWeightClass : FW_NORMAL;
@@ -207,6 +199,11 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->avgCharWidth = face->maxAdvance / 2;
         face->weightClass = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
     }
+}
+
+// Where the underline and strike-out go, and how thick they are.
+void ReadDecorations(FT_Face ft, const TT_OS2* os2, FontFace* face)
+{
     const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
     const int upem = face->unitsPerEm;
     face->underlineTop = post ? post->underlinePosition : ft->underline_position;
@@ -220,19 +217,45 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
         face->strikeoutTop = upem / 4 + upem / 40;
         face->strikeoutSize = face->underlineSize;
     }
-    face->bItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    face->bFamily = familyOf(os2, face->bFixedPitch);
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
+{
+    FT_Library lib = Library();
+    if (!lib || !pszFile)
+        return nullptr;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(lib, pszFile, index, &ft) != 0)
+        return nullptr;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    std::shared_ptr<FontFace> face(new FontFace);
+    face->m_data = new FontFaceData;
+    face->m_data->ft = ft;
+    face->m_family = ft->family_name ? ft->family_name : "";
+    face->unitsPerEm = ft->units_per_EM;
+
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    ReadLineMetrics(ft, os2, face.get());
+    ReadWidthAndWeight(ft, os2, face.get());
+    ReadDecorations(ft, os2, face.get());
+    face->fItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    face->bFamily = FamilyOf(os2, face->fFixedPitch);
     return face;
 }
 
 const GlyphOutline& FontFace::Glyph(BYTE ch)
 {
-    std::lock_guard<std::mutex> lock(data_->mu);
-    std::unique_ptr<GlyphOutline>& slot = glyphs_[ch];
+    std::lock_guard<std::mutex> lock(m_data->mu);
+    std::unique_ptr<GlyphOutline>& slot = m_glyphs[ch];
     if (!slot) {
         auto g = std::make_unique<GlyphOutline>();
-        FT_UInt gi = FT_Get_Char_Index(data_->ft, ansiToUnicode(ch));
-        loadOutline(data_->ft, gi, g.get());
+        FT_UInt gi = FT_Get_Char_Index(m_data->ft, AnsiToUnicode(ch));
+        LoadOutline(m_data->ft, gi, g.get());
         slot = std::move(g);
     }
     return *slot;

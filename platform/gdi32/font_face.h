@@ -35,10 +35,10 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     // Unique for the life of the process (addresses may be reused).
-    uint64_t Id() const { return id_; }
+    uint64_t Id() const { return m_id; }
 
     // The family fontconfig chose ("Liberation Sans" for "Arial").
-    const std::string& Family() const { return family_; }
+    const std::string& Family() const { return m_family; }
 
     int unitsPerEm = 2048;
     int winAscent = 0, winDescent = 0;  // OS/2 (hhea when there is no OS/2)
@@ -48,8 +48,8 @@ public:
     int underlineTop = 0, underlineSize = 0;  // post; the top, negative below the baseline
     int strikeoutTop = 0, strikeoutSize = 0;  // OS/2; the top, above the baseline
     int weightClass = FW_NORMAL;
-    bool bItalic = false;
-    bool bFixedPitch = false;
+    bool fItalic = false;
+    bool fFixedPitch = false;
     BYTE bFamily = FF_DONTCARE;  // FF_SWISS, FF_ROMAN, FF_MODERN...
 
     // The outline of an ANSI (code page 1252) character; characters the face
@@ -61,10 +61,10 @@ public:
 
 private:
     FontFace();
-    uint64_t id_;
-    std::string family_;
-    FontFaceData* data_ = nullptr;
-    std::unique_ptr<GlyphOutline> glyphs_[256];
+    uint64_t m_id;
+    std::string m_family;
+    FontFaceData* m_data = nullptr;
+    std::unique_ptr<GlyphOutline> m_glyphs[256];
 };
 
 #endif

@@ -15,7 +15,7 @@
 namespace {
 
 // The cache bounds: names a program asks for are few, but any string is accepted.
-constexpr size_t kMaxResolvedNames = 64;
+constexpr size_t c_cMaxResolvedNames = 64;
 
 struct Cache {
     std::mutex mu;
@@ -25,14 +25,14 @@ struct Cache {
 };
 
 // Never destroyed: fonts may still be used by static destructors elsewhere.
-Cache& cache()
+Cache& TheCache()
 {
     static Cache* c = new Cache;
     return *c;
 }
 
 // The fontconfig configuration, loaded once and held for the life of the process.
-FcConfig* fontConfig()
+FcConfig* FontConfig()
 {
     // Made the current one too, so the calls that take no configuration use
     // it rather than loading their own.
@@ -46,17 +46,17 @@ FcConfig* fontConfig()
 }
 
 // Windows face names fontconfig's aliases do not cover.
-const char* windowsAlias(const std::string& lower)
+const char* WindowsAlias(const std::string& lower)
 {
     static const struct {
         const char* from;
         const char* to;
-    } kAliases[] = {
+    } c_rgAliases[] = {
         {"ms shell dlg", "Tahoma"},  {"ms shell dlg 2", "Tahoma"},    {"system", "Tahoma"},
         {"ms sans serif", "Tahoma"}, {"fixedsys", "Courier New"},     {"terminal", "Courier New"},
         {"courier", "Courier New"},  {"ms serif", "Times New Roman"},
     };
-    for (const auto& a : kAliases)
+    for (const auto& a : c_rgAliases)
         if (lower == a.from)
             return a.to;
     return nullptr;
@@ -64,7 +64,59 @@ const char* windowsAlias(const std::string& lower)
 
 }  // namespace
 
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic)
+namespace {
+
+// The font file fontconfig chooses for the family, weight and slant.
+bool MatchFontFile(FcConfig* cfg, const char* pszFamily, int weight, bool fItalic, std::string* pstrFile, int* piIndex)
+{
+    FcPattern* pat = FcPatternCreate();
+    if (!pat)
+        return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pszFamily));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(cfg, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    bool fFound = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (fFound) {
+        *piIndex = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, piIndex);
+        *pstrFile = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+    return fFound;
+}
+
+// The face in a file, shared by every name that resolves to it while any
+// of them is alive.
+std::shared_ptr<FontFace> OpenShared(Cache& c, const std::string& strFile, int index)
+{
+    std::pair<std::string, int> fileKey(strFile, index);
+    std::shared_ptr<FontFace> face;
+    auto f = c.byFile.find(fileKey);
+    if (f != c.byFile.end())
+        face = f->second.lock();
+    if (!face) {
+        face = FontFace::Open(fileKey.first.c_str(), index);
+        if (face) {
+            for (auto e = c.byFile.begin(); e != c.byFile.end();)
+                e = e->second.expired() ? c.byFile.erase(e) : std::next(e);
+            c.byFile[fileKey] = face;
+        }
+    }
+    return face;
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool fItalic)
 {
     std::string name = pszName ? std::string(pszName, strnlen(pszName, LF_FACESIZE)) : std::string();
     std::string lower = name;
@@ -75,57 +127,29 @@ std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, boo
     std::string key = lower;
     key += '\0';
     key += std::to_string(weight);
-    key += bItalic ? "i" : "r";
+    key += fItalic ? "i" : "r";
 
-    Cache& c = cache();
+    Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.mu);
     auto it = c.byName.find(key);
     if (it != c.byName.end())
         return it->second;
 
-    FcConfig* cfg = fontConfig();
+    FcConfig* cfg = FontConfig();
     if (!cfg)
         return nullptr;
-    const char* family = windowsAlias(lower);
+    const char* family = WindowsAlias(lower);
     if (!family)
         family = name.empty() ? "Arial" : name.c_str();
-    FcPattern* pat = FcPatternCreate();
-    if (!pat)
-        return nullptr;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(cfg, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(cfg, pat, &res);
-    FcPatternDestroy(pat);
-    if (!match)
-        return nullptr;
-    FcChar8* file = nullptr;
+    std::string strFile;
     int index = 0;
-    std::shared_ptr<FontFace> face;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        std::pair<std::string, int> fileKey(reinterpret_cast<const char*>(file), index);
-        auto f = c.byFile.find(fileKey);
-        if (f != c.byFile.end())
-            face = f->second.lock();
-        if (!face) {
-            face = FontFace::Open(fileKey.first.c_str(), index);
-            if (face) {
-                for (auto e = c.byFile.begin(); e != c.byFile.end();)
-                    e = e->second.expired() ? c.byFile.erase(e) : std::next(e);
-                c.byFile[fileKey] = face;
-            }
-        }
-    }
-    FcPatternDestroy(match);
+    if (!MatchFontFile(cfg, family, weight, fItalic, &strFile, &index))
+        return nullptr;
+    std::shared_ptr<FontFace> face = OpenShared(c, strFile, index);
     if (!face)
         return nullptr;
 
-    if (c.byName.size() >= kMaxResolvedNames) {
+    if (c.byName.size() >= c_cMaxResolvedNames) {
         c.byName.erase(c.order.front());
         c.order.pop_front();
     }

@@ -9,6 +9,6 @@
 // The face for a face name ("" or NULL picks the default sans face), a weight
 // (0 is FW_NORMAL) and italic flag. NULL only when fontconfig finds no usable
 // font at all. Thread-safe.
-std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool bItalic);
+std::shared_ptr<FontFace> FontFaceResolve(const char* pszName, LONG lWeight, bool fItalic);
 
 #endif

@@ -16,7 +16,7 @@ struct StockFont {
     BYTE bPitchAndFamily;
     const char* pszFace;
 };
-const StockFont kStockFonts[] = {
+const StockFont c_rgStockFonts[] = {
     {OEM_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Terminal"},
     {ANSI_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"},
     {ANSI_VAR_FONT, 12, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"},
@@ -26,7 +26,7 @@ const StockFont kStockFonts[] = {
     {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg"},
 };
 
-FontObject* newFont(const LOGFONTA& lf)
+FontObject* NewFont(const LOGFONTA& lf)
 {
     std::shared_ptr<FontFace> face = FontFaceResolve(lf.lfFaceName, lf.lfWeight, lf.lfItalic != 0);
     if (!face)
@@ -60,7 +60,7 @@ FontObject* FontOfDc(const DcObject* dc)
 
 GdiObject* FontCreateStock(int iStockObject)
 {
-    for (const StockFont& s : kStockFonts) {
+    for (const StockFont& s : c_rgStockFonts) {
         if (s.index != iStockObject)
             continue;
         LOGFONTA lf = {};
@@ -69,7 +69,7 @@ GdiObject* FontCreateStock(int iStockObject)
         lf.lfCharSet = ANSI_CHARSET;
         lf.lfPitchAndFamily = s.bPitchAndFamily;
         strncpy(lf.lfFaceName, s.pszFace, LF_FACESIZE - 1);
-        if (FontObject* f = newFont(lf))
+        if (FontObject* f = NewFont(lf))
             return f;
         // No font at all on this machine: a faceless object still gives the
         // stock slot its type; text calls on it fail.
@@ -90,7 +90,7 @@ HFONT WINAPI CreateFontIndirectA(CONST LOGFONTA* lplf)
     }
     LOGFONTA lf = *lplf;
     lf.lfFaceName[LF_FACESIZE - 1] = '\0';  // callers may fill all 32 bytes
-    FontObject* f = newFont(lf);
+    FontObject* f = NewFont(lf);
     if (!f) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -7,7 +7,7 @@
 #include "font_face.h"
 
 struct FontObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Font;
+    static constexpr GdiType c_type = GdiType::Font;
     FontObject() : GdiObject(GdiType::Font) {}
     int GetObjectData(int cb, void* pv) const override;
 

@@ -11,28 +11,28 @@
 
 namespace {
 
-constexpr int kMaxMaskSide = 512;
-constexpr size_t kMaxBytes = 8u << 20;
-constexpr size_t kMaxEntries = 4096;
+constexpr int c_cxMaxMask = 512;
+constexpr size_t c_cbMax = 8u << 20;
+constexpr size_t c_cMaxEntries = 4096;
 
 struct Key {
     uint64_t face;
     double m[4];
     uint16_t ch;
     uint8_t phaseX, phaseY;
-    bool aliased;
-    bool flipped;
+    bool fAliased;
+    bool fFlipped;
     bool operator==(const Key& o) const
     {
-        return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY && aliased == o.aliased &&
-               flipped == o.flipped && memcmp(m, o.m, sizeof(m)) == 0;
+        return face == o.face && ch == o.ch && phaseX == o.phaseX && phaseY == o.phaseY && fAliased == o.fAliased &&
+               fFlipped == o.fFlipped && memcmp(m, o.m, sizeof(m)) == 0;
     }
 };
 
 struct KeyHash {
     size_t operator()(const Key& k) const
     {
-        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.flipped) << 25 | uint64_t(k.aliased) << 24 |
+        uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.fFlipped) << 25 | uint64_t(k.fAliased) << 24 |
                                                        uint64_t(k.ch) << 16 | k.phaseX << 8 | k.phaseY);
         for (double d : k.m) {
             uint64_t b;
@@ -56,27 +56,27 @@ struct Cache {
     size_t bytes = 0;
 };
 
-Cache& cache()
+Cache& TheCache()
 {
     static Cache* c = new Cache;  // outlives every static destructor that might draw
     return *c;
 }
 
 // Renders the glyph into a new A8 mask, or returns false if it is empty or too large.
-bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+bool Render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool fAliased, bool fFlipped,
             GlyphMask* out)
 {
     const GlyphOutline& g = face.Glyph(ch);
     if (g.ops.empty())
         return false;
-    const double ox = double(phaseX) / kGlyphPhases, oy = double(phaseY) / kGlyphPhases;
+    const double ox = double(phaseX) / c_cGlyphPhases, oy = double(phaseY) / c_cGlyphPhases;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int corner = 0; corner < 4; corner++) {
         double u = (corner & 1) ? g.xMax : g.xMin, v = (corner & 2) ? g.yMax : g.yMin;
         double x = ox + u * m[0] + v * m[2], y = oy + u * m[1] + v * m[3];
         x0 = fmin(x0, x), x1 = fmax(x1, x), y0 = fmin(y0, y), y1 = fmax(y1, y);
     }
-    if (!(x1 - x0 < kMaxMaskSide - 4) || !(y1 - y0 < kMaxMaskSide - 4))
+    if (!(x1 - x0 < c_cxMaxMask - 4) || !(y1 - y0 < c_cxMaxMask - 4))
         return false;
     const int left = int(floor(x0)) - 1, top = int(floor(y0)) - 1;
     const int w = int(ceil(x1)) + 1 - left, h = int(ceil(y1)) + 1 - top;
@@ -86,7 +86,7 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         return false;
     }
     cairo_t* cr = cairo_create(s);
-    cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     GdiMatrix gm;
     gm.m11 = m[0], gm.m12 = m[1], gm.m21 = m[2], gm.m22 = m[3];
@@ -98,10 +98,10 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
     cairo_surface_flush(s);
     // Coverage is always computed in y-down pixels; a bottom-up target takes
     // the same rows in the other order.
-    if (bFlipped) {
+    if (fFlipped) {
         unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        unsigned char row[kMaxMaskSide + 8];
+        unsigned char row[c_cxMaxMask + 8];
         for (int y = 0; y < h / 2; y++) {
             memcpy(row, data + y * stride, size_t(w));
             memcpy(data + y * stride, data + (h - 1 - y) * stride, size_t(w));
@@ -109,7 +109,15 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         }
         cairo_surface_mark_dirty(s);
     }
+    pixman_image_t* image =
+        pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+                                 cairo_image_surface_get_stride(s));
+    if (!image) {
+        cairo_surface_destroy(s);
+        return false;
+    }
     out->surface = s;
+    out->image = image;
     out->left = left;
     out->top = top;
     out->height = h;
@@ -118,7 +126,7 @@ bool render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
 
 }  // namespace
 
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool fAliased, bool fFlipped,
                       GlyphMask* out)
 {
     Key key;
@@ -128,10 +136,10 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
     key.ch = ch;
     key.phaseX = uint8_t(phaseX);
     key.phaseY = uint8_t(phaseY);
-    key.aliased = bAliased;
-    key.flipped = bFlipped;
+    key.fAliased = fAliased;
+    key.fFlipped = fFlipped;
 
-    Cache& c = cache();
+    Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.mu);
     auto it = c.index.find(key);
     if (it != c.index.end()) {
@@ -140,12 +148,13 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
         return true;
     }
     GlyphMask mask;
-    if (!render(face, ch, m, phaseX, phaseY, bAliased, bFlipped, &mask))
+    if (!Render(face, ch, m, phaseX, phaseY, fAliased, fFlipped, &mask))
         return false;
     size_t bytes = size_t(cairo_image_surface_get_stride(mask.surface)) * cairo_image_surface_get_height(mask.surface);
-    while (!c.lru.empty() && (c.bytes + bytes > kMaxBytes || c.lru.size() >= kMaxEntries)) {
+    while (!c.lru.empty() && (c.bytes + bytes > c_cbMax || c.lru.size() >= c_cMaxEntries)) {
         Entry& old = c.lru.back();
         c.bytes -= old.bytes;
+        pixman_image_unref(old.mask.image);
         cairo_surface_destroy(old.mask.surface);
         c.index.erase(old.key);
         c.lru.pop_back();

@@ -7,26 +7,28 @@
 #define QV_GDI32_GLYPH_CACHE_H
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include "font_face.h"
 
 // Origins are placed to a quarter pixel.
-constexpr int kGlyphPhases = 4;
+constexpr int c_cGlyphPhases = 4;
 
 struct GlyphMask {
     cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_A8
+    pixman_image_t* image = nullptr;     // the same pixels, for compositing with pixman
     int left = 0, top = 0;               // mask position against the whole-pixel origin
     int height = 0;                      // rows of the mask
 };
 
 // The mask of ch under the font-units -> pixels matrix m (m11, m12, m21, m22
-// in the XFORM convention), with the origin phaseX/kGlyphPhases and
-// phaseY/kGlyphPhases of a pixel right of and below a whole pixel, with
-// anti-aliasing or (bAliased) without; with bFlipped its rows come stored
+// in the XFORM convention), with the origin phaseX/c_cGlyphPhases and
+// phaseY/c_cGlyphPhases of a pixel right of and below a whole pixel, with
+// anti-aliasing or (fAliased) without; with fFlipped its rows come stored
 // bottom-up, for targets whose rows run bottom-up. False when
 // the glyph has no outline or is too large to cache: draw it as a path then.
 // The mask stays valid until the next call.
-bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool bAliased, bool bFlipped,
+bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, bool fAliased, bool fFlipped,
                       GlyphMask* out);
 
 #endif

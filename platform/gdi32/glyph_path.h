@@ -30,13 +30,15 @@ public:
     };
 
 private:
-    void flattenCubic(Pt p0, Pt p1, Pt p2, Pt p3, int depth);
-    void emitClipped();
-    bool outside(const Pt* p, int n) const;
+    void AddCurves(const GlyphOutline& g, const GdiMatrix& m);
+    void AddFlattened(const GlyphOutline& g, const GdiMatrix& m);
+    void FlattenCubic(Pt p0, Pt p1, Pt p2, Pt p3, int depth);
+    void EmitClipped();
+    bool IsOutside(const Pt* p, int n) const;
 
-    cairo_t* cr_;
-    double x0_, y0_, x1_, y1_;
-    std::vector<Pt> poly_, tmp_;
+    cairo_t* m_cr;
+    double m_x0, m_y0, m_x1, m_y1;
+    std::vector<Pt> m_rgPoly, m_rgTmp;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "line.h"
 
 #include "pen_brush.h"
+#include "pixel_work.h"
 #include "raster.h"
 
 #include <cairo.h>
@@ -13,39 +14,39 @@ namespace {
 
 // Beyond this the segment is first cut to (a margin around) the clip in
 // floating point, which keeps the integer stepping below within 64 bits.
-constexpr double kExact = double(1 << 28);
+constexpr double c_pxExact = double(1 << 28);
 
-int64_t floorDiv(int64_t a, int64_t b)
+int64_t FloorDiv(int64_t a, int64_t b)
 {  // b > 0
     int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-int64_t ceilDiv(int64_t a, int64_t b)
+int64_t CeilDiv(int64_t a, int64_t b)
 {
-    return -floorDiv(-a, b);
+    return -FloorDiv(-a, b);
 }
 
 // Cuts the segment to [x0,x1]x[y0,y1] one edge at a time; false when nothing
 // is left. Each cut interpolates from the far side's ratio rather than a
 // parameter along the whole segment, which would lose the box entirely when
 // the segment is ~1e30 long.
-bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
+bool ClipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
 {
-    auto cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool keepAbove) {
-        bool aOut = keepAbove ? pa < lim : pa > lim, bOut = keepAbove ? pb < lim : pb > lim;
-        if (aOut && bOut)
+    auto Cut = [](double& pa, double& qa, double& pb, double& qb, double lim, bool fKeepAbove) {
+        bool fOutA = fKeepAbove ? pa < lim : pa > lim, fOutB = fKeepAbove ? pb < lim : pb > lim;
+        if (fOutA && fOutB)
             return false;
-        if (aOut) {
+        if (fOutA) {
             qa = qa + (lim - pa) * ((qb - qa) / (pb - pa));
             pa = lim;
-        } else if (bOut) {
+        } else if (fOutB) {
             qb = qb + (lim - pb) * ((qa - qb) / (pa - pb));
             pb = lim;
         }
         return true;
     };
-    return cut(ax, ay, bx, by, x0, true) && cut(ax, ay, bx, by, x1, false) && cut(ay, ax, by, bx, y0, true) &&
-           cut(ay, ax, by, bx, y1, false);
+    return Cut(ax, ay, bx, by, x0, true) && Cut(ax, ay, bx, by, x1, false) && Cut(ay, ax, by, bx, y0, true) &&
+           Cut(ay, ax, by, bx, y1, false);
 }
 
 // Pen styles as on/off runs of pixels.
@@ -53,7 +54,7 @@ struct Style {
     int on = 0, off = 0;  // on == 0: solid
 };
 
-Style styleOf(UINT ps)
+Style StyleOf(UINT ps)
 {
     switch (ps) {
     case PS_DASH:
@@ -65,109 +66,135 @@ Style styleOf(UINT ps)
     }
 }
 
-}  // namespace
+// A segment's pixels inside the clip: steps i in [ia, ib) along the major
+// axis u (one pixel per step) put the pixel at u = u0 + su*i and, on the
+// minor axis, v = v0 + sv*f(i) with f(i) = floor((2*i*adv + adu) / (2*adu)),
+// the nearest minor position.
+struct LineSteps {
+    bool fXMajor;
+    int64_t u0, v0;
+    int su, sv;
+    int64_t adu, adv;
+    int64_t ia, ib;
 
-void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, UINT penStyle)
+    // The pixel of step i as (x, y).
+    void Pixel(int64_t u, int64_t v, int64_t* px, int64_t* py) const
+    {
+        *px = fXMajor ? u : v;
+        *py = fXMajor ? v : u;
+    }
+};
+
+// The end points rounded to pixels, after cutting far ones down to the clip
+// in floating point; false when nothing of the segment can be drawn.
+bool RoundSegment(double ax, double ay, double bx, double by, const RECT& c, int64_t* rgEnds)
 {
     if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by))
-        return;
-    Raster r;
-    if (!RasterFromDc(dc, &r))
-        return;
-    const RECT& c = r.rcClip;
-    if (fabs(ax) > kExact || fabs(ay) > kExact || fabs(bx) > kExact || fabs(by) > kExact) {
+        return false;
+    if (fabs(ax) > c_pxExact || fabs(ay) > c_pxExact || fabs(bx) > c_pxExact || fabs(by) > c_pxExact) {
         // Rounding happens after this cut, so keep a margin: pixels near the
         // clip edge still see the same slope.
         const double m = 4;
-        if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
-            return;
+        if (!ClipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+            return false;
     }
-    int64_t x0 = int64_t(floor(ax + 0.5)), y0 = int64_t(floor(ay + 0.5));
-    int64_t x1 = int64_t(floor(bx + 0.5)), y1 = int64_t(floor(by + 0.5));
+    rgEnds[0] = int64_t(floor(ax + 0.5)), rgEnds[1] = int64_t(floor(ay + 0.5));
+    rgEnds[2] = int64_t(floor(bx + 0.5)), rgEnds[3] = int64_t(floor(by + 0.5));
+    return true;
+}
+
+// The steps from (x0, y0) towards (x1, y1), the end excluded, that land
+// inside the clip c; false when there are none.
+bool StepsInClip(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECT& c, LineSteps* pSteps)
+{
     int64_t dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 && dy == 0)
-        return;  // the end point is never drawn
+        return false;  // the end point is never drawn
+    LineSteps& s = *pSteps;
+    s.fXMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    s.u0 = s.fXMajor ? x0 : y0, s.v0 = s.fXMajor ? y0 : x0;
+    int64_t du = s.fXMajor ? dx : dy, dv = s.fXMajor ? dy : dx;
+    s.su = du < 0 ? -1 : 1, s.sv = dv < 0 ? -1 : 1;
+    s.adu = du < 0 ? -du : du, s.adv = dv < 0 ? -dv : dv;
+    int64_t uLo = s.fXMajor ? c.left : c.top, uHi = s.fXMajor ? c.right : c.bottom;  // [lo, hi)
+    int64_t vLo = s.fXMajor ? c.top : c.left, vHi = s.fXMajor ? c.bottom : c.right;
 
-    // Major axis u (one pixel per step), minor axis v.
-    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
-    int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
-    int su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
-    int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
-    int64_t uLo = xMajor ? c.left : c.top, uHi = xMajor ? c.right : c.bottom;  // [lo, hi)
-    int64_t vLo = xMajor ? c.top : c.left, vHi = xMajor ? c.bottom : c.right;
-
-    // Steps i in [0, adu): u = u0 + su*i, v = v0 + sv*f(i) with
-    // f(i) = floor((2*i*adv + adu) / (2*adu)), the nearest minor position.
-    int64_t ia = 0, ib = adu;
-    if (su > 0) {
-        ia = ia > uLo - u0 ? ia : uLo - u0;
-        ib = ib < uHi - u0 ? ib : uHi - u0;
+    int64_t ia = 0, ib = s.adu;
+    if (s.su > 0) {
+        ia = ia > uLo - s.u0 ? ia : uLo - s.u0;
+        ib = ib < uHi - s.u0 ? ib : uHi - s.u0;
     } else {
-        ia = ia > u0 - uHi + 1 ? ia : u0 - uHi + 1;
-        ib = ib < u0 - uLo + 1 ? ib : u0 - uLo + 1;
+        ia = ia > s.u0 - uHi + 1 ? ia : s.u0 - uHi + 1;
+        ib = ib < s.u0 - uLo + 1 ? ib : s.u0 - uLo + 1;
     }
-    int64_t kMin = sv > 0 ? vLo - v0 : v0 - vHi + 1;
-    int64_t kMax = sv > 0 ? vHi - 1 - v0 : v0 - vLo;
-    if (adv == 0) {
-        if (kMin > 0 || kMax < 0)
-            return;
+    int64_t vMin = s.sv > 0 ? vLo - s.v0 : s.v0 - vHi + 1;
+    int64_t vMax = s.sv > 0 ? vHi - 1 - s.v0 : s.v0 - vLo;
+    if (s.adv == 0) {
+        if (vMin > 0 || vMax < 0)
+            return false;
     } else {
-        int64_t lo = ceilDiv((2 * kMin - 1) * adu, 2 * adv);
-        int64_t hi = ceilDiv((2 * kMax + 1) * adu, 2 * adv);
+        int64_t lo = CeilDiv((2 * vMin - 1) * s.adu, 2 * s.adv);
+        int64_t hi = CeilDiv((2 * vMax + 1) * s.adu, 2 * s.adv);
         ia = ia > lo ? ia : lo;
         ib = ib < hi ? ib : hi;
     }
-    if (ia >= ib)
-        return;
+    s.ia = ia, s.ib = ib;
+    return ia < ib;
+}
 
-    Style st = styleOf(penStyle);
-    bool fillGaps = st.on && dc->iBkMode == OPAQUE;
-    COLORREF bk = dc->crBk & 0xFFFFFF;
-    int rop2 = dc->iRop2;
+// f(ia) as a whole part q and the remainder of its fraction over den.
+void FirstMinor(const LineSteps& s, int64_t* pq, int64_t* prem, int64_t* pden)
+{
+    int64_t num = 2 * s.ia * s.adv + s.adu;
+    *pden = 2 * s.adu;
+    *pq = FloorDiv(num, *pden);
+    *prem = num - *pq * *pden;
+}
 
-    int64_t num = 2 * ia * adv + adu, den = 2 * adu;
-    int64_t q = floorDiv(num, den), rem = num - q * den;
-    int64_t u = u0 + su * ia;
-
-    if (!st.on && rop2 == R2_COPYPEN && r.cBitsPixel == 32) {
-        // The common case: walk a pixel pointer, no per-pixel calls.
-        uint32_t px = RasterPixelOf(cr);
-        int64_t v = v0 + sv * q;
-        int64_t x = xMajor ? u : v, y = xMajor ? v : u;
-        BYTE* p = r.pTop + r.lStride * y + x * 4;
-        long majorStep = xMajor ? su * 4 : su * r.lStride, minorStep = xMajor ? sv * r.lStride : sv * 4;
-        int64_t inc = 2 * adv;
-        for (int64_t i = ia; i < ib; i++) {
-            *reinterpret_cast<uint32_t*>(p) = px;
-            p += majorStep;
-            rem += inc;
-            if (rem >= den) {
-                rem -= den;
-                p += minorStep;
-            }
+// The common case, solid and copied onto 32 bits: walk a pixel pointer, no
+// per-pixel calls.
+void WalkSolid(Raster& r, const LineSteps& s, COLORREF cr)
+{
+    int64_t q, rem, den;
+    FirstMinor(s, &q, &rem, &den);
+    uint32_t px = RasterPixelOf(cr);
+    int64_t x, y;
+    s.Pixel(s.u0 + s.su * s.ia, s.v0 + s.sv * q, &x, &y);
+    BYTE* p = r.pTop + r.lStride * y + x * 4;
+    long dMajor = s.fXMajor ? s.su * 4 : s.su * r.lStride, dMinor = s.fXMajor ? s.sv * r.lStride : s.sv * 4;
+    int64_t inc = 2 * s.adv;
+    if (PixelWorkNoting(r.bm))
+        PixelWorkNoteLine(p - r.pTop, s.ib - s.ia, dMajor, dMinor, rem, inc, den, px);
+    for (int64_t i = s.ia; i < s.ib; i++) {
+        *reinterpret_cast<uint32_t*>(p) = px;
+        p += dMajor;
+        rem += inc;
+        if (rem >= den) {
+            rem -= den;
+            p += dMinor;
         }
-        return;
     }
-    for (int64_t i = ia; i < ib; i++) {
-        int64_t v = v0 + sv * q;
-        COLORREF col = cr;
-        bool draw = true;
-        if (st.on) {
-            bool on = (i % (st.on + st.off)) < st.on;
-            if (!on) {
-                draw = fillGaps;
-                col = bk;
-            }
+}
+
+// Any pen style, raster operation and depth, one pixel at a time: the gaps
+// of a styled pen take the background colour in OPAQUE mode.
+void WalkPlotted(DcObject* dc, Raster& r, const LineSteps& s, COLORREF cr, const Style& st)
+{
+    const bool fFillGaps = st.on && dc->iBkMode == OPAQUE;
+    const COLORREF crBk = dc->crBk & 0xFFFFFF;
+    const int rop2 = dc->iRop2;
+    int64_t q, rem, den;
+    FirstMinor(s, &q, &rem, &den);
+    int64_t u = s.u0 + s.su * s.ia;
+    for (int64_t i = s.ia; i < s.ib; i++) {
+        const bool fOn = !st.on || (i % (st.on + st.off)) < st.on;
+        if (fOn || fFillGaps) {
+            int64_t x, y;
+            s.Pixel(u, s.v0 + s.sv * q, &x, &y);
+            RasterPlot(r, int(x), int(y), fOn ? cr : crBk, rop2);
         }
-        if (draw) {
-            if (xMajor)
-                RasterPlot(r, int(u), int(v), col, rop2);
-            else
-                RasterPlot(r, int(v), int(u), col, rop2);
-        }
-        u += su;
-        rem += 2 * adv;
+        u += s.su;
+        rem += 2 * s.adv;
         if (rem >= den) {
             rem -= den;
             q++;
@@ -175,20 +202,41 @@ void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLO
     }
 }
 
+}  // namespace
+
+void LineCosmetic(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, UINT penStyle)
+{
+    Raster r;
+    if (!RasterFromDc(dc, &r))
+        return;
+    int64_t rgEnds[4];
+    LineSteps steps;
+    if (!RoundSegment(ax, ay, bx, by, r.rcClip, rgEnds) ||
+        !StepsInClip(rgEnds[0], rgEnds[1], rgEnds[2], rgEnds[3], r.rcClip, &steps))
+        return;
+    const Style st = StyleOf(penStyle);
+    if (!st.on && dc->iRop2 == R2_COPYPEN && r.cBitsPixel == 32)
+        WalkSolid(r, steps, cr);
+    else
+        WalkPlotted(dc, r, steps, cr, st);
+}
+
 namespace {
 
 // Geometric pens (wider than one pixel) go through cairo, on 32-bit targets.
-void lineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width)
+void LineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF cr, double width)
 {
     if (!isfinite(ax) || !isfinite(ay) || !isfinite(bx) || !isfinite(by) || !isfinite(width))
         return;
     const RECT& c = dc->rcClip;
     double m = width + 2;
-    if (!clipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
+    if (!ClipSegment(ax, ay, bx, by, c.left - m, c.top - m, c.right + m, c.bottom + m))
         return;
     cairo_t* cr2 = DcGetCairo(dc);
     if (!cr2)
         return;
+    if (PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap)))
+        PixelWorkNoteOther();
     cairo_save(cr2);
     cairo_set_antialias(cr2, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(cr2, GetRValue(cr) / 255.0, GetGValue(cr) / 255.0, GetBValue(cr) / 255.0);
@@ -223,18 +271,16 @@ void LineDraw(DcObject* dc, double lx0, double ly0, double lx1, double ly1)
     if (dw < 1.5)
         LineCosmetic(dc, ax, ay, bx, by, cr, PS_SOLID);
     else
-        lineWide(dc, ax, ay, bx, by, cr, dw);
+        LineWide(dc, ax, ay, bx, by, cr, dw);
 }
 
 extern "C" {
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (lppt)
         *lppt = dc->ptCurrent;
     dc->ptCurrent = {x, y};
@@ -243,11 +289,9 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     LineDraw(dc, dc->ptCurrent.x, dc->ptCurrent.y, x, y);
     dc->ptCurrent = {x, y};
     return TRUE;

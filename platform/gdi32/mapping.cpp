@@ -6,23 +6,23 @@
 
 namespace {
 
-bool isFixedMode(int mode)
+bool IsFixedMode(int mode)
 {
     return mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC;
 }
 
-GdiMatrix fromXform(const XFORM& x)
+GdiMatrix FromXform(const XFORM& x)
 {
     return {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy};
 }
 
-bool isIdentity(const XFORM& x)
+bool IsIdentity(const XFORM& x)
 {
     return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
 }
 
 // A world transform GDI accepts: finite in single precision and invertible.
-bool toValidXform(const GdiMatrix& m, XFORM* out)
+bool ToValidXform(const GdiMatrix& m, XFORM* out)
 {
     XFORM x = {FLOAT(m.m11), FLOAT(m.m12), FLOAT(m.m21), FLOAT(m.m22), FLOAT(m.dx), FLOAT(m.dy)};
     const FLOAT* f = &x.eM11;
@@ -38,7 +38,7 @@ bool toValidXform(const GdiMatrix& m, XFORM* out)
 
 // The extents a fixed mode uses: the device's physical size against its
 // resolution (y up for all but MM_TEXT).
-void setFixedExtents(DcObject* dc, int mode)
+void SetFixedExtents(DcObject* dc, int mode)
 {
     const long hs = 508, vs = 286, hr = 1920, vr = 1080;  // GetDeviceCaps values
     long wx = 1, wy = 1, vx = 1, vy = 1;
@@ -70,7 +70,7 @@ void setFixedExtents(DcObject* dc, int mode)
 
 // MM_ISOTROPIC: shrink the viewport extent along the axis with the larger
 // scale so both axes get the same units.
-void fixIsotropic(DcObject* dc)
+void FixIsotropic(DcObject* dc)
 {
     if (dc->iMapMode != MM_ISOTROPIC)
         return;
@@ -89,7 +89,7 @@ void fixIsotropic(DcObject* dc)
         dc->szVpExt.cx = adj(dc->szVpExt.cx, dc->szWndExt.cx);
 }
 
-LONG roundToLong(double v)
+LONG RoundToLong(double v)
 {
     v = floor(v + 0.5);
     if (!(v > -2147483648.0))
@@ -99,7 +99,7 @@ LONG roundToLong(double v)
     return LONG(v);
 }
 
-bool invert(const GdiMatrix& m, GdiMatrix* out)
+bool Invert(const GdiMatrix& m, GdiMatrix* out)
 {
     double det = m.m11 * m.m22 - m.m12 * m.m21;
     if (det == 0 || !isfinite(det))
@@ -135,12 +135,35 @@ void DcUpdateMatrices(DcObject* dc)
     double sy = double(dc->szVpExt.cy) / dc->szWndExt.cy;
     GdiMatrix& p = dc->mxPage;
     p = {sx, 0, 0, sy, dc->ptVpOrg.x - dc->ptWndOrg.x * sx, dc->ptVpOrg.y - dc->ptWndOrg.y * sy};
-    dc->mxLogToDev = isIdentity(dc->xfWorld) ? p : GdiMatrixMultiply(fromXform(dc->xfWorld), p);
+    dc->mxLogToDev = IsIdentity(dc->xfWorld) ? p : GdiMatrixMultiply(FromXform(dc->xfWorld), p);
     dc->mxLogToSurf = dc->mxLogToDev;
     dc->mxLogToSurf.dx += dc->ptOrigin.x;
     dc->mxLogToSurf.dy += dc->ptOrigin.y;
     GdiMatrix inv;
-    dc->bInvertible = invert(dc->mxLogToDev, &inv);
+    dc->fInvertible = Invert(dc->mxLogToDev, &inv);
+}
+
+// The DC behind hdc for a getter that writes through pv: a bad handle sets
+// ERROR_INVALID_HANDLE, a missing output ERROR_INVALID_PARAMETER.
+static DcObject* DcForOutput(HDC hdc, const void* pv)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (dc && !pv) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return dc;
+}
+
+// LPtoDP and DPtoLP: the DC, with points to convert unless c is 0.
+static DcObject* DcForPoints(HDC hdc, const POINT* ppt, int c)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (dc && (c < 0 || (c > 0 && !ppt))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return dc;
 }
 
 extern "C" {
@@ -158,7 +181,7 @@ int WINAPI SetMapMode(HDC hdc, int iMode)
     // MM_ANISOTROPIC keeps whatever extents it finds; re-selecting MM_ISOTROPIC
     // keeps the ones the program set.
     if (iMode != MM_ANISOTROPIC && !(iMode == MM_ISOTROPIC && old == MM_ISOTROPIC))
-        setFixedExtents(dc, iMode);
+        SetFixedExtents(dc, iMode);
     dc->iMapMode = iMode;
     DcUpdateMatrices(dc);
     return old;
@@ -172,33 +195,33 @@ int WINAPI GetMapMode(HDC hdc)
 
 // Window and viewport extents share their rules: ignored in the fixed modes,
 // refused when zero, and rebalanced in MM_ISOTROPIC.
-static BOOL setExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt)
+static BOOL SetExtent(HDC hdc, int x, int y, LPSIZE lpsz, SIZE DcObject::*pExt)
 {
     DcObject* dc = DcLookupOrFail(hdc);
     if (!dc)
         return FALSE;
     if (lpsz)
         *lpsz = dc->*pExt;
-    if (isFixedMode(dc->iMapMode))
+    if (IsFixedMode(dc->iMapMode))
         return TRUE;
     if (x == 0 || y == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     dc->*pExt = {x, y};
-    fixIsotropic(dc);
+    FixIsotropic(dc);
     DcUpdateMatrices(dc);
     return TRUE;
 }
 
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
 {
-    return setExtent(hdc, x, y, lpsz, &DcObject::szWndExt);
+    return SetExtent(hdc, x, y, lpsz, &DcObject::szWndExt);
 }
 
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
 {
-    return setExtent(hdc, x, y, lpsz, &DcObject::szVpExt);
+    return SetExtent(hdc, x, y, lpsz, &DcObject::szVpExt);
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
@@ -227,8 +250,8 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
 
 BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize)
+    DcObject* dc = DcForOutput(hdc, lpsize);
+    if (!dc)
         return FALSE;
     *lpsize = dc->szWndExt;
     return TRUE;
@@ -236,8 +259,8 @@ BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpsize)
+    DcObject* dc = DcForOutput(hdc, lpsize);
+    if (!dc)
         return FALSE;
     *lpsize = dc->szVpExt;
     return TRUE;
@@ -245,8 +268,8 @@ BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint)
+    DcObject* dc = DcForOutput(hdc, lppoint);
+    if (!dc)
         return FALSE;
     *lppoint = dc->ptWndOrg;
     return TRUE;
@@ -254,8 +277,8 @@ BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
 
 BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lppoint)
+    DcObject* dc = DcForOutput(hdc, lppoint);
+    if (!dc)
         return FALSE;
     *lppoint = dc->ptVpOrg;
     return TRUE;
@@ -270,9 +293,12 @@ int WINAPI SetGraphicsMode(HDC hdc, int iMode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    // The world transform must be reset before leaving GM_ADVANCED.
-    if (iMode == GM_COMPATIBLE && !isIdentity(dc->xfWorld))
+    // The world transform must be reset before leaving GM_ADVANCED; the
+    // request is refused as one with a bad mode is.
+    if (iMode == GM_COMPATIBLE && !IsIdentity(dc->xfWorld)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
     int old = dc->iGraphicsMode;
     dc->iGraphicsMode = iMode;
     return old;
@@ -290,7 +316,7 @@ BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf)
     if (!dc)
         return FALSE;
     XFORM x;
-    if (!lpxf || dc->iGraphicsMode != GM_ADVANCED || !toValidXform(fromXform(*lpxf), &x)) {
+    if (!lpxf || dc->iGraphicsMode != GM_ADVANCED || !ToValidXform(FromXform(*lpxf), &x)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -301,8 +327,8 @@ BOOL WINAPI SetWorldTransform(HDC hdc, CONST XFORM* lpxf)
 
 BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM lpxf)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || !lpxf)
+    DcObject* dc = DcForOutput(hdc, lpxf);
+    if (!dc)
         return FALSE;
     *lpxf = dc->xfWorld;
     return TRUE;
@@ -318,20 +344,20 @@ BOOL WINAPI ModifyWorldTransform(HDC hdc, CONST XFORM* lpxf, DWORD mode)
         return FALSE;
     }
     XFORM x;
-    bool ok = false;
+    bool fOk = false;
     switch (mode) {
     case MWT_IDENTITY:
         x = {1, 0, 0, 1, 0, 0};
-        ok = true;
+        fOk = true;
         break;
     case MWT_LEFTMULTIPLY:
-        ok = lpxf && toValidXform(GdiMatrixMultiply(fromXform(*lpxf), fromXform(dc->xfWorld)), &x);
+        fOk = lpxf && ToValidXform(GdiMatrixMultiply(FromXform(*lpxf), FromXform(dc->xfWorld)), &x);
         break;
     case MWT_RIGHTMULTIPLY:
-        ok = lpxf && toValidXform(GdiMatrixMultiply(fromXform(dc->xfWorld), fromXform(*lpxf)), &x);
+        fOk = lpxf && ToValidXform(GdiMatrixMultiply(FromXform(dc->xfWorld), FromXform(*lpxf)), &x);
         break;
     }
-    if (!ok) {
+    if (!fOk) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -346,7 +372,7 @@ BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* l
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    GdiMatrix m = GdiMatrixMultiply(fromXform(*lpxf1), fromXform(*lpxf2));
+    GdiMatrix m = GdiMatrixMultiply(FromXform(*lpxf1), FromXform(*lpxf2));
     XFORM x = {FLOAT(m.m11), FLOAT(m.m12), FLOAT(m.m21), FLOAT(m.m22), FLOAT(m.dx), FLOAT(m.dy)};
     const FLOAT* f = &x.eM11;
     for (int i = 0; i < 6; i++)
@@ -360,30 +386,30 @@ BOOL WINAPI CombineTransform(LPXFORM lpxfOut, CONST XFORM* lpxf1, CONST XFORM* l
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0)
+    DcObject* dc = DcForPoints(hdc, lppt, c);
+    if (!dc)
         return FALSE;
     const GdiMatrix& m = dc->mxLogToDev;
     for (int i = 0; i < c; i++) {
         double x = lppt[i].x, y = lppt[i].y;
-        lppt[i].x = roundToLong(x * m.m11 + y * m.m21 + m.dx);
-        lppt[i].y = roundToLong(x * m.m12 + y * m.m22 + m.dy);
+        lppt[i].x = RoundToLong(x * m.m11 + y * m.m21 + m.dx);
+        lppt[i].y = RoundToLong(x * m.m12 + y * m.m22 + m.dy);
     }
     return TRUE;
 }
 
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc || (c > 0 && !lppt) || c < 0)
+    DcObject* dc = DcForPoints(hdc, lppt, c);
+    if (!dc)
         return FALSE;
     GdiMatrix m;
-    if (!invert(dc->mxLogToDev, &m))
+    if (!Invert(dc->mxLogToDev, &m))
         return FALSE;
     for (int i = 0; i < c; i++) {
         double x = lppt[i].x, y = lppt[i].y;
-        lppt[i].x = roundToLong(x * m.m11 + y * m.m21 + m.dx);
-        lppt[i].y = roundToLong(x * m.m12 + y * m.m22 + m.dy);
+        lppt[i].x = RoundToLong(x * m.m11 + y * m.m21 + m.dx);
+        lppt[i].y = RoundToLong(x * m.m12 + y * m.m22 + m.dy);
     }
     return TRUE;
 }

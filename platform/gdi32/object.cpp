@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxSlots = 0xFFFF;
+constexpr uint32_t c_cMaxSlots = 0xFFFF;
 
 struct Slot {
     GdiObject* obj = nullptr;
@@ -24,13 +24,13 @@ struct Table {
 
 // Never destroyed: stock objects live as long as the process, and other
 // statics may still release handles while the process exits.
-Table& table()
+Table& TheTable()
 {
     static Table* t = new Table;
     return *t;
 }
 
-inline HGDIOBJ encode(uint32_t index, uint16_t gen)
+inline HGDIOBJ Encode(uint32_t index, uint16_t gen)
 {
     return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>((uint32_t(gen) << 16) | index));
 }
@@ -39,14 +39,14 @@ inline HGDIOBJ encode(uint32_t index, uint16_t gen)
 
 HGDIOBJ GdiAlloc(GdiObject* obj)
 {
-    Table& t = table();
+    Table& t = TheTable();
     uint32_t index;
     if (t.freeHead) {
         index = t.freeHead - 1;
         t.freeHead = t.slots[index].nextFree;
         if (!t.freeHead)
             t.freeTail = 0;
-    } else if (t.slots.size() < kMaxSlots) {
+    } else if (t.slots.size() < c_cMaxSlots) {
         if (t.slots.empty())
             t.slots.reserve(1024);
         t.slots.emplace_back();
@@ -58,8 +58,8 @@ HGDIOBJ GdiAlloc(GdiObject* obj)
     Slot& s = t.slots[index];
     s.obj = obj;
     s.nextFree = 0;
-    obj->handle = encode(index, s.gen);
-    if (!obj->bStock)
+    obj->handle = Encode(index, s.gen);
+    if (!obj->fStock)
         t.cLive++;
     return obj->handle;
 }
@@ -71,7 +71,7 @@ GdiObject* GdiLookup(HGDIOBJ h, GdiType type)
         return nullptr;
     uint32_t index = uint32_t(v) & 0xFFFF;
     uint16_t gen = uint16_t(uint32_t(v) >> 16);
-    Table& t = table();
+    Table& t = TheTable();
     if (index >= t.slots.size())
         return nullptr;
     const Slot& s = t.slots[index];
@@ -85,9 +85,9 @@ GdiObject* GdiLookup(HGDIOBJ h, GdiType type)
 void GdiFree(HGDIOBJ h)
 {
     GdiObject* obj = GdiLookup(h, GdiType::None);
-    if (!obj || obj->bStock)
+    if (!obj || obj->fStock)
         return;
-    Table& t = table();
+    Table& t = TheTable();
     uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(h)) & 0xFFFF;
     Slot& s = t.slots[index];
     s.obj = nullptr;
@@ -114,11 +114,11 @@ void GdiRelease(GdiObject* obj)
         return;
     if (obj->cSelected > 0)
         obj->cSelected--;
-    if (obj->cSelected == 0 && obj->bDeletePending)
+    if (obj->cSelected == 0 && obj->fDeletePending)
         GdiFree(obj->handle);
 }
 
 extern "C" DWORD LayerGdiObjectCount(void)
 {
-    return table().cLive;
+    return TheTable().cLive;
 }

@@ -2,7 +2,7 @@
 // DC) derives from GdiObject and is owned by the table once allocated. A
 // handle carries a slot index and a generation, so a deleted or recycled
 // handle, or one of the wrong type, looks up as NULL. Other files add their
-// own payloads by deriving (the font files derive FontObject with kType Font).
+// own payloads by deriving (the font files derive FontObject with c_type Font).
 #ifndef QV_GDI32_OBJECT_H
 #define QV_GDI32_OBJECT_H
 
@@ -28,8 +28,8 @@ struct GdiObject {
     }
 
     const GdiType type;
-    bool bStock = false;          // never freed; DeleteObject succeeds and does nothing
-    bool bDeletePending = false;  // DeleteObject while selected: freed when the last DC lets go
+    bool fStock = false;          // never freed; DeleteObject succeeds and does nothing
+    bool fDeletePending = false;  // DeleteObject while selected: freed when the last DC lets go
     int cSelected = 0;            // DCs holding it as a current object
     HGDIOBJ handle = nullptr;     // set by GdiAlloc
 };
@@ -46,7 +46,7 @@ void GdiFree(HGDIOBJ h);
 template <class T>
 inline T* GdiGet(HGDIOBJ h)
 {
-    return static_cast<T*>(GdiLookup(h, T::kType));
+    return static_cast<T*>(GdiLookup(h, T::c_type));
 }
 
 // Selection bookkeeping for DC current objects: GdiRelease frees an object

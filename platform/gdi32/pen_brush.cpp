@@ -28,7 +28,7 @@ bool DcPenColor(const DcObject* dc, COLORREF* pcr)
     const PenObject* p = GdiGet<PenObject>(dc->hPen);
     if (!p || p->lp.lopnStyle == PS_NULL)
         return false;
-    *pcr = (p->bDcPen ? dc->crDcPen : p->lp.lopnColor) & 0xFFFFFF;
+    *pcr = (p->fDcPen ? dc->crDcPen : p->lp.lopnColor) & 0xFFFFFF;
     return true;
 }
 
@@ -37,7 +37,7 @@ bool DcBrushColor(const DcObject* dc, COLORREF* pcr)
     const BrushObject* b = GdiGet<BrushObject>(dc->hBrush);
     if (!b || b->lb.lbStyle == BS_NULL)
         return false;
-    *pcr = (b->bDcBrush ? dc->crDcBrush : b->lb.lbColor) & 0xFFFFFF;
+    *pcr = (b->fDcBrush ? dc->crDcBrush : b->lb.lbColor) & 0xFFFFFF;
     return true;
 }
 

@@ -6,19 +6,19 @@
 #include "dc.h"
 
 struct PenObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Pen;
+    static constexpr GdiType c_type = GdiType::Pen;
     PenObject() : GdiObject(GdiType::Pen) {}
     int GetObjectData(int cb, void* pv) const override;
     LOGPEN lp = {PS_SOLID, {0, 0}, 0};
-    bool bDcPen = false;
+    bool fDcPen = false;
 };
 
 struct BrushObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Brush;
+    static constexpr GdiType c_type = GdiType::Brush;
     BrushObject() : GdiObject(GdiType::Brush) {}
     int GetObjectData(int cb, void* pv) const override;
     LOGBRUSH lb = {BS_SOLID, 0, 0};
-    bool bDcBrush = false;
+    bool fDcBrush = false;
 };
 
 // The DC's current pen/brush colour; false when it draws nothing (PS_NULL, BS_NULL).

@@ -5,7 +5,7 @@
 
 namespace {
 
-RECT normalise(int x1, int y1, int x2, int y2)
+RECT Normalise(int x1, int y1, int x2, int y2)
 {
     RECT r = {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};
     if (RectIsEmpty(r))
@@ -13,12 +13,12 @@ RECT normalise(int x1, int y1, int x2, int y2)
     return r;
 }
 
-int complexity(const RECT& r)
+int Complexity(const RECT& r)
 {
     return RectIsEmpty(r) ? NULLREGION : SIMPLEREGION;
 }
 
-RECT intersect(const RECT& a, const RECT& b)
+RECT Intersect(const RECT& a, const RECT& b)
 {
     RECT r = {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
               a.bottom < b.bottom ? a.bottom : b.bottom};
@@ -29,7 +29,7 @@ RECT intersect(const RECT& a, const RECT& b)
 
 // The union when it is itself a rectangle (one contains the other, or they
 // share a full edge); false otherwise.
-bool unionRect(const RECT& a, const RECT& b, RECT* out)
+bool UnionRect(const RECT& a, const RECT& b, RECT* out)
 {
     if (RectIsEmpty(a))
         return *out = b, true;
@@ -37,18 +37,18 @@ bool unionRect(const RECT& a, const RECT& b, RECT* out)
         return *out = a, true;
     RECT bound = {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                   a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
-    bool sameCols = a.left == b.left && a.right == b.right && a.bottom >= b.top && b.bottom >= a.top;
-    bool sameRows = a.top == b.top && a.bottom == b.bottom && a.right >= b.left && b.right >= a.left;
-    RECT i = intersect(a, b);
+    bool fSameCols = a.left == b.left && a.right == b.right && a.bottom >= b.top && b.bottom >= a.top;
+    bool fSameRows = a.top == b.top && a.bottom == b.bottom && a.right >= b.left && b.right >= a.left;
+    RECT i = Intersect(a, b);
     auto eq = [](const RECT& x, const RECT& y) {
         return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
     };
-    if (sameCols || sameRows || eq(i, a) || eq(i, b))
+    if (fSameCols || fSameRows || eq(i, a) || eq(i, b))
         return *out = bound, true;
     return false;
 }
 
-HRGN allocRegion(const RECT& r)
+HRGN AllocRegion(const RECT& r)
 {
     RegionObject* rg = new RegionObject;
     rg->rc = r;
@@ -64,7 +64,7 @@ extern "C" {
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
 {
-    return allocRegion(normalise(x1, y1, x2, y2));
+    return AllocRegion(Normalise(x1, y1, x2, y2));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(CONST RECT* lprect)
@@ -84,7 +84,7 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
         return ERROR;
     }
     *lprc = rg->rc;
-    return complexity(rg->rc);
+    return Complexity(rg->rc);
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
@@ -102,12 +102,12 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
         r = a->rc;
         break;
     case RGN_AND:
-        r = intersect(a->rc, b->rc);
+        r = Intersect(a->rc, b->rc);
         break;
     case RGN_OR:
         // Only rectangles are represented: a union that is not one is refused
         // and the destination is left as it was.
-        if (!unionRect(a->rc, b->rc, &r)) {
+        if (!UnionRect(a->rc, b->rc, &r)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return ERROR;
         }
@@ -117,18 +117,16 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
         return ERROR;
     }
     dst->rc = r;
-    return complexity(r);
+    return Complexity(r);
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return ERROR;
-    }
     if (!hrgn) {
-        dc->bHasClipRgn = false;
+        dc->fHasClipRgn = false;
     } else {
         RegionObject* rg = GdiGet<RegionObject>(hrgn);
         if (!rg) {
@@ -136,20 +134,18 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
             return ERROR;
         }
         // The DC keeps a copy: the region stays the caller's.
-        dc->bHasClipRgn = true;
+        dc->fHasClipRgn = true;
         dc->rcClipRgn = rg->rc;
     }
     DcUpdateClip(dc);
-    return complexity(dc->rcClip);
+    return Complexity(dc->rcClip);
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return ERROR;
-    }
     // The rectangle is logical; a rotated mapping clips to its device bounds.
     POINT p[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     LPtoDP(hdc, p, 4);
@@ -161,18 +157,18 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     RECT rc = {l, t, r, b};
     if (RectIsEmpty(rc))
         rc = {0, 0, 0, 0};
-    if (dc->bHasClipRgn) {
-        rc = intersect(rc, dc->rcClipRgn);
+    if (dc->fHasClipRgn) {
+        rc = Intersect(rc, dc->rcClipRgn);
     } else {
         // Without a clip region the whole surface clip (in device units) is the start.
         RECT all = {dc->rcSurfaceClip.left - dc->ptOrigin.x, dc->rcSurfaceClip.top - dc->ptOrigin.y,
                     dc->rcSurfaceClip.right - dc->ptOrigin.x, dc->rcSurfaceClip.bottom - dc->ptOrigin.y};
-        rc = intersect(rc, all);
+        rc = Intersect(rc, all);
     }
-    dc->bHasClipRgn = true;
+    dc->fHasClipRgn = true;
     dc->rcClipRgn = rc;
     DcUpdateClip(dc);
-    return complexity(dc->rcClip);
+    return Complexity(dc->rcClip);
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect)

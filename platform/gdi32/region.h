@@ -6,7 +6,7 @@
 #include "object.h"
 
 struct RegionObject : GdiObject {
-    static constexpr GdiType kType = GdiType::Region;
+    static constexpr GdiType c_type = GdiType::Region;
     RegionObject() : GdiObject(GdiType::Region) {}
     RECT rc = {0, 0, 0, 0};  // normalised; empty when left >= right or top >= bottom
 };

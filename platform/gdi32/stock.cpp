@@ -19,47 +19,47 @@ struct PaletteObject : GdiObject {
     }
 };
 
-constexpr int kStockCount = DC_PEN + 1;
+constexpr int c_cStock = DC_PEN + 1;
 
-GdiObject* makePen(UINT style, COLORREF cr, bool dc = false)
+GdiObject* MakePen(UINT style, COLORREF cr, bool dc = false)
 {
     PenObject* p = new PenObject;
     p->lp.lopnStyle = style;
     p->lp.lopnColor = cr;
-    p->bDcPen = dc;
+    p->fDcPen = dc;
     return p;
 }
 
-GdiObject* makeBrush(UINT style, COLORREF cr, bool dc = false)
+GdiObject* MakeBrush(UINT style, COLORREF cr, bool dc = false)
 {
     BrushObject* b = new BrushObject;
     b->lb.lbStyle = style;
     b->lb.lbColor = cr;
-    b->bDcBrush = dc;
+    b->fDcBrush = dc;
     return b;
 }
 
-GdiObject* make(int i)
+GdiObject* Make(int i)
 {
     switch (i) {
     case WHITE_BRUSH:
-        return makeBrush(BS_SOLID, RGB(255, 255, 255));
+        return MakeBrush(BS_SOLID, RGB(255, 255, 255));
     case LTGRAY_BRUSH:
-        return makeBrush(BS_SOLID, RGB(192, 192, 192));
+        return MakeBrush(BS_SOLID, RGB(192, 192, 192));
     case GRAY_BRUSH:
-        return makeBrush(BS_SOLID, RGB(128, 128, 128));
+        return MakeBrush(BS_SOLID, RGB(128, 128, 128));
     case DKGRAY_BRUSH:
-        return makeBrush(BS_SOLID, RGB(64, 64, 64));
+        return MakeBrush(BS_SOLID, RGB(64, 64, 64));
     case BLACK_BRUSH:
-        return makeBrush(BS_SOLID, RGB(0, 0, 0));
+        return MakeBrush(BS_SOLID, RGB(0, 0, 0));
     case NULL_BRUSH:
-        return makeBrush(BS_NULL, 0);
+        return MakeBrush(BS_NULL, 0);
     case WHITE_PEN:
-        return makePen(PS_SOLID, RGB(255, 255, 255));
+        return MakePen(PS_SOLID, RGB(255, 255, 255));
     case BLACK_PEN:
-        return makePen(PS_SOLID, RGB(0, 0, 0));
+        return MakePen(PS_SOLID, RGB(0, 0, 0));
     case NULL_PEN:
-        return makePen(PS_NULL, 0);
+        return MakePen(PS_NULL, 0);
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case ANSI_VAR_FONT:
@@ -69,9 +69,9 @@ GdiObject* make(int i)
     case DEFAULT_GUI_FONT:
         return FontCreateStock(i);
     case DC_BRUSH:
-        return makeBrush(BS_SOLID, RGB(255, 255, 255), true);
+        return MakeBrush(BS_SOLID, RGB(255, 255, 255), true);
     case DC_PEN:
-        return makePen(PS_SOLID, RGB(0, 0, 0), true);
+        return MakePen(PS_SOLID, RGB(0, 0, 0), true);
     case DEFAULT_PALETTE:
         return new PaletteObject;
     default:
@@ -83,14 +83,14 @@ GdiObject* make(int i)
 
 HGDIOBJ GdiStockObject(int i)
 {
-    static HGDIOBJ s_h[kStockCount];
-    if (i < 0 || i >= kStockCount)
+    static HGDIOBJ s_h[c_cStock];
+    if (i < 0 || i >= c_cStock)
         return nullptr;
     if (!s_h[i]) {
-        GdiObject* obj = make(i);
+        GdiObject* obj = Make(i);
         if (!obj)
             return nullptr;
-        obj->bStock = true;
+        obj->fStock = true;
         s_h[i] = GdiAlloc(obj);
     }
     return s_h[i];

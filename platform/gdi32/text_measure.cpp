@@ -8,11 +8,9 @@ extern "C" {
 
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (!lptm) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -48,7 +46,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     tm.tmUnderlined = lf.lfUnderline ? 0xFF : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 0xFF : 0;
     // TMPF_FIXED_PITCH set means *variable* pitch, as GDI has always had it.
-    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.bFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
+    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.fFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
     tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
     *lptm = tm;
     return TRUE;
@@ -56,11 +54,9 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (!psizl || c < 0 || (c > 0 && !lpString)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -80,11 +76,9 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
 
 int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
         return 0;
-    }
     FontObject* font = FontOfDc(dc);
     if (!font) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -4,7 +4,7 @@
 
 namespace {
 
-int roundPx(double v)
+int RoundPx(double v)
 {
     return int(floor(v + 0.5));
 }
@@ -18,22 +18,22 @@ FontMetricsPx FontMetricsAt(const FontFace& face, double emPx, int cellPx)
     const int winHeight = face.winAscent + face.winDescent;
     if (cellPx > 0) {
         m.em = cellPx * upem / winHeight;
-        m.ascent = roundPx(m.em * face.winAscent / upem);
+        m.ascent = RoundPx(m.em * face.winAscent / upem);
         m.descent = cellPx - m.ascent;  // the cell asked for, exactly
     } else {
         m.em = emPx;
-        m.ascent = roundPx(m.em * face.winAscent / upem);
-        m.descent = roundPx(m.em * face.winDescent / upem);
+        m.ascent = RoundPx(m.em * face.winAscent / upem);
+        m.descent = RoundPx(m.em * face.winDescent / upem);
     }
     m.height = m.ascent + m.descent;
-    m.intLeading = m.height - roundPx(m.em);
+    m.intLeading = m.height - RoundPx(m.em);
     if (m.intLeading < 0)
         m.intLeading = 0;
     // Line gap beyond what the win metrics already hold over the hhea ones.
     int gap = face.hheaLineGap - (winHeight - (face.hheaAscender - face.hheaDescender));
-    m.extLeading = gap > 0 ? roundPx(m.em * gap / upem) : 0;
-    m.aveWidth = roundPx(m.em * face.avgCharWidth / upem);
-    m.maxWidth = roundPx(m.em * face.maxAdvance / upem);
+    m.extLeading = gap > 0 ? RoundPx(m.em * gap / upem) : 0;
+    m.aveWidth = RoundPx(m.em * face.avgCharWidth / upem);
+    m.maxWidth = RoundPx(m.em * face.maxAdvance / upem);
     return m;
 }
 
@@ -43,11 +43,11 @@ void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx)
     if (!(natural > 0) || !(widthPx > 0))
         return;
     m->stretch = widthPx / natural;
-    m->aveWidth = roundPx(widthPx);
-    m->maxWidth = roundPx(m->em * m->stretch * face.maxAdvance / face.unitsPerEm);
+    m->aveWidth = RoundPx(widthPx);
+    m->maxWidth = RoundPx(m->em * m->stretch * face.maxAdvance / face.unitsPerEm);
 }
 
 int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch)
 {
-    return roundPx(face.Glyph(ch).advance * m.em * m.stretch / face.unitsPerEm);
+    return RoundPx(face.Glyph(ch).advance * m.em * m.stretch / face.unitsPerEm);
 }

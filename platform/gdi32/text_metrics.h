@@ -6,7 +6,7 @@
 #include "font_face.h"
 
 // The largest em (and cell) a font is realised at, in device pixels.
-constexpr double kMaxFontPixels = 16384;
+constexpr double c_pxMaxFont = 16384;
 
 struct FontMetricsPx {
     double em = 0;       // pixels per em

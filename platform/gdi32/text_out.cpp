@@ -1,11 +1,13 @@
 // TextOutA: lays the string out in text space (see text_space.h), fills the
 // character cells in OPAQUE mode and then the glyph outlines.
 #include <math.h>
+#include <wchar.h>
 
 #include <vector>
 
 #include "glyph_cache.h"
 #include "glyph_path.h"
+#include "pixel_work.h"
 #include "raster.h"
 #include "text_space.h"
 
@@ -20,150 +22,354 @@ struct TextRun {
     double s0, t0;  // the start of the baseline, relative to it
     double width;   // the advance width
     COLORREF crText, crBk;
-    bool bOpaque;
+    bool fOpaque;
+    bool fNote;       // drawn straight into a bitmap whose pixel work is noted
+    RECT rcNoteClip;  // the DC's clip, y-down surface pixels, when fNote
 };
 
-void setColor(cairo_t* cr, COLORREF c)
+void SetSourceColor(cairo_t* cr, COLORREF c)
 {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 // Device pixels are whole: the reference point snaps to the pixel grid
 // unless it lies far outside any surface.
-double snap(double v)
+double SnapToPixel(double v)
 {
     return fabs(v) < 1e15 ? floor(v + 0.5) : v;
 }
 
-// Draws the run through cr, whose CTM maps surface pixels onto its target,
-// clipped to rcClip (surface pixels).
-void drawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+// The opaque box as the rectangle of pixels it covers, when it is one: its
+// corners on whole device pixels and its edges along the axes.
+void NoteBox(const TextRun& run, double ascent, double descent)
+{
+    const TextSpace& ts = *run.ts;
+    double x[4], y[4];
+    const double ss[2] = {run.s0, run.s0 + run.width}, tt[2] = {run.t0 + ascent, run.t0 - descent};
+    for (int i = 0; i < 4; i++) {
+        x[i] = run.ox + ss[i & 1] * ts.ex + tt[i >> 1] * ts.fx;
+        y[i] = run.oy + ss[i & 1] * ts.ey + tt[i >> 1] * ts.fy;
+        if (x[i] != floor(x[i]) || y[i] != floor(y[i]) || fabs(x[i]) > 1e9 || fabs(y[i]) > 1e9) {
+            PixelWorkNoteOther();
+            return;
+        }
+    }
+    if (!(x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3]) &&
+        !(y[0] == y[2] && y[1] == y[3] && x[0] == x[1] && x[2] == x[3])) {
+        PixelWorkNoteOther();
+        return;
+    }
+    const RECT& rcClip = run.rcNoteClip;
+    const double l = fmax(fmin(x[0], x[3]), rcClip.left), r = fmin(fmax(x[0], x[3]), rcClip.right);
+    const double t = fmax(fmin(y[0], y[3]), rcClip.top), b = fmin(fmax(y[0], y[3]), rcClip.bottom);
+    // cairo's fill stores 0xFF in the pixels' unused byte.
+    if (l < r && t < b)
+        PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
+}
+
+// An opaque box whose corners lie on whole pixels along the axes, filled
+// with plain row stores rather than a cairo path: the pixels whose centres
+// it covers, as cairo's aliased fill takes them, with the 0xFF cairo stores
+// in the unused byte. False for any other box.
+bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COLORREF crBk)
+{
+    for (int i = 0; i < 4; i++)
+        if (!(fabs(box[i][0]) < 1e9 && fabs(box[i][1]) < 1e9) || box[i][0] != floor(box[i][0]) ||
+            box[i][1] != floor(box[i][1]))
+            return false;
+    const bool fLevel =
+        box[0][1] == box[1][1] && box[2][1] == box[3][1] && box[0][0] == box[3][0] && box[1][0] == box[2][0];
+    const bool fUpright =
+        box[0][0] == box[1][0] && box[2][0] == box[3][0] && box[0][1] == box[3][1] && box[1][1] == box[2][1];
+    cairo_surface_t* psTarget = cairo_get_target(cr);
+    if ((!fLevel && !fUpright) || cairo_surface_get_type(psTarget) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(psTarget) != CAIRO_FORMAT_RGB24)
+        return false;
+    const int l = int(fmax(fmin(box[0][0], box[2][0]), rcClip.left));
+    const int r = int(fmin(fmax(box[0][0], box[2][0]), rcClip.right));
+    const int t = int(fmax(fmin(box[0][1], box[2][1]), rcClip.top));
+    const int b = int(fmin(fmax(box[0][1], box[2][1]), rcClip.bottom));
+    if (l >= r || t >= b)
+        return true;
+    cairo_surface_flush(psTarget);
+    BYTE* pb = cairo_image_surface_get_data(psTarget);
+    const int cbRow = cairo_image_surface_get_stride(psTarget);
+    const wchar_t px = wchar_t(0xFF000000 | RasterPixelOf(crBk));
+    for (int y = t; y < b; y++)
+        wmemset(reinterpret_cast<wchar_t*>(pb + long(cbRow) * y) + l, px, size_t(r - l));
+    cairo_surface_mark_dirty_rectangle(psTarget, l, t, r - l, b - t);
+    return true;
+}
+
+// Composites cached masks straight onto cr's target with pixman: a
+// cairo_mask_surface call per glyph costs more than the blend itself. The
+// same operator, source and mask as cairo's give the same pixels.
+class MaskCompositor {
+public:
+    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_crText(crText) {}
+    ~MaskCompositor()
+    {
+        if (m_pDst) {
+            pixman_image_unref(m_pDst);
+            pixman_image_unref(m_pSrc);
+            cairo_surface_mark_dirty(m_psTarget);
+        }
+    }
+    MaskCompositor(const MaskCompositor&) = delete;
+    MaskCompositor& operator=(const MaskCompositor&) = delete;
+
+    // The mask with its top left at (x, y) of the target, clipped to rcClip;
+    // with fNote, noted as pixel work too.
+    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
+    {
+        if (!m_pDst && !Start())
+            return false;
+        const int cx = pixman_image_get_width(mask.image), cy = pixman_image_get_height(mask.image);
+        const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
+        const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
+        const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
+        if (x0 >= x1 || y0 >= y1)
+            return true;
+        pixman_image_composite32(PIXMAN_OP_OVER, m_pSrc, mask.image, m_pDst, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
+                                 y1 - y0);
+        if (fNote)
+            PixelWorkNoteMask(m_pSrc, mask.image, m_pDst, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+        return true;
+    }
+
+private:
+    bool Start()
+    {
+        if (cairo_surface_get_type(m_psTarget) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(m_psTarget) != CAIRO_FORMAT_RGB24)
+            return false;
+        cairo_surface_flush(m_psTarget);
+        m_pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
+                                          cairo_image_surface_get_height(m_psTarget),
+                                          reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_psTarget)),
+                                          cairo_image_surface_get_stride(m_psTarget));
+        // cairo widens 8-bit channels to 16 bits the same way.
+        const pixman_color_t color = {uint16_t(GetRValue(m_crText) * 257), uint16_t(GetGValue(m_crText) * 257),
+                                      uint16_t(GetBValue(m_crText) * 257), 0xFFFF};
+        m_pSrc = pixman_image_create_solid_fill(&color);
+        if (!m_pDst || !m_pSrc) {
+            if (m_pDst)
+                pixman_image_unref(m_pDst);
+            if (m_pSrc)
+                pixman_image_unref(m_pSrc);
+            m_pDst = m_pSrc = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    cairo_surface_t* m_psTarget;
+    COLORREF m_crText;
+    pixman_image_t* m_pDst = nullptr;
+    pixman_image_t* m_pSrc = nullptr;
+};
+
+// Where a run lies on the target: its reference point o and its text-space
+// axes e (along the baseline) and f, in the target's own pixels and (the
+// ...Dev ones) in y-down device pixels. The two differ when the DC flips
+// rows or draws onto a tile.
+struct RunFrame {
+    cairo_matrix_t ctm;  // device pixels -> target pixels
+    double o[2], e[2], f[2];
+    double oDev[2], eDev[2], fDev[2];
+    RECT rcClip;  // target pixels
+    // Cached masks composite without resampling onto targets whose pixels
+    // are the device pixels or the same rows in the other order.
+    bool fWholeRows, fFlippedRows;
+
+    // The point s along the baseline and t across it, in target pixels.
+    void At(double s, double t, double* pOut) const
+    {
+        pOut[0] = o[0] + s * e[0] + t * f[0];
+        pOut[1] = o[1] + s * e[1] + t * f[1];
+    }
+    // The box from s0 to s1 along the baseline and tTop to tBottom across it.
+    void Box(double s0, double s1, double tTop, double tBottom, double (*box)[2]) const
+    {
+        At(s0, tTop, box[0]);
+        At(s1, tTop, box[1]);
+        At(s1, tBottom, box[2]);
+        At(s0, tBottom, box[3]);
+    }
+};
+
+// Makes cr draw in the target's own pixels (the DC may flip rows), so glyph
+// masks composite without resampling, and places the run there. The masks
+// themselves are rasterised in y-down device pixels whatever the row order,
+// as GDI does, so a bottom-up bitmap gets the same coverage as a top-down one.
+RunFrame EnterTargetPixels(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+{
+    const TextSpace& ts = *run.ts;
+    RunFrame frame;
+    cairo_matrix_t& ctm = frame.ctm;
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_t inv = ctm;
+    if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
+        cairo_transform(cr, &inv);
+    else
+        cairo_matrix_init_identity(&ctm);
+    const double rgDev[6] = {run.ox, run.oy, ts.ex, ts.ey, ts.fx, ts.fy};
+    for (int i = 0; i < 2; i++) {
+        frame.o[i] = frame.oDev[i] = rgDev[i];
+        frame.e[i] = frame.eDev[i] = rgDev[2 + i];
+        frame.f[i] = frame.fDev[i] = rgDev[4 + i];
+    }
+    cairo_matrix_transform_point(&ctm, &frame.o[0], &frame.o[1]);
+    cairo_matrix_transform_distance(&ctm, &frame.e[0], &frame.e[1]);
+    cairo_matrix_transform_distance(&ctm, &frame.f[0], &frame.f[1]);
+    double cx0 = rcClip.left, cy0 = rcClip.top, cx1 = rcClip.right, cy1 = rcClip.bottom;
+    cairo_matrix_transform_point(&ctm, &cx0, &cy0);
+    cairo_matrix_transform_point(&ctm, &cx1, &cy1);
+    frame.rcClip = {LONG(floor(fmin(cx0, cx1))), LONG(floor(fmin(cy0, cy1))), LONG(ceil(fmax(cx0, cx1))),
+                    LONG(ceil(fmax(cy0, cy1)))};
+    frame.fWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 && ctm.x0 == floor(ctm.x0) &&
+                       ctm.y0 == floor(ctm.y0);
+    frame.fFlippedRows = ctm.yy < 0;
+    return frame;
+}
+
+// The character cells in OPAQUE mode: the run's advance width from the
+// ascent to the descent, in the background colour.
+void DrawBackground(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+{
+    const FontMetricsPx& px = run.ts->px;
+    double box[4][2];
+    frame.Box(run.s0, run.s0 + run.width, run.t0 + px.ascent, run.t0 - px.descent, box);
+    if (!FillAlignedBox(cr, box, frame.rcClip, run.crBk)) {
+        path.AddPolygon(box, 4);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        SetSourceColor(cr, run.crBk);
+        cairo_fill(cr);
+    }
+    if (run.fNote)
+        NoteBox(run, px.ascent, px.descent);
+}
+
+// Font units -> pixels for glyphs along the axes e and f.
+GdiMatrix GlyphMatrix(const TextSpace& ts, double g, double gs, const double* pe, const double* pf)
+{
+    GdiMatrix gm;
+    gm.m11 = gs * (ts.cosRel * pe[0] + ts.sinRel * pf[0]);
+    gm.m12 = gs * (ts.cosRel * pe[1] + ts.sinRel * pf[1]);
+    gm.m21 = g * (ts.cosRel * pf[0] - ts.sinRel * pe[0]);
+    gm.m22 = g * (ts.cosRel * pf[1] - ts.sinRel * pe[1]);
+    return gm;
+}
+
+// The glyph ch with its origin at device point pdDev, from the mask cache,
+// composited onto the target; false when it must be drawn as an outline.
+bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, MaskCompositor& compositor, BYTE ch,
+                     const double* pdDev, const GdiMatrix& mDev, bool fAliased)
+{
+    if (!(fabs(pdDev[0]) < 1e9 && fabs(pdDev[1]) < 1e9))
+        return false;
+    double wx = floor(pdDev[0]), wy = floor(pdDev[1]);
+    int phx = int(floor((pdDev[0] - wx) * c_cGlyphPhases + 0.5));
+    int phy = int(floor((pdDev[1] - wy) * c_cGlyphPhases + 0.5));
+    if (phx == c_cGlyphPhases)
+        wx += 1, phx = 0;
+    if (phy == c_cGlyphPhases)
+        wy += 1, phy = 0;
+    const double mm[4] = {mDev.m11, mDev.m12, mDev.m21, mDev.m22};
+    GlyphMask mask;
+    if (!frame.fWholeRows || !GlyphCacheLookup(run.ts->Face(), ch, mm, phx, phy, fAliased, frame.fFlippedRows, &mask))
+        return false;
+    const cairo_matrix_t& ctm = frame.ctm;
+    const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
+    const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
+    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip, run.fNote)) {
+        cairo_mask_surface(cr, mask.surface, xMask, yMask);
+        if (run.fNote)
+            PixelWorkNoteOther();
+    }
+    return true;
+}
+
+// The glyphs in the text colour: cached masks where they can be, the rest
+// as outlines filled together.
+void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const TextSpace& ts = *run.ts;
     FontFace& face = ts.Face();
     const FontMetricsPx& px = ts.px;
-
-    cairo_save(cr);
-    // Draw in the target's own pixels (the DC may flip rows), so glyph masks
-    // composite without resampling. The masks themselves are rasterised in
-    // y-down device pixels whatever the row order, as GDI does, so a bottom-up
-    // bitmap gets the same coverage as a top-down one.
-    cairo_matrix_t ctm, inv;
-    cairo_get_matrix(cr, &ctm);
-    inv = ctm;
-    if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
-        cairo_transform(cr, &inv);
-    else
-        cairo_matrix_init_identity(&ctm), cairo_matrix_init_identity(&inv);
-    const double oDev[2] = {run.ox, run.oy}, eDev[2] = {ts.ex, ts.ey}, fDev[2] = {ts.fx, ts.fy};
-    double o[2] = {run.ox, run.oy}, e[2] = {ts.ex, ts.ey}, f[2] = {ts.fx, ts.fy};
-    cairo_matrix_transform_point(&ctm, &o[0], &o[1]);
-    cairo_matrix_transform_distance(&ctm, &e[0], &e[1]);
-    cairo_matrix_transform_distance(&ctm, &f[0], &f[1]);
-    double cx0 = rcClip.left, cy0 = rcClip.top, cx1 = rcClip.right, cy1 = rcClip.bottom;
-    cairo_matrix_transform_point(&ctm, &cx0, &cy0);
-    cairo_matrix_transform_point(&ctm, &cx1, &cy1);
-    const RECT clip = {LONG(floor(fmin(cx0, cx1))), LONG(floor(fmin(cy0, cy1))), LONG(ceil(fmax(cx0, cx1))),
-                       LONG(ceil(fmax(cy0, cy1)))};
-    auto at = [&](double s, double t, double* out) {
-        out[0] = o[0] + s * e[0] + t * f[0];
-        out[1] = o[1] + s * e[1] + t * f[1];
-    };
-    const double s0 = run.s0, t0 = run.t0, width = run.width;
-
-    cairo_new_path(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    GlyphPath path(cr, clip);
-    if (run.bOpaque) {
-        double box[4][2];
-        at(s0, t0 + px.ascent, box[0]);
-        at(s0 + width, t0 + px.ascent, box[1]);
-        at(s0 + width, t0 - px.descent, box[2]);
-        at(s0, t0 - px.descent, box[3]);
-        path.AddPolygon(box, 4);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        setColor(cr, run.crBk);
-        cairo_fill(cr);
-    }
-
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
-    auto glyphMatrix = [&](const double* pe, const double* pf) {
-        GdiMatrix gm;
-        gm.m11 = gs * (ts.cosRel * pe[0] + ts.sinRel * pf[0]);
-        gm.m12 = gs * (ts.cosRel * pe[1] + ts.sinRel * pf[1]);
-        gm.m21 = g * (ts.cosRel * pf[0] - ts.sinRel * pe[0]);
-        gm.m22 = g * (ts.cosRel * pf[1] - ts.sinRel * pe[1]);
-        return gm;
-    };
-    GdiMatrix m = glyphMatrix(e, f);
-    const GdiMatrix mDev = glyphMatrix(eDev, fDev);
-    // Cached masks composite without resampling onto targets whose pixels are
-    // the device pixels or the same rows in the other order.
-    const bool bWholeRows = ctm.xx == 1 && ctm.yx == 0 && ctm.xy == 0 && fabs(ctm.yy) == 1 && ctm.x0 == floor(ctm.x0) &&
-                            ctm.y0 == floor(ctm.y0);
-    const bool bFlippedRows = ctm.yy < 0;
-    setColor(cr, run.crText);
-    const bool bAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
-    double pen = s0;
+    GdiMatrix m = GlyphMatrix(ts, g, gs, frame.e, frame.f);
+    const GdiMatrix mDev = GlyphMatrix(ts, g, gs, frame.eDev, frame.fDev);
+    SetSourceColor(cr, run.crText);
+    MaskCompositor compositor(cr, run.crText);
+    const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
+    double pen = run.s0;
     for (int i = 0; i < run.c; i++) {
         double go[2];
-        at(pen, t0, go);
-        const double gd[2] = {oDev[0] + pen * eDev[0] + t0 * fDev[0], oDev[1] + pen * eDev[1] + t0 * fDev[1]};
+        frame.At(pen, run.t0, go);
+        const double gd[2] = {frame.oDev[0] + pen * frame.eDev[0] + run.t0 * frame.fDev[0],
+                              frame.oDev[1] + pen * frame.eDev[1] + run.t0 * frame.fDev[1]};
         const BYTE ch = BYTE(run.psz[i]);
         pen += FontAdvancePx(face, px, ch);
         m.dx = go[0];
         m.dy = go[1];
         const GlyphOutline& glyph = face.Glyph(ch);
-        if (!path.Touches(glyph, m))
+        if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
-        if (fabs(gd[0]) < 1e9 && fabs(gd[1]) < 1e9) {
-            double wx = floor(gd[0]), wy = floor(gd[1]);
-            int phx = int(floor((gd[0] - wx) * kGlyphPhases + 0.5));
-            int phy = int(floor((gd[1] - wy) * kGlyphPhases + 0.5));
-            if (phx == kGlyphPhases)
-                wx += 1, phx = 0;
-            if (phy == kGlyphPhases)
-                wy += 1, phy = 0;
-            const double mm[4] = {mDev.m11, mDev.m12, mDev.m21, mDev.m22};
-            GlyphMask mask;
-            if (bWholeRows && GlyphCacheLookup(face, ch, mm, phx, phy, bAliased, bFlippedRows, &mask)) {
-                const double yTop = bFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
-                cairo_mask_surface(cr, mask.surface, ctm.x0 + wx + mask.left, yTop);
-                continue;
-            }
-        }
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
+        if (run.fNote)
+            PixelWorkNoteOther();
     }
-    cairo_set_antialias(cr, bAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
+}
 
-    // Underline and strike-out run the full advance width in the text colour.
+// Underline and strike-out run the full advance width in the text colour.
+void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+{
+    const TextSpace& ts = *run.ts;
+    const FontFace& face = ts.Face();
     const LOGFONTA& lf = ts.font->lf;
-    auto bar = [&](int top, int size) {
+    if (!lf.lfUnderline && !lf.lfStrikeOut)
+        return;
+    const double g = ts.px.em / face.unitsPerEm;
+    auto AddBar = [&](int top, int size) {
         double tTop = floor(g * top + 0.5);
         double tSize = fmax(1, floor(g * size + 0.5));
         double box[4][2];
-        at(s0, t0 + tTop, box[0]);
-        at(s0 + width, t0 + tTop, box[1]);
-        at(s0 + width, t0 + tTop - tSize, box[2]);
-        at(s0, t0 + tTop - tSize, box[3]);
+        frame.Box(run.s0, run.s0 + run.width, run.t0 + tTop, run.t0 + tTop - tSize, box);
         path.AddPolygon(box, 4);
     };
     if (lf.lfUnderline)
-        bar(face.underlineTop, face.underlineSize);
+        AddBar(face.underlineTop, face.underlineSize);
     if (lf.lfStrikeOut)
-        bar(face.strikeoutTop, face.strikeoutSize);
-    if (lf.lfUnderline || lf.lfStrikeOut) {
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_fill(cr);
-    }
+        AddBar(face.strikeoutTop, face.strikeoutSize);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(cr);
+    if (run.fNote)
+        PixelWorkNoteOther();
+}
+
+// Draws the run through cr, whose CTM maps surface pixels onto its target,
+// clipped to rcClip (surface pixels).
+void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+{
+    cairo_save(cr);
+    const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    GlyphPath path(cr, frame.rcClip);
+    if (run.fOpaque)
+        DrawBackground(cr, frame, run, path);
+    DrawGlyphs(cr, frame, run, path);
+    DrawDecorations(cr, frame, run, path);
     cairo_restore(cr);
 }
 
 // Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
 // onto 32-bit tiles holding copies of the target's pixels, and the pixels it
 // changed are written back in the target's format.
-void drawRunOnRaster(DcObject* dc, const TextRun& run)
+void DrawRunOnRaster(DcObject* dc, const TextRun& run)
 {
     Raster r;
     if (!RasterFromDc(dc, &r))
@@ -185,11 +391,12 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
     const int right = x1 < c.right ? int(fmax(ceil(x1), c.left)) : c.right;
     const int bottom = y1 < c.bottom ? int(fmax(ceil(y1), c.top)) : c.bottom;
 
-    constexpr int kTile = 256;
-    std::vector<uint32_t> original(size_t(kTile) * kTile);
-    for (int ty = top; ty < bottom; ty += kTile)
-        for (int tx = left; tx < right; tx += kTile) {
-            const int w = right - tx < kTile ? right - tx : kTile, h = bottom - ty < kTile ? bottom - ty : kTile;
+    constexpr int c_cxTile = 256;
+    std::vector<uint32_t> original(size_t(c_cxTile) * c_cxTile);
+    for (int ty = top; ty < bottom; ty += c_cxTile)
+        for (int tx = left; tx < right; tx += c_cxTile) {
+            const int w = right - tx < c_cxTile ? right - tx : c_cxTile,
+                      h = bottom - ty < c_cxTile ? bottom - ty : c_cxTile;
             cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
             if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(s);
@@ -201,18 +408,18 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
                 for (int x = 0; x < w; x++) {
                     uint32_t p = RasterPixelOf(BitmapGetPixel(r.bm, tx + x, ty + y));
                     reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
-                    original[size_t(y) * kTile + x] = p;
+                    original[size_t(y) * c_cxTile + x] = p;
                 }
             cairo_surface_mark_dirty(s);
             cairo_t* cr = cairo_create(s);
             cairo_translate(cr, -tx, -ty);
-            drawRun(cr, RECT{tx, ty, tx + w, ty + h}, run);
+            DrawRun(cr, RECT{tx, ty, tx + w, ty + h}, run);
             cairo_destroy(cr);
             cairo_surface_flush(s);
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++) {
                     uint32_t p = reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                    if (p != original[size_t(y) * kTile + x])
+                    if (p != original[size_t(y) * c_cxTile + x])
                         BitmapSetPixel(r.bm, tx + x, ty + y, RasterColorOf(p));
                 }
             cairo_surface_destroy(s);
@@ -220,7 +427,7 @@ void drawRunOnRaster(DcObject* dc, const TextRun& run)
 }
 
 // Moves the current position by a surface-pixel displacement.
-void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
+void AdvanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
 {
     const GdiMatrix& m = DcLogicalToSurface(dc);
     double det = m.m11 * m.m22 - m.m12 * m.m21;
@@ -232,44 +439,29 @@ void advanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
     dc->ptCurrent.y = TextRoundLong(ref.y + ly);
 }
 
-}  // namespace
-
-extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+// Lays the string out from the reference point ref (logical) with the DC's
+// alignment and colours; false when the point maps nowhere finite.
+bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, int c, TextRun* pRun)
 {
-    DcObject* dc = DcLookup(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (!lpString || c <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    TextSpace ts;
-    if (!TextSpaceRealize(dc, &ts))
-        return FALSE;
     FontFace& face = ts.Face();
     const FontMetricsPx& px = ts.px;
-
-    const UINT align = dc->uTextAlign;
-    const bool bUpdateCp = (align & TA_UPDATECP) != 0;
-    const POINT ref = bUpdateCp ? dc->ptCurrent : POINT{x, y};
     const GdiMatrix& ms = DcLogicalToSurface(dc);
-    TextRun run;
+    TextRun& run = *pRun;
     run.ts = &ts;
-    run.psz = lpString;
+    run.psz = psz;
     run.c = c;
-    run.ox = snap(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
-    run.oy = snap(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
+    run.ox = SnapToPixel(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
+    run.oy = SnapToPixel(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
     if (!isfinite(run.ox) || !isfinite(run.oy))
-        return FALSE;
+        return false;
     run.crText = dc->crText;
     run.crBk = dc->crBk;
-    run.bOpaque = dc->iBkMode == OPAQUE;
+    run.fOpaque = dc->iBkMode == OPAQUE;
 
     run.width = 0;
     for (int i = 0; i < c; i++)
-        run.width += FontAdvancePx(face, px, BYTE(lpString[i]));
+        run.width += FontAdvancePx(face, px, BYTE(psz[i]));
+    const UINT align = dc->uTextAlign;
     switch (align & TA_CENTER) {
     case TA_RIGHT:
         run.s0 = -run.width;
@@ -287,18 +479,52 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
         run.t0 = px.descent;
     else
         run.t0 = -px.ascent;
+    return true;
+}
 
+// Draws the run onto the DC's bitmap, through cairo where it can.
+void DrawRunOnDc(DcObject* dc, TextRun& run)
+{
     const RECT& rcClip = DcClipSurfaceRect(dc);
-    if (rcClip.right > rcClip.left && rcClip.bottom > rcClip.top) {
-        if (cairo_t* cr = DcGetCairo(dc))
-            drawRun(cr, rcClip, run);
-        else
-            drawRunOnRaster(dc, run);
+    const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
+    run.fNote = false;
+    run.rcNoteClip = rcClip;
+    if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
+        return;
+    if (cairo_t* cr = DcGetCairo(dc)) {
+        run.fNote = fNote;
+        DrawRun(cr, rcClip, run);
+    } else {
+        if (fNote)
+            PixelWorkNoteOther();
+        DrawRunOnRaster(dc, run);
     }
+}
 
-    if (bUpdateCp) {
+}  // namespace
+
+extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
+        return FALSE;
+    if (!lpString || c <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TextSpace ts;
+    if (!TextSpaceRealize(dc, &ts))
+        return FALSE;
+    const UINT align = dc->uTextAlign;
+    const bool fUpdateCp = (align & TA_UPDATECP) != 0;
+    const POINT ref = fUpdateCp ? dc->ptCurrent : POINT{x, y};
+    TextRun run;
+    if (!LayOutRun(dc, ts, ref, lpString, c, &run))
+        return FALSE;
+    DrawRunOnDc(dc, run);
+    if (fUpdateCp) {
         double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
-        advanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
+        AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
     }
     return TRUE;
 }

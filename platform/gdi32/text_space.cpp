@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kDefaultCellPx = 16;  // lfHeight 0
+constexpr double c_pi = 3.14159265358979323846;
+constexpr int c_pxDefaultCell = 16;  // lfHeight 0
 
-bool usable(double v)
+bool Usable(double v)
 {
     return isfinite(v) && v > 1e-300;
 }
 
-double clampPx(double v)
+double ClampPx(double v)
 {
-    return v < 1 ? 1 : v > kMaxFontPixels ? kMaxFontPixels : v;
+    return v < 1 ? 1 : v > c_pxMaxFont ? c_pxMaxFont : v;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void TextAngle(LONG tenths, double* pcos, double* psin)
         *pcos = 0, *psin = -1;
         return;
     default:
-        *pcos = cos(a * kPi / 1800), *psin = sin(a * kPi / 1800);
+        *pcos = cos(a * c_pi / 1800), *psin = sin(a * c_pi / 1800);
         return;
     }
 }
@@ -73,7 +73,7 @@ bool TextSpaceRealize(const DcObject* dc, TextSpace* ts)
         double ex = bx * m.m11 + by * m.m21, ey = bx * m.m12 + by * m.m22;
         double fx = ux * m.m11 + uy * m.m21, fy = ux * m.m12 + uy * m.m22;
         scale = hypot(fx, fy);
-        if (!usable(scale))
+        if (!Usable(scale))
             return false;
         ts->ex = ex / scale, ts->ey = ey / scale;
         ts->fx = fx / scale, ts->fy = fy / scale;
@@ -84,25 +84,25 @@ bool TextSpaceRealize(const DcObject* dc, TextSpace* ts)
     } else {
         double sx = hypot(m.m11, m.m12);
         scale = hypot(m.m21, m.m22);
-        if (!usable(scale) || !usable(sx))
+        if (!Usable(scale) || !Usable(sx))
             return false;
         ts->ex = bx, ts->ey = by, ts->fx = ux, ts->fy = uy;
         ts->logPerS = 1 / sx;
         ts->logPerT = 1 / scale;
         ts->cosRel = 1, ts->sinRel = 0;
     }
-    if (!isfinite(ts->ex) || !isfinite(ts->ey) || !isfinite(ts->fx) || !isfinite(ts->fy) || !usable(ts->logPerS) ||
-        !usable(ts->logPerT))
+    if (!isfinite(ts->ex) || !isfinite(ts->ey) || !isfinite(ts->fx) || !isfinite(ts->fy) || !Usable(ts->logPerS) ||
+        !Usable(ts->logPerT))
         return false;
 
     const double h = double(lf.lfHeight);
     if (h < 0)
-        ts->px = FontMetricsAt(*font->face, clampPx(floor(-h * scale + 0.5)), 0);
+        ts->px = FontMetricsAt(*font->face, ClampPx(floor(-h * scale + 0.5)), 0);
     else if (h > 0)
-        ts->px = FontMetricsAt(*font->face, 0, int(clampPx(floor(h * scale + 0.5))));
+        ts->px = FontMetricsAt(*font->face, 0, int(ClampPx(floor(h * scale + 0.5))));
     else
-        ts->px = FontMetricsAt(*font->face, 0, kDefaultCellPx);
+        ts->px = FontMetricsAt(*font->face, 0, c_pxDefaultCell);
     if (lf.lfWidth != 0)
-        FontMetricsStretch(*font->face, &ts->px, clampPx(floor(fabs(double(lf.lfWidth)) / ts->logPerS + 0.5)));
+        FontMetricsStretch(*font->face, &ts->px, ClampPx(floor(fabs(double(lf.lfWidth)) / ts->logPerS + 0.5)));
     return true;
 }

@@ -123,6 +123,7 @@ void SyncDisplayWindow(Wnd* pTop);    // after showing, hiding, moving or renami
 void ForgetDisplayWindow(Wnd* pTop);  // it is being destroyed
 void PresentSurfaces();               // shows what was drawn since the last present
 bool HaveDisplay();                   // a driver is open or can be opened
+bool CanHaveTopLevelWindow();         // false when the process's display cannot be opened
 // Turns one event of the display into the messages Windows would post.
 struct LayerDisplayEvent;
 void PostDisplayEvent(const LayerDisplayEvent& ev);

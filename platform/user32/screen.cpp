@@ -6,8 +6,6 @@
 #include <layer/display.h>
 #include <layer/user_display.h>
 
-#include <errno.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <string>
@@ -20,10 +18,18 @@ std::string& ChosenDriver()
     return *s_pName;
 }
 
-bool s_fChosen = false;
+std::string& Failure()
+{
+    static std::string* s_pWhy = new std::string;
+    return *s_pWhy;
+}
 
-// The open driver; the one named for the process opens on first need. A
-// process that cannot have the display it was started for cannot go on.
+bool s_fChosen = false;
+bool s_fFailed = false;
+
+// The open driver; the one named for the process opens on first need, and
+// only once: a display that cannot be opened stays missing, and what to do
+// about it is the process's decision (LayerDisplayFailure).
 const LayerDisplayDriver* Driver()
 {
     if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent())
@@ -33,8 +39,9 @@ const LayerDisplayDriver* Driver()
     s_fChosen = false;
     const LayerDisplayDriver* pDriver = LayerDisplayOpen(ChosenDriver().c_str());
     if (!pDriver) {
-        fprintf(stderr, "%s: %s\n", program_invocation_short_name, LayerDisplayError());
-        exit(1);
+        s_fFailed = true;
+        Failure() = LayerDisplayError();
+        return nullptr;
     }
     atexit(LayerDisplayClose);
     return pDriver;
@@ -84,11 +91,24 @@ void LayerUseDisplay(const char* pszDriver)
 {
     ChosenDriver() = pszDriver ? pszDriver : "";
     s_fChosen = pszDriver != nullptr;
+    s_fFailed = false;
+    Failure().clear();
+}
+
+const char* LayerDisplayFailure(void)
+{
+    return s_fFailed ? Failure().c_str() : NULL;
 }
 
 bool HaveDisplay()
 {
     return Driver() != nullptr;
+}
+
+bool CanHaveTopLevelWindow()
+{
+    Driver();
+    return !s_fFailed;
 }
 
 void SyncDisplayWindow(Wnd* pTop)

@@ -255,6 +255,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         SetLastError(ERROR_TLW_WITH_WSCHILD);
         return NULL;
     }
+    // Without the desktop the process was started for there is nowhere to put it.
+    if (!fChild && !CanHaveTopLevelWindow()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return NULL;
+    }
     BusyScope busy;
     Wnd* pWnd = NewWnd(pClass, dwExStyle, dwStyle, pParent, hMenu, hInstance);
     RECT rcWindow = InitialRect(fChild, X, Y, nWidth, nHeight);

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process_run.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,20 +26,14 @@ namespace {
 // connection for a moment: a failed command is tried again.
 std::string Shell(const std::string& command)
 {
-    std::string out;
+    ProcessRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        out.clear();
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            continue;
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        if (pclose(p) == 0)
+        run = RunShell(command);
+        if (run.nExit == 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return out;
+    return run.strOut;
 }
 
 class SdlX11 : public ::testing::Test {
@@ -84,6 +80,23 @@ protected:
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until)
             m_driver->waitEvent(&e, 20);
+    }
+
+    // What xwininfo says of window xid once it says all of rgstrWanted (or
+    // after a generous time), handling what the window system sends meanwhile.
+    std::string InfoWhen(const std::string& xid, std::initializer_list<const char*> rgstrWanted)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        LayerDisplayEvent e;
+        for (;;) {
+            std::string info = Shell("xwininfo -id " + xid);
+            bool fAll = true;
+            for (const char* psz : rgstrWanted)
+                fAll = fAll && info.find(psz) != std::string::npos;
+            if (fAll || std::chrono::steady_clock::now() >= until)
+                return info;
+            m_driver->waitEvent(&e, 20);
+        }
     }
 
     // The next event of one of the given types, within a generous time.
@@ -155,8 +168,7 @@ TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
     EXPECT_NE(info.find("Absolute upper-left Y:  200"), std::string::npos) << info;
     EXPECT_NE(info.find("Width: 80"), std::string::npos) << info;
     m_driver->setPosition(w, 120, 220);
-    Drain(200);
-    info = Shell("xwininfo -id " + m_xid);
+    info = InfoWhen(m_xid, {"Absolute upper-left X:  120"});
     EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
 }
 
@@ -192,13 +204,11 @@ TEST_F(SdlX11, APopupGoesByItsOwnerAndLeavesItTheFocus)
         }
     EXPECT_EQ(Shell("xdotool getwindowfocus"), ownerXid + "\n");
     m_driver->setPosition(popup, 0, 100);
-    Drain(200);
-    info = Shell("xwininfo -id " + xid);
+    info = InfoWhen(xid, {"Absolute upper-left X:  40", "Absolute upper-left Y:  130"});
     EXPECT_NE(info.find("Absolute upper-left X:  40"), std::string::npos) << info;
     EXPECT_NE(info.find("Absolute upper-left Y:  130"), std::string::npos) << info;
     m_driver->showWindow(popup, FALSE);
-    Drain(200);
-    EXPECT_NE(Shell("xwininfo -id " + xid).find("Map State: IsUnMapped"), std::string::npos);
+    EXPECT_NE(InfoWhen(xid, {"Map State: IsUnMapped"}).find("Map State: IsUnMapped"), std::string::npos);
 }
 
 // While a window holds the capture, a click outside every window of the
@@ -382,13 +392,24 @@ TEST_F(SdlX11, PresentedPixelsReachTheScreen)
         for (int x = 10; x < 20; ++x)
             px[size_t(y) * cx + size_t(x)] = 0x000078D7;  // B=D7 G=78 R=00
     ASSERT_TRUE(m_driver->present(w, px.data(), cx * 4, cx, cy, nullptr));
-    Drain(200);
-    std::string rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
-    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
+    std::string rgb;
     auto at = [&](int x, int y) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * cx + size_t(x)) * 3;
         return (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
     };
+    // Grabs the window, handling what the window system sends meanwhile,
+    // until the pixel at (x, y) has the colour the present gave it.
+    auto grabWhen = [&](int x, int y, DWORD rgbWanted) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        LayerDisplayEvent e;
+        do {
+            m_driver->waitEvent(&e, 20);
+            rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+        } while ((rgb.size() != size_t(cx) * cy * 3 || at(x, y) != rgbWanted) &&
+                 std::chrono::steady_clock::now() < until);
+    };
+    grabWhen(10, 8, 0x0078D7u);
+    ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
     EXPECT_EQ(at(0, 0), 0xF0F0F0u);
     EXPECT_EQ(at(10, 8), 0x0078D7u);
     EXPECT_EQ(at(19, 15), 0x0078D7u);
@@ -398,8 +419,7 @@ TEST_F(SdlX11, PresentedPixelsReachTheScreen)
     std::vector<DWORD> black(size_t(cx) * cy, 0);
     RECT rc = {0, 0, 4, 4};
     ASSERT_TRUE(m_driver->present(w, black.data(), cx * 4, cx, cy, &rc));
-    Drain(200);
-    rgb = Shell("import -window " + m_xid + " -depth 8 rgb:-");
+    grabWhen(0, 0, 0u);
     ASSERT_EQ(rgb.size(), size_t(cx) * cy * 3);
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(3, 3), 0u);

@@ -25,7 +25,7 @@ struct Info {
     BITMAPINFO* get() { return reinterpret_cast<BITMAPINFO*>(this); }
 };
 
-bool isSentinel(const RGBQUAD& q)
+bool IsSentinel(const RGBQUAD& q)
 {
     return q.rgbBlue == 0xA5 && q.rgbGreen == 0xA5 && q.rgbRed == 0xA5 && q.rgbReserved == 0xA5;
 }
@@ -139,7 +139,7 @@ TEST(Bitmaps, GetDIBitsWithoutBitsFillsTheHeaderOnly)
         EXPECT_EQ(info.h.biPlanes, 1);
         EXPECT_EQ(info.h.biBitCount, c.bpp);
         EXPECT_EQ(info.h.biSizeImage, c.sizeImage) << c.bpp;
-        EXPECT_TRUE(isSentinel(info.colors[0])) << "colour table written for " << c.bpp;
+        EXPECT_TRUE(IsSentinel(info.colors[0])) << "colour table written for " << c.bpp;
         DeleteObject(hbm);
     }
     DeleteDC(hdc);
@@ -157,7 +157,7 @@ TEST(Bitmaps, GetDIBitsColourTables)
     EXPECT_EQ(mono.colors[1].rgbRed, 255);
     EXPECT_EQ(mono.colors[1].rgbGreen, 255);
     EXPECT_EQ(mono.colors[1].rgbBlue, 255);
-    EXPECT_TRUE(isSentinel(mono.colors[2]));
+    EXPECT_TRUE(IsSentinel(mono.colors[2]));
     EXPECT_EQ(mono.h.biSizeImage, 16u);
 
     Info vga;
@@ -173,7 +173,7 @@ TEST(Bitmaps, GetDIBitsColourTables)
         EXPECT_EQ(vga.colors[w.i].rgbGreen, w.g) << w.i;
         EXPECT_EQ(vga.colors[w.i].rgbBlue, w.b) << w.i;
     }
-    EXPECT_TRUE(isSentinel(vga.colors[16]));
+    EXPECT_TRUE(IsSentinel(vga.colors[16]));
 
     Info pal;
     pal.h.biWidth = 4, pal.h.biHeight = 4, pal.h.biPlanes = 1, pal.h.biBitCount = 8;
@@ -183,7 +183,7 @@ TEST(Bitmaps, GetDIBitsColourTables)
     EXPECT_EQ(pal.colors[255].rgbGreen, 255);
     EXPECT_EQ(pal.colors[255].rgbBlue, 255);
     for (int i = 0; i < 256; i++)
-        EXPECT_FALSE(isSentinel(pal.colors[i])) << i;
+        EXPECT_FALSE(IsSentinel(pal.colors[i])) << i;
 
     DeleteObject(hbm);
     DeleteDC(hdc);

@@ -5,53 +5,29 @@
 
 #include <windows.h>
 
+#include "dib_canvas.h"
+
 #include <string>
 #include <vector>
 
 struct DibDc {
-    HDC hdc = nullptr;
-    HBITMAP hbm = nullptr;
-    HGDIOBJ hOld = nullptr;
-    DWORD* pBits = nullptr;
-    int cx = 0, cy = 0;
+    DibCanvas canvas;
+    HDC hdc;
+    HBITMAP hbm;
+    HGDIOBJ hOld;
+    DWORD* pBits;
+    int cx, cy;
 
-    DibDc(int w, int h, COLORREF crFill = RGB(255, 255, 255)) : cx(w), cy(h)
+    DibDc(int w, int h, COLORREF crFill = RGB(255, 255, 255))
+        : canvas(w, h), hdc(canvas.Dc()), hbm(canvas.Bitmap()), hOld(canvas.OriginalBitmap()), pBits(canvas.Bits()),
+          cx(w), cy(h)
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof bmi);
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = w;
-        bmi.bmiHeader.biHeight = -h;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pv = nullptr;
-        hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
-        pBits = static_cast<DWORD*>(pv);
-        hdc = CreateCompatibleDC(nullptr);
-        hOld = SelectObject(hdc, hbm);
         Fill(crFill);
     }
-    ~DibDc()
-    {
-        SelectObject(hdc, hOld);
-        DeleteDC(hdc);
-        DeleteObject(hbm);
-    }
-    DibDc(const DibDc&) = delete;
-    DibDc& operator=(const DibDc&) = delete;
 
-    void Fill(COLORREF cr)
-    {
-        for (int i = 0; i < cx * cy; i++)
-            pBits[i] = ToPixel(cr);
-    }
-    static DWORD ToPixel(COLORREF cr) { return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
-    COLORREF At(int x, int y) const
-    {
-        DWORD p = pBits[y * cx + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
+    void Fill(COLORREF cr) { canvas.Fill(cr); }
+    static DWORD ToPixel(COLORREF cr) { return DibCanvas::PixelOf(cr); }
+    COLORREF At(int x, int y) const { return canvas.At(x, y); }
     // Every pixel not of the background colour.
     std::vector<POINT> Marked(COLORREF crBackground = RGB(255, 255, 255)) const
     {

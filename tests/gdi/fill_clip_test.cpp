@@ -7,11 +7,11 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF c_crWhite = RGB(255, 255, 255);
+const COLORREF c_crBlack = RGB(0, 0, 0);
+const COLORREF c_crRed = RGB(255, 0, 0);
 
-int countOf(const DibDc& d, COLORREF cr)
+int CountOf(const DibDc& d, COLORREF cr)
 {
     int n = 0;
     for (int y = 0; y < d.cy; y++)
@@ -32,13 +32,13 @@ TEST(Fill, PatBltCoversExactlyItsRectangle)
                        {3, 3, 0, 5, {0, 0, 0, 0}}};
     for (const auto& c : cases) {
         DibDc d(8, 6);
-        HBRUSH hbr = CreateSolidBrush(kRed);
+        HBRUSH hbr = CreateSolidBrush(c_crRed);
         HGDIOBJ old = SelectObject(d.hdc, hbr);
         ASSERT_TRUE(PatBlt(d.hdc, c.x, c.y, c.w, c.h, PATCOPY));
         for (int y = 0; y < d.cy; y++)
             for (int x = 0; x < d.cx; x++) {
-                bool in = x >= c.want.left && x < c.want.right && y >= c.want.top && y < c.want.bottom;
-                EXPECT_EQ(d.At(x, y), in ? kRed : kWhite) << x << "," << y << "\n" << d.Picture();
+                bool fIn = x >= c.want.left && x < c.want.right && y >= c.want.top && y < c.want.bottom;
+                EXPECT_EQ(d.At(x, y), fIn ? c_crRed : c_crWhite) << x << "," << y << "\n" << d.Picture();
             }
         SelectObject(d.hdc, old);
         DeleteObject(hbr);
@@ -54,8 +54,8 @@ TEST(Fill, PatBltRasterOperations)
     PatBlt(d.hdc, 1, 0, 1, 1, WHITENESS);
     PatBlt(d.hdc, 2, 0, 1, 1, DSTINVERT);
     PatBlt(d.hdc, 3, 0, 1, 1, PATINVERT);
-    EXPECT_EQ(d.At(0, 0), kBlack);
-    EXPECT_EQ(d.At(1, 0), kWhite);
+    EXPECT_EQ(d.At(0, 0), c_crBlack);
+    EXPECT_EQ(d.At(1, 0), c_crWhite);
     EXPECT_EQ(d.At(2, 0), RGB(0xED, 0xCB, 0xA9));
     EXPECT_EQ(d.At(3, 0), RGB(0xED, 0x34, 0x59));
     EXPECT_FALSE(PatBlt(d.hdc, 0, 0, 1, 1, 0x12345678));
@@ -67,16 +67,16 @@ TEST(Fill, DcBrushTakesTheDcColourAtDrawTime)
 {
     DibDc d(4, 1);
     SelectObject(d.hdc, GetStockObject(DC_BRUSH));
-    EXPECT_EQ(SetDCBrushColor(d.hdc, RGB(0, 0, 255)), kWhite);
+    EXPECT_EQ(SetDCBrushColor(d.hdc, RGB(0, 0, 255)), c_crWhite);
     PatBlt(d.hdc, 0, 0, 2, 1, PATCOPY);
     SetDCBrushColor(d.hdc, RGB(0, 255, 0));
     PatBlt(d.hdc, 2, 0, 2, 1, PATCOPY);
     EXPECT_EQ(d.At(0, 0), RGB(0, 0, 255));
     EXPECT_EQ(d.At(3, 0), RGB(0, 255, 0));
     SelectObject(d.hdc, GetStockObject(NULL_BRUSH));
-    d.Fill(kWhite);
+    d.Fill(c_crWhite);
     PatBlt(d.hdc, 0, 0, 4, 1, PATCOPY);
-    EXPECT_EQ(countOf(d, kWhite), 4);
+    EXPECT_EQ(CountOf(d, c_crWhite), 4);
 }
 
 TEST(Fill, PatBltFollowsTheMapping)
@@ -89,16 +89,16 @@ TEST(Fill, PatBltFollowsTheMapping)
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
     PatBlt(d.hdc, 1, 1, 2, 1, PATCOPY);
     // Device [3,7) x [3,5).
-    EXPECT_EQ(countOf(d, kBlack), 8) << d.Picture();
-    EXPECT_EQ(d.At(3, 3), kBlack);
-    EXPECT_EQ(d.At(6, 4), kBlack);
-    EXPECT_EQ(d.At(7, 4), kWhite);
+    EXPECT_EQ(CountOf(d, c_crBlack), 8) << d.Picture();
+    EXPECT_EQ(d.At(3, 3), c_crBlack);
+    EXPECT_EQ(d.At(6, 4), c_crBlack);
+    EXPECT_EQ(d.At(7, 4), c_crWhite);
 }
 
 TEST(Fill, RectangleOutlinesWithThePenAndFillsWithTheBrush)
 {
     DibDc d(10, 8);
-    HBRUSH hbr = CreateSolidBrush(kRed);
+    HBRUSH hbr = CreateSolidBrush(c_crRed);
     HGDIOBJ old = SelectObject(d.hdc, hbr);
     ASSERT_TRUE(Rectangle(d.hdc, 2, 2, 7, 6));
     // Right and bottom edges excluded: the box is columns 2..6, rows 2..5.
@@ -114,7 +114,7 @@ TEST(Fill, RectangleOutlinesWithThePenAndFillsWithTheBrush)
     for (int y = 0; y < d.cy; y++) {
         for (int x = 0; x < d.cx; x++) {
             COLORREF c = d.At(x, y);
-            got += c == kBlack ? '#' : c == kRed ? 'r' : c == kWhite ? '.' : '?';
+            got += c == c_crBlack ? '#' : c == c_crRed ? 'r' : c == c_crWhite ? '.' : '?';
         }
         got += '\n';
     }
@@ -129,10 +129,10 @@ TEST(Fill, RectangleWithoutAPenFillsOnePixelShort)
     SelectObject(d.hdc, GetStockObject(NULL_PEN));
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
     Rectangle(d.hdc, 2, 2, 7, 6);
-    EXPECT_EQ(countOf(d, kBlack), 4 * 3) << d.Picture();
-    EXPECT_EQ(d.At(2, 2), kBlack);
-    EXPECT_EQ(d.At(5, 4), kBlack);
-    EXPECT_EQ(d.At(6, 4), kWhite);
+    EXPECT_EQ(CountOf(d, c_crBlack), 4 * 3) << d.Picture();
+    EXPECT_EQ(d.At(2, 2), c_crBlack);
+    EXPECT_EQ(d.At(5, 4), c_crBlack);
+    EXPECT_EQ(d.At(6, 4), c_crWhite);
 }
 
 TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges)
@@ -143,9 +143,9 @@ TEST(Fill, AdvancedModeRectanglesIncludeTheirRightAndBottomEdges)
         SelectObject(hdc, GetStockObject(BLACK_BRUSH));
         Rectangle(hdc, 2, 2, 7, 6);
     }
-    EXPECT_EQ(countOf(compat, kBlack), 5 * 4);
-    EXPECT_EQ(countOf(adv, kBlack), 6 * 5) << adv.Picture();
-    EXPECT_EQ(adv.At(7, 6), kBlack);
+    EXPECT_EQ(CountOf(compat, c_crBlack), 5 * 4);
+    EXPECT_EQ(CountOf(adv, c_crBlack), 6 * 5) << adv.Picture();
+    EXPECT_EQ(adv.At(7, 6), c_crBlack);
 }
 
 TEST(Fill, PatBltOnAMonochromeBitmap)
@@ -155,14 +155,14 @@ TEST(Fill, PatBltOnAMonochromeBitmap)
     HGDIOBJ old = SelectObject(hdc, mono);
     PatBlt(hdc, 0, 0, 16, 2, WHITENESS);
     PatBlt(hdc, 3, 1, 9, 1, BLACKNESS);
-    EXPECT_EQ(GetPixel(hdc, 2, 1), kWhite);
-    EXPECT_EQ(GetPixel(hdc, 3, 1), kBlack);
-    EXPECT_EQ(GetPixel(hdc, 11, 1), kBlack);
-    EXPECT_EQ(GetPixel(hdc, 12, 1), kWhite);
-    EXPECT_EQ(GetPixel(hdc, 5, 0), kWhite);
+    EXPECT_EQ(GetPixel(hdc, 2, 1), c_crWhite);
+    EXPECT_EQ(GetPixel(hdc, 3, 1), c_crBlack);
+    EXPECT_EQ(GetPixel(hdc, 11, 1), c_crBlack);
+    EXPECT_EQ(GetPixel(hdc, 12, 1), c_crWhite);
+    EXPECT_EQ(GetPixel(hdc, 5, 0), c_crWhite);
     PatBlt(hdc, 0, 0, 16, 2, DSTINVERT);
-    EXPECT_EQ(GetPixel(hdc, 5, 0), kBlack);
-    EXPECT_EQ(GetPixel(hdc, 5, 1), kWhite);
+    EXPECT_EQ(GetPixel(hdc, 5, 0), c_crBlack);
+    EXPECT_EQ(GetPixel(hdc, 5, 1), c_crWhite);
     SelectObject(hdc, old);
     DeleteDC(hdc);
     DeleteObject(mono);
@@ -177,11 +177,11 @@ TEST(Fill, RotatedFillsStayInsideTheirOutline)
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
     PatBlt(d.hdc, 0, 0, 20, 20, PATCOPY);
     // A 20x20 square turned 45 degrees: about 400 pixels, centred at (20, 19).
-    int n = countOf(d, kBlack);
+    int n = CountOf(d, c_crBlack);
     EXPECT_NEAR(n, 400, 25) << d.Picture();
-    EXPECT_EQ(d.At(20, 19), kBlack);
-    EXPECT_EQ(d.At(5, 5), kWhite);
-    EXPECT_EQ(d.At(35, 5), kWhite);
+    EXPECT_EQ(d.At(20, 19), c_crBlack);
+    EXPECT_EQ(d.At(5, 5), c_crWhite);
+    EXPECT_EQ(d.At(35, 5), c_crWhite);
 }
 
 TEST(Clip, IntersectClipRectLimitsDrawing)
@@ -196,11 +196,11 @@ TEST(Clip, IntersectClipRectLimitsDrawing)
     EXPECT_EQ(rc.bottom, 8);
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
     PatBlt(d.hdc, 0, 0, 10, 10, PATCOPY);
-    EXPECT_EQ(countOf(d, kBlack), 4 * 5);
+    EXPECT_EQ(CountOf(d, c_crBlack), 4 * 5);
     MoveToEx(d.hdc, 0, 9, nullptr);
     LineTo(d.hdc, 10, 0);
-    EXPECT_EQ(countOf(d, kBlack), 4 * 5);
-    EXPECT_EQ(SetPixel(d.hdc, 0, 0, kRed), CLR_INVALID);
+    EXPECT_EQ(CountOf(d, c_crBlack), 4 * 5);
+    EXPECT_EQ(SetPixel(d.hdc, 0, 0, c_crRed), CLR_INVALID);
     EXPECT_EQ(GetPixel(d.hdc, 0, 0), CLR_INVALID);
 
     EXPECT_EQ(IntersectClipRect(d.hdc, 7, 0, 9, 9), NULLREGION);
@@ -234,7 +234,7 @@ TEST(Clip, SelectClipRgnCopiesTheRegion)
     DeleteObject(hrgn);
     SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
     PatBlt(d.hdc, 0, 0, 10, 10, PATCOPY);
-    EXPECT_EQ(countOf(d, kBlack), 9);
+    EXPECT_EQ(CountOf(d, c_crBlack), 9);
 }
 
 TEST(Regions, CombineAndBoxes)
@@ -259,23 +259,23 @@ TEST(Regions, CombineAndBoxes)
     HRGN far = CreateRectRgn(50, 50, 60, 60);
     EXPECT_EQ(CombineRgn(dst, a, far, RGN_AND), NULLREGION);
     // Corners given in any order make the same rectangle.
-    HRGN flipped = CreateRectRgn(10, 10, 0, 0);
-    GetRgnBox(flipped, &rc);
+    HRGN fFlipped = CreateRectRgn(10, 10, 0, 0);
+    GetRgnBox(fFlipped, &rc);
     EXPECT_EQ(rc.left, 0);
     EXPECT_EQ(rc.bottom, 10);
-    for (HRGN h : {a, b, c, dst, far, flipped})
+    for (HRGN h : {a, b, c, dst, far, fFlipped})
         DeleteObject(h);
 }
 
 TEST(Blit, SrcCopyBetweenDcs)
 {
-    DibDc src(6, 4, kBlack), dst(8, 8);
-    SetPixel(src.hdc, 1, 1, kRed);
+    DibDc src(6, 4, c_crBlack), dst(8, 8);
+    SetPixel(src.hdc, 1, 1, c_crRed);
     ASSERT_TRUE(BitBlt(dst.hdc, 2, 3, 3, 2, src.hdc, 0, 0, SRCCOPY));
-    EXPECT_EQ(countOf(dst, kBlack) + countOf(dst, kRed), 6) << dst.Picture();
-    EXPECT_EQ(dst.At(3, 4), kRed);
-    EXPECT_EQ(dst.At(2, 3), kBlack);
-    EXPECT_EQ(dst.At(5, 3), kWhite);
+    EXPECT_EQ(CountOf(dst, c_crBlack) + CountOf(dst, c_crRed), 6) << dst.Picture();
+    EXPECT_EQ(dst.At(3, 4), c_crRed);
+    EXPECT_EQ(dst.At(2, 3), c_crBlack);
+    EXPECT_EQ(dst.At(5, 3), c_crWhite);
 }
 
 TEST(Blit, OverlappingCopyWithinOneBitmap)
@@ -319,9 +319,9 @@ TEST(Blit, ColourToMonochromeTurnsTheSourceBackgroundWhite)
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, mono);
     ASSERT_TRUE(BitBlt(hdc, 0, 0, 3, 1, src.hdc, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(hdc, 0, 0), kWhite);
-    EXPECT_EQ(GetPixel(hdc, 1, 0), kBlack);
-    EXPECT_EQ(GetPixel(hdc, 2, 0), kBlack);
+    EXPECT_EQ(GetPixel(hdc, 0, 0), c_crWhite);
+    EXPECT_EQ(GetPixel(hdc, 1, 0), c_crBlack);
+    EXPECT_EQ(GetPixel(hdc, 2, 0), c_crBlack);
     SelectObject(hdc, old);
     DeleteDC(hdc);
     DeleteObject(mono);
@@ -335,9 +335,9 @@ TEST(Blit, BetweenPaletteAndTrueColourBitmaps)
     SetPixel(hdc, 1, 1, RGB(255, 0, 0));
     DibDc d(4, 4);
     ASSERT_TRUE(BitBlt(d.hdc, 2, 2, 2, 2, hdc, 0, 0, SRCCOPY));
-    EXPECT_EQ(d.At(3, 3), kRed);
-    EXPECT_EQ(d.At(2, 2), kBlack);
-    EXPECT_EQ(d.At(1, 1), kWhite);
+    EXPECT_EQ(d.At(3, 3), c_crRed);
+    EXPECT_EQ(d.At(2, 2), c_crBlack);
+    EXPECT_EQ(d.At(1, 1), c_crWhite);
     SetPixel(d.hdc, 0, 0, RGB(0, 0, 255));
     ASSERT_TRUE(BitBlt(hdc, 0, 0, 1, 1, d.hdc, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(0, 0, 255));
@@ -357,7 +357,7 @@ TEST(Blit, InvalidSourcesAndRasterOperations)
     EXPECT_FALSE(BitBlt(gone, 0, 0, 2, 2, d.hdc, 0, 0, SRCCOPY));
     // Raster operations without a source need none.
     EXPECT_TRUE(BitBlt(d.hdc, 0, 0, 2, 2, nullptr, 0, 0, BLACKNESS));
-    EXPECT_EQ(d.At(1, 1), kBlack);
+    EXPECT_EQ(d.At(1, 1), c_crBlack);
 }
 
 }  // namespace

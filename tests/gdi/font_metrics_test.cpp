@@ -16,7 +16,7 @@ struct MetricsCase {
 // Liberation Sans (the face behind "Arial"): 2048 units per em, win ascent
 // 1854, descent 434, hhea line gap 67. Values are logical units: at 2:3 the
 // font is realised at 75 px (68 + 16 = 84 px tall), at 3:2 at 33 px (30 + 7).
-const MetricsCase kArialMetrics[] = {
+const MetricsCase c_rgArialMetrics[] = {
     {"em 50", -50, 1, 1, 45, 11, 56, 6, 2},
     {"cell 50", 50, 1, 1, 41, 9, 50, 5, 1},
     {"em 12", -12, 1, 1, 11, 3, 14, 2, 0},
@@ -43,7 +43,7 @@ TEST_P(ArialMetrics, MatchWindowsRounding)
     EXPECT_EQ(tm.tmExternalLeading, m.extLeading);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ArialMetrics, testing::ValuesIn(kArialMetrics),
+INSTANTIATE_TEST_SUITE_P(Table, ArialMetrics, testing::ValuesIn(c_rgArialMetrics),
                          [](const testing::TestParamInfo<MetricsCase>& i) {
                              std::string s = i.param.name;
                              for (char& ch : s)

@@ -16,16 +16,7 @@ struct Surface {
     int cx, cy;
     Surface(int w, int h) : cx(w), cy(h)
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof bmi);
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = w;
-        bmi.bmiHeader.biHeight = -h;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* pv = nullptr;
-        hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
-        pBits = static_cast<DWORD*>(pv);
+        hbm = CreateDib32(w, h, &pBits);
         for (int i = 0; i < w * h; i++)
             pBits[i] = 0xFFFFFF;
     }

@@ -10,16 +10,16 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF c_crWhite = RGB(255, 255, 255);
+const COLORREF c_crBlack = RGB(0, 0, 0);
 
-void line(HDC hdc, int x0, int y0, int x1, int y1)
+void DrawLine(HDC hdc, int x0, int y0, int x1, int y1)
 {
     ASSERT_TRUE(MoveToEx(hdc, x0, y0, nullptr));
     ASSERT_TRUE(LineTo(hdc, x1, y1));
 }
 
-bool has(const std::vector<POINT>& v, int x, int y)
+bool HasPoint(const std::vector<POINT>& v, int x, int y)
 {
     return std::any_of(v.begin(), v.end(), [&](const POINT& p) { return p.x == x && p.y == y; });
 }
@@ -27,12 +27,12 @@ bool has(const std::vector<POINT>& v, int x, int y)
 TEST(Lines, HorizontalLineExcludesItsEndPoint)
 {
     DibDc d(16, 8);
-    line(d.hdc, 2, 5, 8, 5);
+    DrawLine(d.hdc, 2, 5, 8, 5);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
     for (int x = 2; x < 8; x++)
-        EXPECT_EQ(d.At(x, 5), kBlack) << x;
-    EXPECT_EQ(d.At(8, 5), kWhite);
+        EXPECT_EQ(d.At(x, 5), c_crBlack) << x;
+    EXPECT_EQ(d.At(8, 5), c_crWhite);
 }
 
 TEST(Lines, EveryDirectionDrawsOnePixelPerMajorStep)
@@ -43,27 +43,27 @@ TEST(Lines, EveryDirectionDrawsOnePixelPerMajorStep)
                        {3, 0, 5, 15}, {5, 15, 3, 0}, {8, 8, 8, 2},   {8, 8, 2, 8},  {0, 7, 15, 8}};
     for (const auto& c : cases) {
         DibDc d(16, 16);
-        line(d.hdc, c.x0, c.y0, c.x1, c.y1);
+        DrawLine(d.hdc, c.x0, c.y0, c.x1, c.y1);
         auto px = d.Marked();
         int steps = std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0));
         EXPECT_EQ(int(px.size()), steps) << d.Picture();
-        EXPECT_TRUE(has(px, c.x0, c.y0)) << d.Picture();
-        EXPECT_FALSE(has(px, c.x1, c.y1)) << d.Picture();
+        EXPECT_TRUE(HasPoint(px, c.x0, c.y0)) << d.Picture();
+        EXPECT_FALSE(HasPoint(px, c.x1, c.y1)) << d.Picture();
         // One pixel per step along the major axis: never two in a row or column.
-        bool xMajor = std::abs(c.x1 - c.x0) >= std::abs(c.y1 - c.y0);
+        bool fXMajor = std::abs(c.x1 - c.x0) >= std::abs(c.y1 - c.y0);
         for (size_t i = 0; i < px.size(); i++)
             for (size_t j = i + 1; j < px.size(); j++)
-                EXPECT_FALSE(xMajor ? px[i].x == px[j].x : px[i].y == px[j].y) << d.Picture();
+                EXPECT_FALSE(fXMajor ? px[i].x == px[j].x : px[i].y == px[j].y) << d.Picture();
     }
 }
 
 TEST(Lines, DiagonalHitsTheDiagonalPixels)
 {
     DibDc d(8, 8);
-    line(d.hdc, 0, 0, 5, 5);
+    DrawLine(d.hdc, 0, 0, 5, 5);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(d.At(i, i), kBlack) << d.Picture();
-    EXPECT_EQ(d.At(5, 5), kWhite);
+        EXPECT_EQ(d.At(i, i), c_crBlack) << d.Picture();
+    EXPECT_EQ(d.At(5, 5), c_crWhite);
 }
 
 TEST(Lines, StaysOnePixelWideUnderTwoToThreeScale)
@@ -72,7 +72,7 @@ TEST(Lines, StaysOnePixelWideUnderTwoToThreeScale)
     SetMapMode(d.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(d.hdc, 3, 3, nullptr);
     SetViewportExtEx(d.hdc, 2, 2, nullptr);
-    line(d.hdc, 0, 3, 9, 3);
+    DrawLine(d.hdc, 0, 3, 9, 3);
     // Device (0,2) to (6,2).
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
@@ -90,7 +90,7 @@ TEST(Lines, StaysOnePixelWideUnderAWorldScale)
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM x = {10, 0, 0, 10, 0, 0};
     SetWorldTransform(d.hdc, &x);
-    line(d.hdc, 0, 1, 2, 1);
+    DrawLine(d.hdc, 0, 1, 2, 1);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 20u) << d.Picture();
     for (const POINT& p : px)
@@ -104,13 +104,13 @@ TEST(Lines, RotatedWorldTurnsAHorizontalLineVertical)
     XFORM rot = {0, 1, -1, 0, 0, 0};
     SetWorldTransform(d.hdc, &rot);
     SetViewportOrgEx(d.hdc, 8, 1, nullptr);
-    line(d.hdc, 0, 0, 6, 0);
+    DrawLine(d.hdc, 0, 0, 6, 0);
     auto px = d.Marked();
     ASSERT_EQ(px.size(), 6u) << d.Picture();
     for (const POINT& p : px)
         EXPECT_EQ(p.x, 8) << d.Picture();
     for (int y = 1; y < 7; y++)
-        EXPECT_EQ(d.At(8, y), kBlack) << d.Picture();
+        EXPECT_EQ(d.At(8, y), c_crBlack) << d.Picture();
     POINT cp;
     GetCurrentPositionEx(d.hdc, &cp);
     EXPECT_EQ(cp.x, 6);
@@ -123,14 +123,14 @@ TEST(Lines, ThirtyDegreesIsStillOnePixelPerColumn)
     SetGraphicsMode(d.hdc, GM_ADVANCED);
     XFORM rot = {0.8660254f, 0.5f, -0.5f, 0.8660254f, 0, 0};
     SetWorldTransform(d.hdc, &rot);
-    line(d.hdc, 0, 0, 30, 0);
+    DrawLine(d.hdc, 0, 0, 30, 0);
     auto px = d.Marked();
     // (0,0) to (25.98, 15): 26 columns, one pixel each.
     ASSERT_EQ(px.size(), 26u) << d.Picture();
     for (int x = 0; x < 26; x++) {
         int n = 0;
         for (int y = 0; y < 32; y++)
-            n += d.At(x, y) == kBlack;
+            n += d.At(x, y) == c_crBlack;
         EXPECT_EQ(n, 1) << "column " << x << "\n" << d.Picture();
     }
 }
@@ -168,7 +168,7 @@ TEST(Lines, FarOffEndpointsAreClippedWithoutWrapping)
         SetViewportExtEx(d.hdc, c.vpExt, c.vpExt, nullptr);
         SetWindowOrgEx(d.hdc, c.wndOrg, 0, nullptr);
         SetViewportOrgEx(d.hdc, 0, 4, nullptr);
-        line(d.hdc, c.x0, 0, c.x1, 0);
+        DrawLine(d.hdc, c.x0, 0, c.x1, 0);
         // Whatever is drawn lies on the line's row: nothing wrapped around.
         for (const POINT& p : d.Marked())
             EXPECT_EQ(p.y, 4) << c.name << "\n" << d.Picture();
@@ -182,7 +182,7 @@ TEST(Lines, HugeWorldScaleCrossingTheSurfaceDrawsItsRow)
     XFORM x = {1e30f, 0, 0, 1, 0, 3};
     // Finite and invertible, so it is taken: a refusal is a fault of its own.
     ASSERT_TRUE(SetWorldTransform(d.hdc, &x));
-    line(d.hdc, -1, 0, 1, 0);
+    DrawLine(d.hdc, -1, 0, 1, 0);
     auto px = d.Marked();
     for (const POINT& p : px)
         EXPECT_EQ(p.y, 3) << d.Picture();
@@ -192,9 +192,9 @@ TEST(Lines, HugeWorldScaleCrossingTheSurfaceDrawsItsRow)
 TEST(Lines, ALineMissingTheSurfaceDrawsNothing)
 {
     DibDc d(16, 8);
-    line(d.hdc, -100, -100, 1000, -50);
-    line(d.hdc, 20, 0, 20, 7);
-    line(d.hdc, -2147483647, 100, 2147483647, 100);
+    DrawLine(d.hdc, -100, -100, 1000, -50);
+    DrawLine(d.hdc, 20, 0, 20, 7);
+    DrawLine(d.hdc, -2147483647, 100, 2147483647, 100);
     EXPECT_TRUE(d.Marked().empty()) << d.Picture();
 }
 
@@ -203,14 +203,14 @@ TEST(Lines, ColouredAndNullPens)
     DibDc d(8, 4);
     HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
     HGDIOBJ old = SelectObject(d.hdc, red);
-    line(d.hdc, 0, 1, 4, 1);
+    DrawLine(d.hdc, 0, 1, 4, 1);
     EXPECT_EQ(d.At(0, 1), RGB(255, 0, 0));
     SelectObject(d.hdc, GetStockObject(NULL_PEN));
-    line(d.hdc, 0, 2, 4, 2);
-    EXPECT_EQ(d.At(0, 2), kWhite);
+    DrawLine(d.hdc, 0, 2, 4, 2);
+    EXPECT_EQ(d.At(0, 2), c_crWhite);
     SelectObject(d.hdc, GetStockObject(DC_PEN));
     SetDCPenColor(d.hdc, RGB(0, 0, 255));
-    line(d.hdc, 0, 3, 4, 3);
+    DrawLine(d.hdc, 0, 3, 4, 3);
     EXPECT_EQ(d.At(1, 3), RGB(0, 0, 255));
     SelectObject(d.hdc, old);
     DeleteObject(red);
@@ -221,15 +221,15 @@ TEST(Lines, WidePensAreAsThickAsTheirWidth)
     DibDc d(32, 20);
     HPEN wide = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
     HGDIOBJ old = SelectObject(d.hdc, wide);
-    line(d.hdc, 5, 10, 25, 10);
+    DrawLine(d.hdc, 5, 10, 25, 10);
     int rows = 0;
     for (int y = 0; y < 20; y++)
         rows += d.At(15, y) == RGB(255, 0, 0);
     EXPECT_EQ(rows, 5) << d.Picture();
     EXPECT_EQ(d.At(15, 10), RGB(255, 0, 0));
     // Round ends reach past the end points by half the width, not further.
-    EXPECT_EQ(d.At(31, 10), kWhite) << d.Picture();
-    EXPECT_EQ(d.At(0, 10), kWhite) << d.Picture();
+    EXPECT_EQ(d.At(31, 10), c_crWhite) << d.Picture();
+    EXPECT_EQ(d.At(0, 10), c_crWhite) << d.Picture();
     SelectObject(d.hdc, old);
     DeleteObject(wide);
 }
@@ -237,22 +237,22 @@ TEST(Lines, WidePensAreAsThickAsTheirWidth)
 TEST(Lines, DottedPenAlternatesAndFillsGapsWhenOpaque)
 {
     DibDc d(16, 2);
-    HPEN dot = CreatePen(PS_DOT, 1, kBlack);
+    HPEN dot = CreatePen(PS_DOT, 1, c_crBlack);
     HGDIOBJ old = SelectObject(d.hdc, dot);
     SetBkColor(d.hdc, RGB(0, 255, 0));
-    line(d.hdc, 0, 0, 12, 0);
+    DrawLine(d.hdc, 0, 0, 12, 0);
     int on = 0, gap = 0;
     for (int x = 0; x < 12; x++) {
-        on += d.At(x, 0) == kBlack;
+        on += d.At(x, 0) == c_crBlack;
         gap += d.At(x, 0) == RGB(0, 255, 0);
     }
     EXPECT_GT(on, 0);
     EXPECT_EQ(on + gap, 12);
     SetBkMode(d.hdc, TRANSPARENT);
-    line(d.hdc, 0, 1, 12, 1);
+    DrawLine(d.hdc, 0, 1, 12, 1);
     int white = 0;
     for (int x = 0; x < 12; x++)
-        white += d.At(x, 1) == kWhite;
+        white += d.At(x, 1) == c_crWhite;
     EXPECT_EQ(white, gap);
     SelectObject(d.hdc, old);
     DeleteObject(dot);
@@ -263,12 +263,12 @@ TEST(Lines, XorAndNotRasterOperations)
     DibDc d(8, 2, RGB(0x0F, 0xF0, 0x55));
     SelectObject(d.hdc, GetStockObject(WHITE_PEN));
     SetROP2(d.hdc, R2_XORPEN);
-    line(d.hdc, 0, 0, 2, 0);
+    DrawLine(d.hdc, 0, 0, 2, 0);
     EXPECT_EQ(d.At(0, 0), RGB(0xF0, 0x0F, 0xAA));
-    line(d.hdc, 0, 0, 2, 0);
+    DrawLine(d.hdc, 0, 0, 2, 0);
     EXPECT_EQ(d.At(0, 0), RGB(0x0F, 0xF0, 0x55));
     SetROP2(d.hdc, R2_NOT);
-    line(d.hdc, 0, 1, 2, 1);
+    DrawLine(d.hdc, 0, 1, 2, 1);
     EXPECT_EQ(d.At(1, 1), RGB(0xF0, 0x0F, 0xAA));
 }
 

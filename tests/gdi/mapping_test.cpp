@@ -22,7 +22,7 @@ struct MapCase {
     POINT in, out;
 };
 
-void applyPage(HDC hdc, const Page& p)
+void ApplyPage(HDC hdc, const Page& p)
 {
     SetMapMode(hdc, p.mode);
     SetWindowExtEx(hdc, p.wndExt.cx, p.wndExt.cy, nullptr);
@@ -31,7 +31,7 @@ void applyPage(HDC hdc, const Page& p)
     SetViewportOrgEx(hdc, p.vpOrg.x, p.vpOrg.y, nullptr);
 }
 
-POINT lpToDp(HDC hdc, POINT p)
+POINT LpToDp(HDC hdc, POINT p)
 {
     EXPECT_TRUE(LPtoDP(hdc, &p, 1));
     return p;
@@ -52,8 +52,8 @@ TEST(Mapping, PageMappingTable)
     };
     for (const MapCase& c : cases) {
         DibDc d(2, 2);
-        applyPage(d.hdc, c.page);
-        POINT p = lpToDp(d.hdc, c.in);
+        ApplyPage(d.hdc, c.page);
+        POINT p = LpToDp(d.hdc, c.in);
         EXPECT_EQ(p.x, c.out.x) << c.name;
         EXPECT_EQ(p.y, c.out.y) << c.name;
         POINT back = c.out;
@@ -76,7 +76,7 @@ TEST(Mapping, AnisotropicAfterTextKeepsOneToOne)
     EXPECT_EQ(w.cy, 1);
     EXPECT_EQ(v.cx, 1);
     EXPECT_EQ(v.cy, 1);
-    POINT p = lpToDp(d.hdc, {7, -9});
+    POINT p = LpToDp(d.hdc, {7, -9});
     EXPECT_EQ(p.x, 7);
     EXPECT_EQ(p.y, -9);
 }
@@ -117,7 +117,7 @@ TEST(Mapping, FixedModesIgnoreExtentsAndSetTheirOwn)
 
     SetMapMode(d.hdc, MM_LOMETRIC);
     // 100 units of 0.1 mm up is about 38 pixels up at 96 dpi.
-    POINT p = lpToDp(d.hdc, {100, 100});
+    POINT p = LpToDp(d.hdc, {100, 100});
     EXPECT_NEAR(p.x, 38, 1);
     EXPECT_NEAR(p.y, -38, 1);
 }
@@ -165,7 +165,7 @@ TEST(Mapping, ZeroExtentsAreRefused)
     EXPECT_EQ(w.cy, 4);
     EXPECT_EQ(v.cx, 2);
     EXPECT_EQ(v.cy, 2);
-    POINT p = lpToDp(d.hdc, {10, 10});
+    POINT p = LpToDp(d.hdc, {10, 10});
     EXPECT_EQ(p.x, 5);
 }
 
@@ -175,12 +175,12 @@ TEST(Mapping, IsotropicKeepsUnitsEqualOnBothAxes)
     SetMapMode(d.hdc, MM_ISOTROPIC);
     SetWindowExtEx(d.hdc, 100, 100, nullptr);
     SetViewportExtEx(d.hdc, 200, -400, nullptr);
-    POINT p = lpToDp(d.hdc, {10, 10});
+    POINT p = LpToDp(d.hdc, {10, 10});
     EXPECT_EQ(p.x, 20);
     EXPECT_EQ(p.y, -20);
 }
 
-XFORM xform(FLOAT m11, FLOAT m12, FLOAT m21, FLOAT m22, FLOAT dx, FLOAT dy)
+XFORM Xform(FLOAT m11, FLOAT m12, FLOAT m21, FLOAT m22, FLOAT dx, FLOAT dy)
 {
     XFORM x = {m11, m12, m21, m22, dx, dy};
     return x;
@@ -199,19 +199,19 @@ TEST(Mapping, WorldTransformComposesBeforeThePage)
     const Page scaled = {MM_ANISOTROPIC, {1, 1}, {2, 2}, {0, 0}, {100, 100}};
     const Page twoThirds = {MM_ANISOTROPIC, {3, 3}, {2, 2}, {-150, -150}, {0, 0}};
     const WorldCase cases[] = {
-        {"rotate 90", xform(0, 1, -1, 0, 0, 0), text, {10, 0}, {0, 10}},
-        {"rotate 90, y axis", xform(0, 1, -1, 0, 0, 0), text, {0, 10}, {-10, 0}},
-        {"rotate then page", xform(0, 1, -1, 0, 0, 0), scaled, {10, 0}, {100, 120}},
-        {"shear", xform(1, 0, 0.5f, 1, 0, 0), text, {0, 10}, {5, 10}},
-        {"offsets are logical", xform(2, 0, 0, 2, 5, -5), scaled, {1, 1}, {114, 94}},
-        {"world then 2:3 page", xform(1, 0, 0, 1, 150, 0), twoThirds, {0, 0}, {200, 100}},
+        {"rotate 90", Xform(0, 1, -1, 0, 0, 0), text, {10, 0}, {0, 10}},
+        {"rotate 90, y axis", Xform(0, 1, -1, 0, 0, 0), text, {0, 10}, {-10, 0}},
+        {"rotate then page", Xform(0, 1, -1, 0, 0, 0), scaled, {10, 0}, {100, 120}},
+        {"shear", Xform(1, 0, 0.5f, 1, 0, 0), text, {0, 10}, {5, 10}},
+        {"offsets are logical", Xform(2, 0, 0, 2, 5, -5), scaled, {1, 1}, {114, 94}},
+        {"world then 2:3 page", Xform(1, 0, 0, 1, 150, 0), twoThirds, {0, 0}, {200, 100}},
     };
     for (const WorldCase& c : cases) {
         DibDc d(2, 2);
-        applyPage(d.hdc, c.page);
+        ApplyPage(d.hdc, c.page);
         ASSERT_EQ(SetGraphicsMode(d.hdc, GM_ADVANCED), GM_COMPATIBLE) << c.name;
         ASSERT_TRUE(SetWorldTransform(d.hdc, &c.world)) << c.name;
-        POINT p = lpToDp(d.hdc, c.in);
+        POINT p = LpToDp(d.hdc, c.in);
         EXPECT_EQ(p.x, c.out.x) << c.name;
         EXPECT_EQ(p.y, c.out.y) << c.name;
         POINT back = c.out;
@@ -224,11 +224,11 @@ TEST(Mapping, WorldTransformComposesBeforeThePage)
 TEST(Mapping, WorldTransformIsRefusedInCompatibleMode)
 {
     DibDc d(2, 2);
-    XFORM x = xform(2, 0, 0, 2, 0, 0);
+    XFORM x = Xform(2, 0, 0, 2, 0, 0);
     EXPECT_FALSE(SetWorldTransform(d.hdc, &x));
     EXPECT_FALSE(ModifyWorldTransform(d.hdc, &x, MWT_RIGHTMULTIPLY));
     EXPECT_FALSE(ModifyWorldTransform(d.hdc, nullptr, MWT_IDENTITY));
-    POINT p = lpToDp(d.hdc, {3, 3});
+    POINT p = LpToDp(d.hdc, {3, 3});
     EXPECT_EQ(p.x, 3);
 }
 
@@ -237,12 +237,12 @@ TEST(Mapping, RefusedTransformsKeepTheOldOne)
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const XFORM bad[] = {
-        xform(inf, 0, 0, 1, 0, 0), xform(1, 0, 0, 1, -inf, 0), xform(nan, 0, 0, 1, 0, 0), xform(1, 0, 0, 1, 0, nan),
-        xform(1, 2, 2, 4, 0, 0),   xform(0, 0, 0, 0, 0, 0),    xform(0, 0, 0, 1, 5, 5),
+        Xform(inf, 0, 0, 1, 0, 0), Xform(1, 0, 0, 1, -inf, 0), Xform(nan, 0, 0, 1, 0, 0), Xform(1, 0, 0, 1, 0, nan),
+        Xform(1, 2, 2, 4, 0, 0),   Xform(0, 0, 0, 0, 0, 0),    Xform(0, 0, 0, 1, 5, 5),
     };
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
-    XFORM good = xform(2, 0, 0, 3, 1, 1);
+    XFORM good = Xform(2, 0, 0, 3, 1, 1);
     ASSERT_TRUE(SetWorldTransform(d.hdc, &good));
     for (const XFORM& x : bad) {
         EXPECT_FALSE(SetWorldTransform(d.hdc, &x)) << x.eM11 << " " << x.eDx;
@@ -253,7 +253,7 @@ TEST(Mapping, RefusedTransformsKeepTheOldOne)
         EXPECT_EQ(cur.eDx, 1.0f);
     }
     // A multiply that turns singular is refused as well.
-    XFORM flat = xform(1, 0, 0, 0, 0, 0);
+    XFORM flat = Xform(1, 0, 0, 0, 0, 0);
     EXPECT_FALSE(ModifyWorldTransform(d.hdc, &flat, MWT_LEFTMULTIPLY));
     XFORM cur;
     GetWorldTransform(d.hdc, &cur);
@@ -264,7 +264,7 @@ TEST(Mapping, ModifyWorldTransformMultiplyOrders)
 {
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
-    XFORM translate = xform(1, 0, 0, 1, 10, 0), scale = xform(2, 0, 0, 2, 0, 0);
+    XFORM translate = Xform(1, 0, 0, 1, 10, 0), scale = Xform(2, 0, 0, 2, 0, 0);
     XFORM got;
 
     // Left: the new transform applies first (scale, then translate).
@@ -273,7 +273,7 @@ TEST(Mapping, ModifyWorldTransformMultiplyOrders)
     GetWorldTransform(d.hdc, &got);
     EXPECT_EQ(got.eM11, 2.0f);
     EXPECT_EQ(got.eDx, 10.0f);
-    POINT p = lpToDp(d.hdc, {1, 0});
+    POINT p = LpToDp(d.hdc, {1, 0});
     EXPECT_EQ(p.x, 12);
 
     // Right: the current one applies first (translate, then scale).
@@ -282,7 +282,7 @@ TEST(Mapping, ModifyWorldTransformMultiplyOrders)
     GetWorldTransform(d.hdc, &got);
     EXPECT_EQ(got.eM11, 2.0f);
     EXPECT_EQ(got.eDx, 20.0f);
-    p = lpToDp(d.hdc, {1, 0});
+    p = LpToDp(d.hdc, {1, 0});
     EXPECT_EQ(p.x, 22);
 
     ASSERT_TRUE(ModifyWorldTransform(d.hdc, nullptr, MWT_IDENTITY));
@@ -293,7 +293,7 @@ TEST(Mapping, ModifyWorldTransformMultiplyOrders)
 
 TEST(Mapping, CombineTransformAppliesTheFirstThenTheSecond)
 {
-    XFORM rot = xform(0, 1, -1, 0, 0, 0), move = xform(1, 0, 0, 1, 5, 7), out;
+    XFORM rot = Xform(0, 1, -1, 0, 0, 0), move = Xform(1, 0, 0, 1, 5, 7), out;
     ASSERT_TRUE(CombineTransform(&out, &rot, &move));
     // (1,0) rotates to (0,1), then moves to (5,8).
     EXPECT_FLOAT_EQ(1 * out.eM11 + 0 * out.eM21 + out.eDx, 5.0f);
@@ -308,13 +308,84 @@ TEST(Mapping, CompatibleModeIsRefusedWhileTheWorldIsNotIdentity)
 {
     DibDc d(2, 2);
     SetGraphicsMode(d.hdc, GM_ADVANCED);
-    XFORM x = xform(1, 0, 0, 1, 3, 0);
+    XFORM x = Xform(1, 0, 0, 1, 3, 0);
     SetWorldTransform(d.hdc, &x);
     EXPECT_EQ(SetGraphicsMode(d.hdc, GM_COMPATIBLE), 0);
     EXPECT_EQ(GetGraphicsMode(d.hdc), GM_ADVANCED);
-    XFORM id = xform(1, 0, 0, 1, 0, 0);
+    XFORM id = Xform(1, 0, 0, 1, 0, 0);
     SetWorldTransform(d.hdc, &id);
     EXPECT_EQ(SetGraphicsMode(d.hdc, GM_COMPATIBLE), GM_ADVANCED);
+}
+
+}  // namespace
+
+namespace {
+
+// Failures say why: a bad handle, or a missing output or bad argument.
+struct FailureCase {
+    const char* pszName;
+    BOOL (*pfn)(HDC hdc);
+    DWORD dwError;
+};
+
+const HDC c_hdcBad = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x7FFF1234));
+
+const FailureCase c_rgFailures[] = {
+    {"GetWindowExtEx no output", [](HDC hdc) { return GetWindowExtEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetViewportExtEx no output", [](HDC hdc) { return GetViewportExtEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetWindowOrgEx no output", [](HDC hdc) { return GetWindowOrgEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetViewportOrgEx no output", [](HDC hdc) { return GetViewportOrgEx(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"GetWorldTransform no output", [](HDC hdc) { return GetWorldTransform(hdc, nullptr); }, ERROR_INVALID_PARAMETER},
+    {"LPtoDP no points", [](HDC hdc) { return LPtoDP(hdc, nullptr, 1); }, ERROR_INVALID_PARAMETER},
+    {"DPtoLP no points", [](HDC hdc) { return DPtoLP(hdc, nullptr, 2); }, ERROR_INVALID_PARAMETER},
+    {"LPtoDP negative count",
+     [](HDC hdc) {
+         POINT pt = {0, 0};
+         return LPtoDP(hdc, &pt, -1);
+     },
+     ERROR_INVALID_PARAMETER},
+    {"SetGraphicsMode bad mode", [](HDC hdc) { return BOOL(SetGraphicsMode(hdc, 3)); }, ERROR_INVALID_PARAMETER},
+    {"GetWindowExtEx bad handle",
+     [](HDC) {
+         SIZE sz;
+         return GetWindowExtEx(c_hdcBad, &sz);
+     },
+     ERROR_INVALID_HANDLE},
+    {"GetWorldTransform bad handle",
+     [](HDC) {
+         XFORM xf;
+         return GetWorldTransform(c_hdcBad, &xf);
+     },
+     ERROR_INVALID_HANDLE},
+    {"LPtoDP bad handle",
+     [](HDC) {
+         POINT pt = {0, 0};
+         return LPtoDP(c_hdcBad, &pt, 1);
+     },
+     ERROR_INVALID_HANDLE},
+};
+
+TEST(Mapping, FailuresSetTheirError)
+{
+    DibDc d(2, 2);
+    for (const FailureCase& c : c_rgFailures) {
+        SetLastError(0);
+        EXPECT_FALSE(c.pfn(d.hdc)) << c.pszName;
+        EXPECT_EQ(GetLastError(), c.dwError) << c.pszName;
+    }
+    // Nothing to convert is no failure.
+    EXPECT_TRUE(LPtoDP(d.hdc, nullptr, 0));
+}
+
+TEST(Mapping, LeavingAdvancedModeUnderATransformSetsInvalidParameter)
+{
+    DibDc d(2, 2);
+    SetGraphicsMode(d.hdc, GM_ADVANCED);
+    XFORM x = {2, 0, 0, 2, 0, 0};
+    ASSERT_TRUE(SetWorldTransform(d.hdc, &x));
+    SetLastError(0);
+    EXPECT_EQ(SetGraphicsMode(d.hdc, GM_COMPATIBLE), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 }  // namespace

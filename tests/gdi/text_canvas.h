@@ -1,4 +1,4 @@
-// A white 32-bit DIB section (top-down unless asked) in a memory DC, with the pixel queries
+// A white canvas (top-down unless asked), with the pixel queries
 // the font and text tests make: where the yellow background cells and the
 // dark glyph ink ended up.
 #ifndef QV_TESTS_TEXT_CANVAS_H
@@ -6,36 +6,19 @@
 
 #include <windows.h>
 
+#include "dib_canvas.h"
+
 #include <string.h>
 
 struct TextCanvas {
-    static constexpr COLORREF kYellow = RGB(255, 255, 0);
+    static constexpr COLORREF c_crYellow = RGB(255, 255, 0);
 
-    TextCanvas(int width = 640, int height = 480, bool bBottomUp = false) : cx(width), cy(height), bottomUp(bBottomUp)
+    TextCanvas(int width = 640, int height = 480, bool fBottomUp = false)
+        : canvas(width, height, fBottomUp), cx(width), cy(height), fBottomUp(fBottomUp), hdc(canvas.Dc()),
+          hbm(canvas.Bitmap()), bits(canvas.Bits())
     {
-        BITMAPINFO bmi;
-        memset(&bmi, 0, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = bottomUp ? cy : -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pv = NULL;
-        hdc = CreateCompatibleDC(NULL);
-        hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-        bits = static_cast<DWORD*>(pv);
-        hbmOld = SelectObject(hdc, hbm);
         Clear();
     }
-    ~TextCanvas()
-    {
-        SelectObject(hdc, hbmOld);
-        DeleteObject(hbm);
-        DeleteDC(hdc);
-    }
-    TextCanvas(const TextCanvas&) = delete;
-    TextCanvas& operator=(const TextCanvas&) = delete;
 
     void Clear()
     {
@@ -44,7 +27,7 @@ struct TextCanvas {
     }
 
     // The pixel at (x, y), y counted from the top whatever the row order.
-    DWORD At(int x, int y) const { return bits[(bottomUp ? cy - 1 - y : y) * cx + x] & 0xFFFFFF; }
+    DWORD At(int x, int y) const { return canvas.Pixel(x, y); }
     BYTE R(int x, int y) const { return BYTE(At(x, y) >> 16); }
     BYTE G(int x, int y) const { return BYTE(At(x, y) >> 8); }
     BYTE B(int x, int y) const { return BYTE(At(x, y)); }
@@ -116,7 +99,7 @@ struct TextCanvas {
             return FALSE;
         HGDIOBJ old = SelectObject(hdc, hf);
         SetBkMode(hdc, OPAQUE);
-        SetBkColor(hdc, kYellow);
+        SetBkColor(hdc, c_crYellow);
         SetTextColor(hdc, RGB(0, 0, 0));
         BOOL ok = TextOutA(hdc, x, y, text, lstrlenA(text));
         SelectObject(hdc, old);
@@ -125,12 +108,12 @@ struct TextCanvas {
         return ok;
     }
 
+    DibCanvas canvas;
     int cx, cy;
-    bool bottomUp;
-    HDC hdc = NULL;
-    HBITMAP hbm = NULL;
-    HGDIOBJ hbmOld = NULL;
-    DWORD* bits = NULL;
+    bool fBottomUp;
+    HDC hdc;
+    HBITMAP hbm;
+    DWORD* bits;
 };
 
 // Selects a new font into hdc for a scope and deletes it afterwards.

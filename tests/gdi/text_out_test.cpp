@@ -7,24 +7,24 @@
 namespace {
 
 // "ABCabc," in Arial at -50: 197 x 56 pixels, ascent 45, descent 11.
-constexpr LONG kWidth = 197, kAscent = 45, kDescent = 11;
+constexpr LONG c_cxText = 197, c_cyAscent = 45, c_cyDescent = 11;
 
 struct AlignCase {
     const char* name;
     UINT align;
-    RECT box;  // expected yellow cell box for the reference point (kX, kY)
+    RECT box;  // expected yellow cell box for the reference point (c_x, c_y)
 };
 
-constexpr LONG kX = 250, kY = 100;
+constexpr LONG c_x = 250, c_y = 100;
 
-const AlignCase kAligns[] = {
-    {"top_left", TA_TOP | TA_LEFT, {kX, kY, kX + kWidth, kY + kAscent + kDescent}},
-    {"baseline_left", TA_BASELINE | TA_LEFT, {kX, kY - kAscent, kX + kWidth, kY + kDescent}},
-    {"bottom_left", TA_BOTTOM | TA_LEFT, {kX, kY - kAscent - kDescent, kX + kWidth, kY}},
-    {"top_right", TA_TOP | TA_RIGHT, {kX - kWidth, kY, kX, kY + kAscent + kDescent}},
+const AlignCase c_rgAligns[] = {
+    {"top_left", TA_TOP | TA_LEFT, {c_x, c_y, c_x + c_cxText, c_y + c_cyAscent + c_cyDescent}},
+    {"baseline_left", TA_BASELINE | TA_LEFT, {c_x, c_y - c_cyAscent, c_x + c_cxText, c_y + c_cyDescent}},
+    {"bottom_left", TA_BOTTOM | TA_LEFT, {c_x, c_y - c_cyAscent - c_cyDescent, c_x + c_cxText, c_y}},
+    {"top_right", TA_TOP | TA_RIGHT, {c_x - c_cxText, c_y, c_x, c_y + c_cyAscent + c_cyDescent}},
     {"baseline_center",
      TA_BASELINE | TA_CENTER,
-     {kX - kWidth / 2, kY - kAscent, kX - kWidth / 2 + kWidth, kY + kDescent}},
+     {c_x - c_cxText / 2, c_y - c_cyAscent, c_x - c_cxText / 2 + c_cxText, c_y + c_cyDescent}},
 };
 
 class Alignment : public testing::TestWithParam<AlignCase> {};
@@ -34,7 +34,7 @@ TEST_P(Alignment, PutsTheCellAtTheReferencePoint)
     const AlignCase& a = GetParam();
     TextCanvas c(500, 300);
     SetTextAlign(c.hdc, a.align);
-    ASSERT_TRUE(c.Draw(kX, kY, "ABCabc,"));
+    ASSERT_TRUE(c.Draw(c_x, c_y, "ABCabc,"));
     RECT y = c.YellowBox();
     EXPECT_EQ(y.left, a.box.left);
     EXPECT_EQ(y.top, a.box.top);
@@ -47,12 +47,12 @@ TEST_P(Alignment, PutsTheCellAtTheReferencePoint)
     EXPECT_LE(ink.right, y.right);
     EXPECT_GE(ink.top, y.top);
     EXPECT_LE(ink.bottom, y.bottom);
-    LONG baseline = y.top + kAscent;
+    LONG baseline = y.top + c_cyAscent;
     EXPECT_NEAR(ink.top, baseline - 36, 2);  // the ascender of 'b', 1484/2048 em
     EXPECT_GT(ink.bottom, baseline + 3);     // the comma's tail
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Alignment, testing::ValuesIn(kAligns),
+INSTANTIATE_TEST_SUITE_P(Table, Alignment, testing::ValuesIn(c_rgAligns),
                          [](const testing::TestParamInfo<AlignCase>& i) { return std::string(i.param.name); });
 
 TEST(TextOut, OpaqueFillsTheCellsWithTheBackgroundColour)
@@ -79,14 +79,14 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText)
 {
     for (LONG esc : {0, 450}) {
         SCOPED_TRACE(esc);
-        TextCanvas topDown(400, 300), bottomUp(400, 300, true);
-        ASSERT_TRUE(topDown.Draw(100, 150, "ABCabc,", -50, esc));
-        ASSERT_TRUE(bottomUp.Draw(100, 150, "ABCabc,", -50, esc));
-        EXPECT_GT(bottomUp.Count(&TextCanvas::IsInk), 500);
+        TextCanvas fTopDown(400, 300), fBottomUp(400, 300, true);
+        ASSERT_TRUE(fTopDown.Draw(100, 150, "ABCabc,", -50, esc));
+        ASSERT_TRUE(fBottomUp.Draw(100, 150, "ABCabc,", -50, esc));
+        EXPECT_GT(fBottomUp.Count(&TextCanvas::IsInk), 500);
         // Pixel-centre sampling meets a mirrored edge a little differently.
         for (bool ink : {false, true}) {
-            RECT a = ink ? topDown.InkBox() : topDown.YellowBox();
-            RECT b = ink ? bottomUp.InkBox() : bottomUp.YellowBox();
+            RECT a = ink ? fTopDown.InkBox() : fTopDown.YellowBox();
+            RECT b = ink ? fBottomUp.InkBox() : fBottomUp.YellowBox();
             EXPECT_NEAR(a.left, b.left, 1);
             EXPECT_NEAR(a.top, b.top, 1);
             EXPECT_NEAR(a.right, b.right, 1);
@@ -97,14 +97,15 @@ TEST(TextOut, BottomUpSurfaceShowsTheSameText)
         // carry the ink alone: yellow and white differ only in blue); level
         // text matches in every channel.
         int cInkDiffs = 0, cDiffs = 0;
-        for (int y = 0; y < topDown.cy; y++)
-            for (int x = 0; x < topDown.cx; x++) {
-                cInkDiffs += topDown.R(x, y) != bottomUp.R(x, y) || topDown.G(x, y) != bottomUp.G(x, y);
-                cDiffs += topDown.At(x, y) != bottomUp.At(x, y);
+        for (int y = 0; y < fTopDown.cy; y++)
+            for (int x = 0; x < fTopDown.cx; x++) {
+                cInkDiffs += fTopDown.R(x, y) != fBottomUp.R(x, y) || fTopDown.G(x, y) != fBottomUp.G(x, y);
+                cDiffs += fTopDown.At(x, y) != fBottomUp.At(x, y);
             }
         EXPECT_EQ(cInkDiffs, 0);
-        if (esc == 0)
+        if (esc == 0) {
             EXPECT_EQ(cDiffs, 0);
+        }
     }
 }
 
@@ -167,8 +168,8 @@ TEST(TextOut, TransparentDrawsOnlyTheGlyphs)
     RECT ink = c.InkBox();
     EXPECT_GE(ink.left, 20);
     EXPECT_GE(ink.top, 30);
-    EXPECT_LE(ink.right, 20 + kWidth);
-    EXPECT_LE(ink.bottom, 30 + kAscent + kDescent);
+    EXPECT_LE(ink.right, 20 + c_cxText);
+    EXPECT_LE(ink.bottom, 30 + c_cyAscent + c_cyDescent);
 }
 
 TEST(TextOut, UsesTheTextColour)
@@ -206,7 +207,7 @@ TEST(TextOut, NonAntialiasedQualityDrawsOnlyTextAndBackgroundColours)
         lstrcpyA(lf.lfFaceName, "Arial");
         HFONT hf = CreateFontIndirectA(&lf);
         HGDIOBJ old = SelectObject(c.hdc, hf);
-        SetBkColor(c.hdc, TextCanvas::kYellow);
+        SetBkColor(c.hdc, TextCanvas::c_crYellow);
         ASSERT_TRUE(TextOutA(c.hdc, 10, 10, "ABCabc,", 7));
         SelectObject(c.hdc, old);
         DeleteObject(hf);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr LONG kWidth = 197, kCell = 56;  // "ABCabc," in Arial at -50
+constexpr LONG c_cxText = 197, c_cyCell = 56;  // "ABCabc," in Arial at -50
 
 struct EscapementCase {
     const char* name;
@@ -18,14 +18,14 @@ struct EscapementCase {
 
 // Counter-clockwise on screen: 900 reads upwards with the cell to the right
 // of the reference point's vertical, 1800 upside down to the left, and so on.
-const EscapementCase kEscapements[] = {
-    {"e0", 0, {300, 250, 300 + kWidth, 250 + kCell}},
-    {"e900", 900, {300, 250 - kWidth, 300 + kCell, 250}},
-    {"e1800", 1800, {300 - kWidth, 250 - kCell, 300, 250}},
-    {"e2700", 2700, {300 - kCell, 250, 300, 250 + kWidth}},
-    {"minus900", -900, {300 - kCell, 250, 300, 250 + kWidth}},
-    {"e3600", 3600, {300, 250, 300 + kWidth, 250 + kCell}},
-    {"many_turns_plus_900", 3600 * 500000 + 900, {300, 250 - kWidth, 300 + kCell, 250}},
+const EscapementCase c_rgEscapements[] = {
+    {"e0", 0, {300, 250, 300 + c_cxText, 250 + c_cyCell}},
+    {"e900", 900, {300, 250 - c_cxText, 300 + c_cyCell, 250}},
+    {"e1800", 1800, {300 - c_cxText, 250 - c_cyCell, 300, 250}},
+    {"e2700", 2700, {300 - c_cyCell, 250, 300, 250 + c_cxText}},
+    {"minus900", -900, {300 - c_cyCell, 250, 300, 250 + c_cxText}},
+    {"e3600", 3600, {300, 250, 300 + c_cxText, 250 + c_cyCell}},
+    {"many_turns_plus_900", 3600 * 500000 + 900, {300, 250 - c_cxText, 300 + c_cyCell, 250}},
     {"int_min", -2147483647 - 1, {0, 0, 0, 0}},  // 275.2 degrees: corners computed below
 };
 
@@ -50,8 +50,8 @@ TEST_P(Escapement, TurnsTextAndCellAboutTheReferencePoint)
             // The cell's corners, its top-left one on the reference point.
             double a = 275.2 * 3.14159265358979 / 180;
             double ex = cos(a), ey = -sin(a), fx = -sin(a), fy = -cos(a);
-            double xs[4] = {0, kWidth * ex, kWidth * ex - kCell * fx, -kCell * fx};
-            double ys[4] = {0, kWidth * ey, kWidth * ey - kCell * fy, -kCell * fy};
+            double xs[4] = {0, c_cxText * ex, c_cxText * ex - c_cyCell * fx, -c_cyCell * fx};
+            double ys[4] = {0, c_cxText * ey, c_cxText * ey - c_cyCell * fy, -c_cyCell * fy};
             double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
             for (int i = 0; i < 4; i++) {
                 x0 = fmin(x0, 300 + xs[i]), x1 = fmax(x1, 300 + xs[i]);
@@ -70,7 +70,7 @@ TEST_P(Escapement, TurnsTextAndCellAboutTheReferencePoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Escapement, testing::ValuesIn(kEscapements),
+INSTANTIATE_TEST_SUITE_P(Table, Escapement, testing::ValuesIn(c_rgEscapements),
                          [](const testing::TestParamInfo<EscapementCase>& i) { return std::string(i.param.name); });
 
 TEST(TextTransform, ThirtyDegreesKeepsTheCellCornerOnTheReferencePoint)
@@ -80,14 +80,14 @@ TEST(TextTransform, ThirtyDegreesKeepsTheCellCornerOnTheReferencePoint)
     // The top-left corner is the reference point; top-right lies up the baseline.
     EXPECT_TRUE(c.IsYellow(302, 251) || c.IsInk(302, 251));
     double a = 30 * 3.14159265358979 / 180;
-    int tx = int(300 + (kWidth - 4) * cos(a)), ty = int(250 - (kWidth - 4) * sin(a) + 2);
+    int tx = int(300 + (c_cxText - 4) * cos(a)), ty = int(250 - (c_cxText - 4) * sin(a) + 2);
     EXPECT_FALSE(c.IsWhite(tx, ty));
     EXPECT_TRUE(c.IsWhite(298, 248));
     RECT y = c.YellowBox();
-    EXPECT_NEAR(y.top, 250 - kWidth * sin(a), 2);
-    EXPECT_NEAR(y.bottom, 250 + kCell * cos(a), 2);
+    EXPECT_NEAR(y.top, 250 - c_cxText * sin(a), 2);
+    EXPECT_NEAR(y.bottom, 250 + c_cyCell * cos(a), 2);
     EXPECT_NEAR(y.left, 300, 1);
-    EXPECT_NEAR(y.right, 300 + kWidth * cos(a) + kCell * sin(a), 2);
+    EXPECT_NEAR(y.right, 300 + c_cxText * cos(a) + c_cyCell * sin(a), 2);
 }
 
 // Under an identity world transform, advanced mode draws exactly what
@@ -161,7 +161,7 @@ TEST(TextTransform, PageScaleSetsTheCharacterHeight)
         EXPECT_EQ(y.left, origin);
         EXPECT_EQ(y.top, origin);
         EXPECT_EQ(y.bottom - y.top, k.cellPx);
-        EXPECT_NEAR(y.right - y.left, kWidth * k.vp / k.wnd, 3);
+        EXPECT_NEAR(y.right - y.left, c_cxText * k.vp / k.wnd, 3);
         // The tallest ink (the ascender of 'b') follows the em: 1484/2048 of 50, 75 and 33 px.
         RECT ink = c.InkBox();
         double em = k.wnd == 300 ? 33 : 50.0 * k.vp / k.wnd;
@@ -187,13 +187,13 @@ TEST(TextTransform, FlippedPageMirrorsOnlyInAdvancedMode)
     EXPECT_TRUE(compat.SameAs(plain));
     RECT y = advanced.YellowBox();
     EXPECT_EQ(y.left, 100);
-    EXPECT_EQ(y.top, 150 - kCell);
+    EXPECT_EQ(y.top, 150 - c_cyCell);
     EXPECT_EQ(y.bottom, 150);
     // Row r of the mirrored text is row (299 - r) of the upright one, give or
     // take anti-aliasing.
     int differ = 0;
-    for (int py = 150 - kCell; py < 150; py++)
-        for (int px = 100; px < 100 + kWidth; px++)
+    for (int py = 150 - c_cyCell; py < 150; py++)
+        for (int px = 100; px < 100 + c_cxText; px++)
             differ += advanced.IsInk(px, py) != plain.IsInk(px, 150 + (150 - 1 - py));
     EXPECT_LT(differ, 60);
 }
@@ -209,8 +209,8 @@ TEST(TextTransform, WorldScaleOfTwoDoublesTheText)
     RECT y = c.YellowBox();
     EXPECT_EQ(y.left, 50);
     EXPECT_EQ(y.top, 50);
-    EXPECT_NEAR(y.bottom - y.top, 2 * kCell, 1);
-    EXPECT_NEAR(y.right - y.left, 2 * kWidth, 4);
+    EXPECT_NEAR(y.bottom - y.top, 2 * c_cyCell, 1);
+    EXPECT_NEAR(y.right - y.left, 2 * c_cxText, 4);
 }
 
 TEST(TextTransform, WorldTranslationMovesTheText)

@@ -2,9 +2,9 @@
 // exits with status 1.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
+#include "process_run.h"
+
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <string>
 
@@ -21,19 +21,13 @@ Outcome RunProgram(const std::string& strEnv)
     // which is not the program's line.
     const char* pszLsan = getenv("LSAN_OPTIONS");
     std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
-    std::string strCmd = "env -u DISPLAY -u WAYLAND_DISPLAY 'LSAN_OPTIONS=" + strLsan + "' " + strEnv + " '" +
-                         QV_PROGRAM + "' 2>&1 >/dev/null";
-    Outcome o{-1, ""};
-    FILE* pf = popen(strCmd.c_str(), "r");
-    if (!pf)
-        return o;
-    char rgch[512];
-    size_t cb;
-    while ((cb = fread(rgch, 1, sizeof(rgch), pf)) > 0)
-        o.strErr.append(rgch, cb);
-    int status = pclose(pf);
-    o.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    ProcessOptions options;
+    options.rgstrUnset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.rgstrSet = {"LSAN_OPTIONS=" + strLsan};
+    if (!strEnv.empty())
+        options.rgstrSet.push_back(strEnv);
+    ProcessRun run = RunProcess({QV_PROGRAM}, options);
+    return Outcome{run.nExit, run.strErr};
 }
 
 TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne)

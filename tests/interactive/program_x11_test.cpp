@@ -3,6 +3,8 @@
 // it with status 0.
 #include <gtest/gtest.h>
 
+#include "process_run.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -22,16 +24,7 @@ namespace {
 
 std::string Shell(const std::string& strCmd)
 {
-    std::string strOut;
-    FILE* pf = popen(strCmd.c_str(), "r");
-    if (!pf)
-        return strOut;
-    char rgch[4096];
-    size_t cb;
-    while ((cb = fread(rgch, 1, sizeof(rgch), pf)) > 0)
-        strOut.append(rgch, cb);
-    pclose(pf);
-    return strOut;
+    return RunShell(strCmd).strOut;
 }
 
 struct Shot {
@@ -80,6 +73,20 @@ Shot TakeShot(const std::string& strXid)
     return shot;
 }
 
+// Polls pfn until it holds, within msTimeout.
+template <class F>
+bool PollUntil(F pfn, int msTimeout)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
+    for (;;) {
+        if (pfn())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // Waits for the process to end; -1 when it did not in time.
 int WaitExit(pid_t pid, int msTimeout)
 {
@@ -108,10 +115,10 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
         strXid.pop_back();
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
     Shell("xdotool windowfocus --sync " + strXid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // 328 x 308 dialog units of 9-point Tahoma's 7 x 14 base units.
-    Shot before = TakeShot(strXid);
+    Shot before;
+    PollUntil([&] { return (before = TakeShot(strXid)).Has(0xFFFF00) && before.Has(0xF0F0F0); }, 10000);
     EXPECT_EQ(574, before.cx);
     EXPECT_EQ(539, before.cy);
     EXPECT_TRUE(before.Has(0xFFFF00)) << "no yellow text background";
@@ -121,27 +128,14 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     // yellow background with it.
     Shell("xdotool mousemove --window " + strXid + " 346 484 click 1");
     Shell("xdotool key --clearmodifiers 2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Shot after = TakeShot(strXid);
+    size_t cYellowBefore = before.Count(0xFFFF00);
+    Shot after;
+    PollUntil([&] { return (after = TakeShot(strXid)).Count(0xFFFF00) > cYellowBefore * 3 / 2; }, 10000);
     ASSERT_EQ(before.cx, after.cx);
-    EXPECT_GT(after.Count(0xFFFF00), before.Count(0xFFFF00) * 3 / 2);
+    EXPECT_GT(after.Count(0xFFFF00), cYellowBefore * 3 / 2);
 
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
-}
-
-// Polls pfn until it holds, within msTimeout.
-template <class F>
-bool PollUntil(F pfn, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    for (;;) {
-        if (pfn())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 struct XGeometry {

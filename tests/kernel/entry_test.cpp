@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
+#include "process_run.h"
 
 #include <string>
 
@@ -14,18 +13,8 @@ struct ProbeRun {
 
 ProbeRun RunProbe(const std::string& strArgs)
 {
-    std::string strCmd = std::string("'") + QV_ENTRY_PROBE + "' " + strArgs;
-    FILE* pf = popen(strCmd.c_str(), "r");
-    ProbeRun run{"", -1};
-    if (!pf)
-        return run;
-    char rgch[512];
-    size_t cb;
-    while ((cb = fread(rgch, 1, sizeof(rgch), pf)) > 0)
-        run.strOutput.append(rgch, cb);
-    int status = pclose(pf);
-    run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    ProcessRun run = RunShell(std::string("'") + QV_ENTRY_PROBE + "' " + strArgs);
+    return ProbeRun{run.strOut, run.nExit};
 }
 
 }  // namespace

@@ -267,6 +267,13 @@ TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
     EXPECT_GT(us10, 0.0);
     EXPECT_LE(us10, usMedian);
     EXPECT_LE(usMedian, us90);
-    EXPECT_EQ(CountLines(r.strOut), 1) << r.strOut;
+    // The least pixel work of the same paint, timed in the same run.
+    double usLimit = -1, ratio = -1;
+    const char* pszLimit = strstr(r.strOut.c_str(), "\nlimit median ");
+    ASSERT_NE(pszLimit, nullptr) << r.strOut;
+    ASSERT_EQ(sscanf(pszLimit + 1, "limit median %lf us; paint/limit %lf", &usLimit, &ratio), 2) << r.strOut;
+    EXPECT_GT(usLimit, 0.0);
+    EXPECT_NEAR(ratio, usMedian / usLimit, 0.01 + 0.05 * ratio) << r.strOut;
+    EXPECT_EQ(CountLines(r.strOut), 2) << r.strOut;
     EXPECT_TRUE(DirEntries().empty());
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dib_canvas.h"
+
+#include <memory>
+
 class StyleCanvas : public ::testing::Test {
 protected:
     static constexpr int kWidth = 200;
@@ -14,20 +18,11 @@ protected:
 
     void SetUp() override
     {
-        m_hdc = CreateCompatibleDC(NULL);
-        ASSERT_NE(m_hdc, nullptr);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = kWidth;
-        bmi.bmiHeader.biHeight = -kHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pv = nullptr;
-        m_hbm = CreateDIBSection(m_hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-        ASSERT_NE(m_hbm, nullptr);
-        m_bits = static_cast<DWORD*>(pv);
-        m_oldBitmap = SelectObject(m_hdc, m_hbm);
+        m_canvas = std::make_unique<DibCanvas>(kWidth, kHeight);
+        ASSERT_TRUE(m_canvas->Ok());
+        m_hdc = m_canvas->Dc();
+        m_hbm = m_canvas->Bitmap();
+        m_bits = m_canvas->Bits();
         // 9-point Tahoma at 96 DPI, the dialog's font.
         m_font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
@@ -37,12 +32,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_hdc) {
-            SelectObject(m_hdc, m_oldBitmap);
-            DeleteDC(m_hdc);
-        }
-        if (m_hbm)
-            DeleteObject(m_hbm);
+        m_canvas.reset();
         if (m_font)
             DeleteObject(m_font);
     }
@@ -120,9 +110,9 @@ protected:
         return *pFirst >= 0;
     }
 
+    std::unique_ptr<DibCanvas> m_canvas;
     HDC m_hdc = nullptr;
     HBITMAP m_hbm = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
     HFONT m_font = nullptr;
     DWORD* m_bits = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "dib_canvas.h"
 #include "recording_dialog.h"
 
 namespace {
@@ -203,17 +204,8 @@ TEST(ScreenDC, HasThirtyTwoBitsPerPixel)
 
 TEST(FillRect, PaintsWithTheBrushAndSystemColourIndices)
 {
-    BITMAPINFO bmi;
-    memset(&bmi, 0, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = 8;
-    bmi.bmiHeader.biHeight = -8;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pv;
-    HDC hdc = CreateCompatibleDC(NULL);
-    HBITMAP hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    DibCanvas canvas(8, 8);
+    HDC hdc = canvas.Dc();
     RECT rc = {0, 0, 8, 8};
     FillRect(hdc, &rc, (HBRUSH)(COLOR_HIGHLIGHT + 1));
     RECT rcPart = {2, 2, 4, 4};
@@ -223,10 +215,7 @@ TEST(FillRect, PaintsWithTheBrushAndSystemColourIndices)
     EXPECT_EQ(RGB(1, 2, 3), GetPixel(hdc, 2, 2));
     EXPECT_EQ(RGB(1, 2, 3), GetPixel(hdc, 3, 3));
     EXPECT_EQ(RGB(0, 120, 215), GetPixel(hdc, 4, 4));  // right and bottom edges excluded
-    SelectObject(hdc, hOld);
     DeleteObject(hbr);
-    DeleteObject(hbm);
-    DeleteDC(hdc);
 }
 
 TEST_F(Paint, InvalidatingTheDialogReachesTheControlsUnderTheArea)

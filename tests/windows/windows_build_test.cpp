@@ -2,6 +2,7 @@
 // subsystem, only system DLLs imported, and dialog template 1 as the only
 // resource, byte for byte what the Linux build embeds. A missing build fails.
 #include "pe_reader.h"
+#include "process_run.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +112,9 @@ TEST_P(WindowsExe, OnlyResourceIsTheDialogTheLinuxBuildEmbeds)
 // binutils reads the same files independently; the reader must agree with it.
 TEST_P(WindowsExe, ObjdumpSeesTheSameImportsAndSubsystem)
 {
-    std::string cmd = std::string(QV_OBJDUMP) + " -p '" + m_path + "' 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-        out.append(buf, n);
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    ProcessRun run = RunProcess({QV_OBJDUMP, "-p", m_path});
+    const std::string& out = run.strOut;
+    ASSERT_EQ(run.nExit, 0) << out << run.strErr;
 
     std::vector<std::string> dlls;
     const std::string tag = "DLL Name: ";

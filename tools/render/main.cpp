@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintLimit.h"
 #include "RenderArgs.h"
 #include "ScenePaint.h"
 #include "UserInput.h"
@@ -42,20 +43,41 @@ static double Percentile(const std::vector<double>& rgSorted, int nPercent)
     return rgSorted[iRank == 0 ? 0 : iRank - 1];
 }
 
+// Paints and limit runs alternate (the limit first, so the surface ends with a
+// paint), so both see the same machine.
 static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints)
 {
-    std::vector<double> rgus;
+    const char* pszWhyNot = NULL;
+    PAINTLIMIT* pLimit = CreatePaintLimit(hDlg, pSurface, &pszWhyNot);
+    std::vector<double> rgus, rgusLimit;
     rgus.reserve(cPaints);
+    rgusLimit.reserve(cPaints);
     for (int i = 0; i < cPaints; i++) {
+        if (pLimit != NULL) {
+            auto tLimit = std::chrono::steady_clock::now();
+            RunPaintLimit(pLimit);
+            auto tLimitEnd = std::chrono::steady_clock::now();
+            rgusLimit.push_back(std::chrono::duration<double, std::micro>(tLimitEnd - tLimit).count());
+        }
         auto tStart = std::chrono::steady_clock::now();
-        if (!PaintScene(hDlg, pSurface))
+        if (!PaintScene(hDlg, pSurface)) {
+            DestroyPaintLimit(pLimit);
             return FALSE;
+        }
         auto tEnd = std::chrono::steady_clock::now();
         rgus.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     }
+    DestroyPaintLimit(pLimit);
     std::sort(rgus.begin(), rgus.end());
     printf("%d paints of %dx%d: median %.1f us, p10 %.1f us, p90 %.1f us\n", cPaints, pSurface->cx, pSurface->cy,
            Percentile(rgus, 50), Percentile(rgus, 10), Percentile(rgus, 90));
+    if (pLimit == NULL) {
+        printf("limit: none (%s)\n", pszWhyNot);
+        return TRUE;
+    }
+    std::sort(rgusLimit.begin(), rgusLimit.end());
+    double usLimit = Percentile(rgusLimit, 50);
+    printf("limit median %.1f us; paint/limit %.2f\n", usLimit, Percentile(rgus, 50) / usLimit);
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 /* How USER reaches a display. The driver is named once (the process entry
-   names "sdl", tests name "null") and opened only when a window must be seen
-   or input awaited, so a program that never shows a window needs none. */
+   names "sdl", tests name "null") and opened only when a top-level window is
+   made or input awaited, so a program that makes no window needs none. */
 #ifndef QV_LAYER_USER_DISPLAY_H
 #define QV_LAYER_USER_DISPLAY_H
 #include <windef.h>
@@ -11,6 +11,13 @@ QV_EXTERN_C_BEGIN
    stay unseen and an empty queue ends a message loop at once. A driver
    already opened with LayerDisplayOpen is used as it is. */
 void LayerUseDisplay(const char* pszDriver);
+
+/* Why the driver named with LayerUseDisplay could not be opened, in one
+   line; NULL while it has not failed. Once it has, creating a top-level
+   window fails (ERROR_ACCESS_DENIED), so CreateWindowExA and
+   CreateDialogParamA return NULL and DialogBoxParamA -1; ending the process
+   over it is the process entry's decision, not USER's. */
+const char* LayerDisplayFailure(void);
 
 /* Called whenever the thread has nothing left to do and is about to wait for
    input: every message handled, every paint done and presented. A test
