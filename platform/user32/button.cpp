@@ -132,12 +132,12 @@ void PaintPush(HWND hwnd, HDC hdc, const RECT& rc, Button* pButton, const std::s
     }
 }
 
-void Paint(HWND hwnd, Button* pButton)
+LRESULT OnPaint(HWND hwnd, Button* pButton)
 {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!hdc)
-        return;
+        return 0;
     RECT rc;
     GetClientRect(hwnd, &rc);
     UINT type = TypeOf(hwnd);
@@ -161,15 +161,139 @@ void Paint(HWND hwnd, Button* pButton)
         StyleDrawCheckBox(hdc, &rc, &state);
     }
     EndPaint(hwnd, &ps);
+    return 0;
+}
+
+bool InClient(HWND hwnd, LPARAM lParam)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    POINT pt = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
+    return PtInRect(&rc, pt) != 0;
+}
+
+LRESULT OnGetState(const Button* pButton)
+{
+    return pButton->uCheck | (pButton->fPushed ? BST_PUSHED : 0) | (pButton->fFocus ? BST_FOCUS : 0);
+}
+
+// A disabled button takes no click.
+LRESULT OnClick(HWND hwnd)
+{
+    if (IsDisabled(hwnd))
+        return 0;
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+    return 0;
+}
+
+LRESULT OnLButtonDown(HWND hwnd, Button* pButton)
+{
+    if (IsDisabled(hwnd))
+        return 0;
+    SetFocus(hwnd);
+    SetCapture(hwnd);
+    pButton->fMouseDown = true;
+    SetPushed(hwnd, pButton, true);
+    return 0;
+}
+
+// The button shows pushed while the mouse holding it is over it.
+LRESULT OnMouseMove(HWND hwnd, Button* pButton, LPARAM lParam)
+{
+    if (pButton->fMouseDown)
+        SetPushed(hwnd, pButton, InClient(hwnd, lParam));
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, Button* pButton, LPARAM lParam)
+{
+    if (!pButton->fMouseDown)
+        return 0;
+    pButton->fMouseDown = false;
+    SetPushed(hwnd, pButton, false);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (InClient(hwnd, lParam))
+        Click(hwnd, pButton);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND hwnd, Button* pButton, HWND hwndNew)
+{
+    if (pButton->fMouseDown && hwndNew != hwnd) {
+        pButton->fMouseDown = false;
+        SetPushed(hwnd, pButton, false);
+    }
+    return 0;
+}
+
+// Space presses the button (not again while the key repeats) and its
+// release clicks it.
+LRESULT OnKeyDown(HWND hwnd, Button* pButton, WPARAM vk, LPARAM lParam)
+{
+    if (vk == VK_SPACE && !IsDisabled(hwnd) && !(lParam & (1 << 30)))
+        SetPushed(hwnd, pButton, true);
+    return 0;
+}
+
+LRESULT OnKeyUp(HWND hwnd, Button* pButton, WPARAM vk)
+{
+    if (vk == VK_SPACE && pButton->fPushed && !pButton->fMouseDown) {
+        SetPushed(hwnd, pButton, false);
+        Click(hwnd, pButton);
+    }
+    return 0;
+}
+
+LRESULT OnSetFocus(HWND hwnd, Button* pButton)
+{
+    pButton->fFocus = true;
+    InvalidateRect(hwnd, NULL, FALSE);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, Button* pButton)
+{
+    pButton->fFocus = false;
+    if (!pButton->fMouseDown)
+        SetPushed(hwnd, pButton, false);
+    InvalidateRect(hwnd, NULL, FALSE);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND hwnd)
+{
+    UINT type = TypeOf(hwnd);
+    if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (type == BS_DEFPUSHBUTTON)
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON)
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    return DLGC_BUTTON;
+}
+
+LRESULT OnSetText(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
+    InvalidateRect(hwnd, NULL, TRUE);
+    return r;
+}
+
+LRESULT OnSetFont(HWND hwnd, Button* pButton, HFONT hFont, BOOL fRedraw)
+{
+    pButton->hFont = hFont;
+    if (fRedraw)
+        InvalidateRect(hwnd, NULL, TRUE);
+    return 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Button* pButton = ButtonOf(hwnd);
-    if (msg == WM_NCCREATE)
-        pButton = AttachControlState<Button>(hwnd);
+    Button* pButton = msg == WM_NCCREATE ? AttachControlState<Button>(hwnd) : ButtonOf(hwnd);
     if (!pButton)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
@@ -179,105 +303,44 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         SetCheck(hwnd, pButton, (UINT)wParam);
         return 0;
     case BM_GETSTATE:
-        return pButton->uCheck | (pButton->fPushed ? BST_PUSHED : 0) | (pButton->fFocus ? BST_FOCUS : 0);
+        return OnGetState(pButton);
     case BM_SETSTATE:
         SetPushed(hwnd, pButton, wParam != 0);
         return 0;
     case BM_CLICK:
-        // A disabled button takes no click.
-        if (IsDisabled(hwnd))
-            return 0;
-        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
-        return 0;
+        return OnClick(hwnd);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (IsDisabled(hwnd))
-            return 0;
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        pButton->fMouseDown = true;
-        SetPushed(hwnd, pButton, true);
-        return 0;
+        return OnLButtonDown(hwnd, pButton);
     case WM_MOUSEMOVE:
-        if (pButton->fMouseDown) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            POINT pt = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
-            SetPushed(hwnd, pButton, PtInRect(&rc, pt) != 0);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!pButton->fMouseDown)
-            return 0;
-        pButton->fMouseDown = false;
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        POINT pt = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
-        SetPushed(hwnd, pButton, false);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (PtInRect(&rc, pt))
-            Click(hwnd, pButton);
-        return 0;
-    }
+        return OnMouseMove(hwnd, pButton, lParam);
+    case WM_LBUTTONUP:
+        return OnLButtonUp(hwnd, pButton, lParam);
     case WM_CAPTURECHANGED:
-        if (pButton->fMouseDown && (HWND)lParam != hwnd) {
-            pButton->fMouseDown = false;
-            SetPushed(hwnd, pButton, false);
-        }
-        return 0;
+        return OnCaptureChanged(hwnd, pButton, (HWND)lParam);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !IsDisabled(hwnd) && !(lParam & (1 << 30)))
-            SetPushed(hwnd, pButton, true);
-        return 0;
+        return OnKeyDown(hwnd, pButton, wParam, lParam);
     case WM_KEYUP:
-        if (wParam == VK_SPACE && pButton->fPushed && !pButton->fMouseDown) {
-            SetPushed(hwnd, pButton, false);
-            Click(hwnd, pButton);
-        }
-        return 0;
+        return OnKeyUp(hwnd, pButton, wParam);
     case WM_SETFOCUS:
-        pButton->fFocus = true;
-        InvalidateRect(hwnd, NULL, FALSE);
-        return 0;
+        return OnSetFocus(hwnd, pButton);
     case WM_KILLFOCUS:
-        pButton->fFocus = false;
-        if (!pButton->fMouseDown)
-            SetPushed(hwnd, pButton, false);
-        InvalidateRect(hwnd, NULL, FALSE);
-        return 0;
+        return OnKillFocus(hwnd, pButton);
     case WM_ENABLE:
         InvalidateRect(hwnd, NULL, FALSE);
         return 0;
-    case WM_GETDLGCODE: {
-        UINT type = TypeOf(hwnd);
-        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (type == BS_DEFPUSHBUTTON)
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON)
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        return DLGC_BUTTON;
-    }
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, NULL, TRUE);
-        return r;
-    }
+    case WM_GETDLGCODE:
+        return OnGetDlgCode(hwnd);
+    case WM_SETTEXT:
+        return OnSetText(hwnd, wParam, lParam);
     case WM_SETFONT:
-        pButton->hFont = (HFONT)wParam;
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, NULL, TRUE);
-        return 0;
+        return OnSetFont(hwnd, pButton, (HFONT)wParam, LOWORD(lParam));
     case WM_GETFONT:
         return (LRESULT)pButton->hFont;
     case WM_PAINT:
-        Paint(hwnd, pButton);
-        return 0;
+        return OnPaint(hwnd, pButton);
     case WM_ERASEBKGND:
-        // WM_PAINT covers the whole client area.
-        return 1;
+        return 1;  // WM_PAINT covers the whole client area
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -155,3 +155,11 @@ void CaretAfterPaint(HWND hwnd)
     if (s_caret.hwnd == hwnd && s_caret.cHide == 0)
         SetDrawn(true);
 }
+
+// The caret goes with its window; nothing is left to restore in pixels that
+// are gone.
+void CaretWindowDestroyed(HWND hwnd)
+{
+    if (s_caret.hwnd == hwnd)
+        s_caret = Caret();
+}

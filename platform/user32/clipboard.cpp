@@ -154,3 +154,11 @@ bool WriteClipboardText(HWND hwnd, const std::string& str)
     CloseClipboard();
     return f;
 }
+
+// The clipboard stays open for the thread; the handle of the window that
+// opened it is no longer one.
+void ClipboardWindowDestroyed(HWND hwnd)
+{
+    if (s_hwndOpener == hwnd)
+        s_hwndOpener = NULL;
+}

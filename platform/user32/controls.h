@@ -1,6 +1,6 @@
 // What the control classes share beyond internal.h: the parent's colours,
-// the sunken frame of a client edge, the caret's place in painting, the
-// clipboard's text, and the dropped list of a combo box.
+// the caret's place in painting, the clipboard's text, and the dropped list
+// of a combo box.
 #ifndef QV_USER32_CONTROLS_H
 #define QV_USER32_CONTROLS_H
 
@@ -27,13 +27,6 @@ T* AttachControlState(HWND hwnd)
 // WM_CTLCOLOR* to the parent, as Windows sends it before a control paints;
 // the parent's answer (DefWindowProc's by default) sets the DC's colours.
 HBRUSH SendControlColor(HWND hwnd, HDC hdc, UINT msg);
-// The frame around the client area: the 2-px sunken edge of
-// WS_EX_CLIENTEDGE and of a bordered control in a dialog, or a 1-px line.
-void DrawControlFrame(HWND hwnd);
-// How far that frame reaches into the client area (a dialog's bordered
-// control has only 1 px outside it for the 2-px edge).
-int FrameInsetInClient(HWND hwnd);
-
 // The caret is inverted pixels; a paint of its window overwrites them, so
 // the window takes it off before and puts it back after.
 void CaretBeforePaint(HWND hwnd);

@@ -92,35 +92,27 @@ bool RunModalLoop(HWND hDlg)
     return fEnded;
 }
 
-HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                        LPARAM dwInitParam)
+// The template's font (NULL for the system's) and the base units it gives.
+HFONT DialogFont(const DlgTemplate& t, int* pcxBase, int* pcyBase)
 {
-    HRSRC hrsrc = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
-    if (!hrsrc)
-        return NULL;
-    const BYTE* pb = (const BYTE*)LockResource(LoadResource(hInstance, hrsrc));
-    DlgTemplate t;
-    if (!ParseDialogTemplate(pb, SizeofResource(hInstance, hrsrc), &t)) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return NULL;
-    }
-    Wnd* pOwner = NULL;
-    if (hWndParent && !(pOwner = WndFromHandle(hWndParent)))
-        return NULL;
-
-    HFONT hFont = NULL;
-    int cxBase, cyBase;
     LONG lSystemUnits = GetDialogBaseUnits();
-    cxBase = LOWORD(lSystemUnits);
-    cyBase = HIWORD(lSystemUnits);
-    if (t.dwStyle & DS_SETFONT) {
-        hFont = CreateDialogFont(t);
-        if (hFont && !MeasureBaseUnits(hFont, &cxBase, &cyBase)) {
-            cxBase = LOWORD(lSystemUnits);
-            cyBase = HIWORD(lSystemUnits);
-        }
+    *pcxBase = LOWORD(lSystemUnits);
+    *pcyBase = HIWORD(lSystemUnits);
+    if (!(t.dwStyle & DS_SETFONT))
+        return NULL;
+    HFONT hFont = CreateDialogFont(t);
+    if (hFont && !MeasureBaseUnits(hFont, pcxBase, pcyBase)) {
+        *pcxBase = LOWORD(lSystemUnits);
+        *pcyBase = HIWORD(lSystemUnits);
     }
+    return hFont;
+}
 
+// The dialog window, hidden, its client area the template's size: centred on
+// the screen, or placed in the owner's client coordinates unless
+// DS_ABSALIGN.
+HWND CreateDialogWindow(const DlgTemplate& t, HINSTANCE hInstance, HWND hWndParent, Wnd* pOwner, int cxBase, int cyBase)
+{
     DWORD dwStyle = t.dwStyle & ~WS_VISIBLE;
     DWORD dwExStyle = t.dwExStyle | ((t.dwStyle & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     RECT rc = {0, 0, MulDiv(t.cx, cxBase, 4), MulDiv(t.cy, cyBase, 8)};
@@ -136,8 +128,81 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
         y = pt.y;
     }
     const char* pszClass = t.strClass.empty() ? "#32770" : t.strClass.c_str();
-    HWND hDlg = CreateWindowExA(dwExStyle, pszClass, t.strTitle.c_str(), dwStyle, x, y, rc.right - rc.left,
-                                rc.bottom - rc.top, hWndParent, NULL, hInstance, NULL);
+    return CreateWindowExA(dwExStyle, pszClass, t.strTitle.c_str(), dwStyle, x, y, rc.right - rc.left,
+                           rc.bottom - rc.top, hWndParent, NULL, hInstance, NULL);
+}
+
+// One control of the template, in the dialog's 3-D look: a bordered control
+// gets the sunken client edge in place of its border line.
+HWND CreateControl(HWND hDlg, const DlgItemTemplate& item, HINSTANCE hInstance, int cxBase, int cyBase)
+{
+    DWORD dwStyle = item.dwStyle | WS_CHILD, dwExStyle = item.dwExStyle | WS_EX_NOPARENTNOTIFY;
+    if (dwStyle & WS_BORDER) {
+        dwStyle &= ~WS_BORDER;
+        dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CreateWindowExA(dwExStyle, item.strClass.c_str(), item.strText.c_str(), dwStyle, MulDiv(item.x, cxBase, 4),
+                           MulDiv(item.y, cyBase, 8), MulDiv(item.cx, cxBase, 4), MulDiv(item.cy, cyBase, 8), hDlg,
+                           (HMENU)(UINT_PTR)item.id, hInstance, (LPVOID)item.pbCreateData);
+}
+
+// The template's controls with the dialog's font; false when the dialog is
+// gone (a control failed without DS_NOFAILCREATE, or a handler destroyed it).
+bool CreateControls(HWND hDlg, const DlgTemplate& t, HINSTANCE hInstance, HFONT hFont, int cxBase, int cyBase)
+{
+    for (const DlgItemTemplate& item : t.items) {
+        HWND hCtl = CreateControl(hDlg, item, hInstance, cxBase, cyBase);
+        if (!IsWindow(hDlg))
+            return false;
+        if (!hCtl) {
+            if (t.dwStyle & DS_NOFAILCREATE)
+                continue;
+            DestroyWindow(hDlg);
+            return false;
+        }
+        if (hFont)
+            SendMessageA(hCtl, WM_SETFONT, (WPARAM)hFont, FALSE);
+    }
+    return true;
+}
+
+// WM_INITDIALOG, and the focus on the first tab stop if the procedure leaves
+// it to the dialog; false when the dialog is gone.
+bool InitDialog(HWND hDlg, LPARAM dwInitParam)
+{
+    HWND hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    LRESULT fSetFocus = SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFocus, dwInitParam);
+    if (!IsWindow(hDlg))
+        return false;
+    if (fSetFocus) {
+        // The handler may have disabled or hidden the control meanwhile.
+        Wnd* pFocus = WndFromHandleQuiet(hwndFocus);
+        if (!pFocus || !IsTabStop(pFocus))
+            hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+        if (hwndFocus)
+            DlgSetFocus(hDlg, hwndFocus);
+    }
+    return true;
+}
+
+HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam)
+{
+    HRSRC hrsrc = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
+    if (!hrsrc)
+        return NULL;
+    const BYTE* pb = (const BYTE*)LockResource(LoadResource(hInstance, hrsrc));
+    DlgTemplate t;
+    if (!ParseDialogTemplate(pb, SizeofResource(hInstance, hrsrc), &t)) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return NULL;
+    }
+    Wnd* pOwner = NULL;
+    if (hWndParent && !(pOwner = WndFromHandle(hWndParent)))
+        return NULL;
+    int cxBase, cyBase;
+    HFONT hFont = DialogFont(t, &cxBase, &cyBase);
+    HWND hDlg = CreateDialogWindow(t, hInstance, hWndParent, pOwner, cxBase, cyBase);
     Wnd* pDlg = hDlg ? WndFromHandleQuiet(hDlg) : NULL;
     if (!pDlg) {
         if (hFont)
@@ -153,36 +218,8 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)lpDialogFunc);
     if (hFont)
         SendMessageA(hDlg, WM_SETFONT, (WPARAM)hFont, FALSE);
-
-    for (const DlgItemTemplate& item : t.items) {
-        HWND hCtl = CreateWindowExA(item.dwExStyle | WS_EX_NOPARENTNOTIFY, item.strClass.c_str(), item.strText.c_str(),
-                                    item.dwStyle | WS_CHILD, MulDiv(item.x, cxBase, 4), MulDiv(item.y, cyBase, 8),
-                                    MulDiv(item.cx, cxBase, 4), MulDiv(item.cy, cyBase, 8), hDlg,
-                                    (HMENU)(UINT_PTR)item.id, hInstance, (LPVOID)item.pbCreateData);
-        if (!IsWindow(hDlg))
-            return NULL;
-        if (!hCtl) {
-            if (t.dwStyle & DS_NOFAILCREATE)
-                continue;
-            DestroyWindow(hDlg);
-            return NULL;
-        }
-        if (hFont)
-            SendMessageA(hCtl, WM_SETFONT, (WPARAM)hFont, FALSE);
-    }
-
-    HWND hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
-    LRESULT fSetFocus = SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFocus, dwInitParam);
-    if (!IsWindow(hDlg))
+    if (!CreateControls(hDlg, t, hInstance, hFont, cxBase, cyBase) || !InitDialog(hDlg, dwInitParam))
         return NULL;
-    if (fSetFocus) {
-        // The handler may have disabled or hidden the control meanwhile.
-        Wnd* pFocus = WndFromHandleQuiet(hwndFocus);
-        if (!pFocus || !IsTabStop(pFocus))
-            hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
-        if (hwndFocus)
-            DlgSetFocus(hDlg, hwndFocus);
-    }
     if (t.dwStyle & WS_VISIBLE)
         ShowWindow(hDlg, SW_SHOWNORMAL);
     return IsWindow(hDlg) ? hDlg : NULL;

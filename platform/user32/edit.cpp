@@ -11,7 +11,7 @@ namespace {
 
 const int c_cchDefaultLimit = 30000;
 const int c_cchMaxLimit = 0x7FFFFFFE;
-const int c_cxMargin = 1;  // between the client edge (or frame) and the text
+const int c_cxMargin = 1;  // between the client edge and the text
 
 struct Edit {
     std::string strText;
@@ -22,6 +22,13 @@ struct Edit {
     bool fFocus = false;
     bool fMouseDown = false;
     int xScroll = 0;  // pixels of text left of the formatting rectangle
+    // The x of every boundary from the text's start, kept with the text so
+    // that placing the caret and painting cost only what they show. The
+    // extent of a text is the sum of its characters' advances, measured once
+    // per character code and font.
+    std::vector<int> rgxBoundary = std::vector<int>(1, 0);
+    int rgcxChar[256];  // -1 until measured
+    Edit() { std::fill(std::begin(rgcxChar), std::end(rgcxChar), -1); }
 };
 
 Edit* EditOf(HWND hwnd)
@@ -57,14 +64,11 @@ bool AcceptsInput(HWND hwnd)
     return !(StyleOf(hwnd) & (WS_DISABLED | ES_READONLY));
 }
 
-// Where the text goes: the client area less the frame's inner part and the
-// margins.
+// Where the text goes: the client area less the margins.
 RECT TextRect(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int d = FrameInsetInClient(hwnd);
-    InflateRect(&rc, -d, -d);
     rc.left += c_cxMargin;
     rc.right -= c_cxMargin;
     if (rc.right < rc.left)
@@ -84,6 +88,7 @@ StyleEditState ViewOf(HWND hwnd, const Edit* p)
     s.iSelEnd = p->iCaret;
     s.xScroll = p->xScroll;
     s.hFont = p->hFont;
+    s.pxBoundaries = p->rgxBoundary.data();
     return s;
 }
 
@@ -107,16 +112,91 @@ int CharX(HWND hwnd, const Edit* p, int i)
     return StyleEditCharX(dc.hdc, &rc, &s, i);
 }
 
-int TextWidth(HWND hwnd, const Edit* p)
+int TextWidth(const Edit* p)
 {
-    MeasureDC dc;
-    if (!dc.hdc || p->strText.empty())
-        return 0;
-    RECT rc = TextRect(hwnd);
-    StyleEditState s = ViewOf(hwnd, p);
-    s.fRightAlign = FALSE;
-    s.xScroll = 0;
-    return StyleEditCharX(dc.hdc, &rc, &s, s.cchText) - StyleEditCharX(dc.hdc, &rc, &s, 0);
+    return p->rgxBoundary.back();
+}
+
+// Measures the characters of the field's font as its own DC would, each
+// code once; the DC is taken only when a code is new.
+class CharWidths {
+public:
+    explicit CharWidths(Edit* p) : m_p(p) {}
+    ~CharWidths()
+    {
+        if (m_hOld)
+            SelectObject(m_hdc, m_hOld);
+        if (m_hdc)
+            ReleaseDC(NULL, m_hdc);
+    }
+    CharWidths(const CharWidths&) = delete;
+    CharWidths& operator=(const CharWidths&) = delete;
+
+    int Of(BYTE ch)
+    {
+        if (m_p->rgcxChar[ch] < 0)
+            m_p->rgcxChar[ch] = Measure((char)ch);
+        return m_p->rgcxChar[ch];
+    }
+
+private:
+    int Measure(char ch)
+    {
+        if (!m_hdc && !m_fTried) {
+            m_fTried = true;
+            m_hdc = GetDC(NULL);
+            if (m_hdc && m_p->hFont)
+                m_hOld = SelectObject(m_hdc, m_p->hFont);
+        }
+        SIZE size = {0, 0};
+        if (m_hdc)
+            GetTextExtentPoint32A(m_hdc, &ch, 1, &size);
+        return (int)size.cx;
+    }
+
+    Edit* m_p;
+    HDC m_hdc = NULL;
+    HGDIOBJ m_hOld = NULL;
+    bool m_fTried = false;
+};
+
+// Replaces cchOld characters at i by str, in the text and its boundaries.
+void Splice(Edit* p, int i, int cchOld, const std::string& str)
+{
+    p->strText.replace((size_t)i, (size_t)cchOld, str);
+    std::vector<int>& rgx = p->rgxBoundary;
+    int xFrom = rgx[(size_t)i];
+    int cxOld = rgx[(size_t)(i + cchOld)] - xFrom;
+    std::vector<int> rgxNew(str.size());
+    int x = xFrom;
+    CharWidths widths(p);
+    for (size_t k = 0; k < str.size(); k++) {
+        x += widths.Of((BYTE)str[k]);
+        rgxNew[k] = x;
+    }
+    int dx = (x - xFrom) - cxOld;
+    auto itFirst = rgx.begin() + i + 1;
+    itFirst = rgx.erase(itFirst, itFirst + cchOld);
+    itFirst = rgx.insert(itFirst, rgxNew.begin(), rgxNew.end()) + (long)rgxNew.size();
+    if (dx != 0)
+        for (auto it = itFirst; it != rgx.end(); ++it)
+            *it += dx;
+}
+
+void SetText(Edit* p, const std::string& str)
+{
+    Splice(p, 0, (int)p->strText.size(), str);
+}
+
+// A new font measures the whole text again.
+void SetFont(Edit* p, HFONT hFont)
+{
+    p->hFont = hFont;
+    std::fill(std::begin(p->rgcxChar), std::end(p->rgcxChar), -1);
+    std::string str;
+    str.swap(p->strText);
+    p->rgxBoundary.assign(1, 0);
+    SetText(p, str);
 }
 
 int LineHeight(const Edit* p)
@@ -162,7 +242,7 @@ bool ScrollToCaret(HWND hwnd, Edit* p)
 {
     RECT rc = TextRect(hwnd);
     int cxView = rc.right - rc.left;
-    int cxText = TextWidth(hwnd, p);
+    int cxText = TextWidth(p);
     int xOld = p->xScroll;
     if (cxText <= cxView) {
         p->xScroll = 0;
@@ -221,7 +301,7 @@ bool ReplaceSelection(HWND hwnd, Edit* p, const std::string& strNew)
         NotifyParent(hwnd, EN_MAXTEXT);
     if (iStart == iEnd && strInsert.empty())
         return false;
-    p->strText.replace((size_t)iStart, (size_t)(iEnd - iStart), strInsert);
+    Splice(p, iStart, iEnd - iStart, strInsert);
     p->iAnchor = p->iCaret = iStart + (int)strInsert.size();
     return true;
 }
@@ -286,147 +366,164 @@ int WordRight(const std::string& str, int i)
     return i;
 }
 
-void OnChar(HWND hwnd, Edit* p, UINT ch)
+void Backspace(HWND hwnd, Edit* p)
 {
-    if (StyleOf(hwnd) & WS_DISABLED)
-        return;
-    switch (ch) {
-    case 1:  // Ctrl+A
-        SetSelection(hwnd, p, 0, (int)p->strText.size());
-        return;
-    case 3:  // Ctrl+C
-        Copy(hwnd, p);
-        return;
-    case 22:  // Ctrl+V
-        Paste(hwnd, p);
-        return;
-    case 24:  // Ctrl+X
-        Cut(hwnd, p);
-        return;
+    if (SelStart(p) == SelEnd(p)) {
+        if (p->iCaret == 0)
+            return;
+        p->iAnchor = p->iCaret - 1;
     }
-    if (!AcceptsInput(hwnd))
-        return;
+    ReplaceSelection(hwnd, p, std::string());
+    Changed(hwnd, p);
+}
+
+// Ctrl+A, C, V and X; false for any other character.
+bool CommandChar(HWND hwnd, Edit* p, UINT ch)
+{
+    switch (ch) {
+    case 1:
+        SetSelection(hwnd, p, 0, (int)p->strText.size());
+        return true;
+    case 3:
+        Copy(hwnd, p);
+        return true;
+    case 22:
+        Paste(hwnd, p);
+        return true;
+    case 24:
+        Cut(hwnd, p);
+        return true;
+    }
+    return false;
+}
+
+LRESULT OnChar(HWND hwnd, Edit* p, UINT ch)
+{
+    if ((StyleOf(hwnd) & WS_DISABLED) || CommandChar(hwnd, p, ch) || !AcceptsInput(hwnd))
+        return 0;
     if (ch == VK_BACK) {
-        if (SelStart(p) == SelEnd(p)) {
-            if (p->iCaret == 0)
-                return;
-            p->iAnchor = p->iCaret - 1;
-        }
-        ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd, p);
-        return;
+        Backspace(hwnd, p);
+        return 0;
     }
     // Other control characters (Tab, Enter, Ctrl+letter) are no text.
     if (ch < 0x20 || ch == 0x7F || ch > 0xFF)
-        return;
+        return 0;
     if (ReplaceSelection(hwnd, p, std::string(1, (char)ch)))
         Changed(hwnd, p);
     else
         MessageBeep(0);
+    return 0;
 }
 
-void OnKeyDown(HWND hwnd, Edit* p, UINT vk)
+// Delete removes the selection or the character after the caret; with
+// Shift it cuts.
+void DeleteKey(HWND hwnd, Edit* p, bool fShift)
 {
-    if (StyleOf(hwnd) & WS_DISABLED)
+    if (!AcceptsInput(hwnd))
         return;
-    bool fShift = GetKeyState(VK_SHIFT) < 0;
-    bool fControl = GetKeyState(VK_CONTROL) < 0;
-    int cch = (int)p->strText.size();
-    int iCaret = p->iCaret;
+    if (fShift) {
+        Cut(hwnd, p);
+        return;
+    }
+    if (SelStart(p) == SelEnd(p)) {
+        if (p->iCaret >= (int)p->strText.size())
+            return;
+        p->iAnchor = p->iCaret + 1;
+    }
+    ReplaceSelection(hwnd, p, std::string());
+    Changed(hwnd, p);
+}
+
+// Where a caret key puts the caret; -1 for a key that moves none. Without
+// Shift, a selection collapses to its near end.
+int CaretAfterKey(const Edit* p, UINT vk, bool fShift, bool fControl)
+{
     bool fSelection = SelStart(p) != SelEnd(p);
     switch (vk) {
     case VK_LEFT:
-        // Without Shift, a selection collapses to its near end.
         if (fControl)
-            iCaret = WordLeft(p->strText, iCaret);
-        else
-            iCaret = (!fShift && fSelection) ? SelStart(p) : std::max(iCaret - 1, 0);
-        break;
+            return WordLeft(p->strText, p->iCaret);
+        return (!fShift && fSelection) ? SelStart(p) : std::max(p->iCaret - 1, 0);
     case VK_RIGHT:
         if (fControl)
-            iCaret = WordRight(p->strText, iCaret);
-        else
-            iCaret = (!fShift && fSelection) ? SelEnd(p) : std::min(iCaret + 1, cch);
-        break;
+            return WordRight(p->strText, p->iCaret);
+        return (!fShift && fSelection) ? SelEnd(p) : std::min(p->iCaret + 1, (int)p->strText.size());
     case VK_HOME:
-        iCaret = 0;
-        break;
+        return 0;
     case VK_END:
-        iCaret = cch;
-        break;
-    case VK_INSERT:
-        if (fControl)
-            Copy(hwnd, p);
-        else if (fShift)
-            Paste(hwnd, p);
-        return;
-    case VK_DELETE:
-        if (!AcceptsInput(hwnd))
-            return;
-        if (fShift) {
-            Cut(hwnd, p);
-            return;
-        }
-        if (!fSelection) {
-            if (p->iCaret >= cch)
-                return;
-            p->iAnchor = p->iCaret + 1;
-        }
-        ReplaceSelection(hwnd, p, std::string());
-        Changed(hwnd, p);
-        return;
-    default:
-        return;
+        return (int)p->strText.size();
     }
-    SetSelection(hwnd, p, fShift ? p->iAnchor : iCaret, iCaret);
+    return -1;
 }
 
-void OnMouse(HWND hwnd, Edit* p, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT OnKeyDown(HWND hwnd, Edit* p, UINT vk)
 {
-    int x = (SHORT)LOWORD(lParam);
-    switch (msg) {
-    case WM_LBUTTONDOWN: {
-        if (StyleOf(hwnd) & WS_DISABLED)
-            return;
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        int i = HitTest(hwnd, p, x);
-        SetSelection(hwnd, p, (wParam & MK_SHIFT) ? p->iAnchor : i, i);
-        p->fMouseDown = true;
-        SetCapture(hwnd);
-        return;
-    }
-    case WM_LBUTTONDBLCLK: {
-        if (StyleOf(hwnd) & WS_DISABLED)
-            return;
-        // The first click of the two may have gone elsewhere (to close a list).
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        int i = HitTest(hwnd, p, x);
-        int iStart = i, iEnd = i, n = (int)p->strText.size();
-        while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
-            iStart--;
-        while (iEnd < n && IsWordChar(p->strText[(size_t)iEnd]))
-            iEnd++;
-        SetSelection(hwnd, p, iStart, iEnd);
-        return;
-    }
-    case WM_MOUSEMOVE:
-        // Dragging past either end scrolls, since the caret follows.
-        if (p->fMouseDown)
-            SetSelection(hwnd, p, p->iAnchor, HitTest(hwnd, p, x));
-        return;
-    case WM_LBUTTONUP:
-        if (p->fMouseDown) {
-            p->fMouseDown = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
-        return;
-    }
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    bool fShift = GetKeyState(VK_SHIFT) < 0;
+    bool fControl = GetKeyState(VK_CONTROL) < 0;
+    if (vk == VK_INSERT && fControl)
+        Copy(hwnd, p);
+    else if (vk == VK_INSERT && fShift)
+        Paste(hwnd, p);
+    else if (vk == VK_DELETE)
+        DeleteKey(hwnd, p, fShift);
+    int iCaret = CaretAfterKey(p, vk, fShift, fControl);
+    if (iCaret >= 0)
+        SetSelection(hwnd, p, fShift ? p->iAnchor : iCaret, iCaret);
+    return 0;
 }
 
-void OnPaint(HWND hwnd, Edit* p)
+LRESULT OnLButtonDown(HWND hwnd, Edit* p, WPARAM wParam, LPARAM lParam)
+{
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    int i = HitTest(hwnd, p, (SHORT)LOWORD(lParam));
+    SetSelection(hwnd, p, (wParam & MK_SHIFT) ? p->iAnchor : i, i);
+    p->fMouseDown = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
+// Selects the word under the mouse.
+LRESULT OnLButtonDblClk(HWND hwnd, Edit* p, LPARAM lParam)
+{
+    if (StyleOf(hwnd) & WS_DISABLED)
+        return 0;
+    // The first click of the two may have gone elsewhere (to close a list).
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    int i = HitTest(hwnd, p, (SHORT)LOWORD(lParam));
+    int iStart = i, iEnd = i, n = (int)p->strText.size();
+    while (iStart > 0 && IsWordChar(p->strText[(size_t)iStart - 1]))
+        iStart--;
+    while (iEnd < n && IsWordChar(p->strText[(size_t)iEnd]))
+        iEnd++;
+    SetSelection(hwnd, p, iStart, iEnd);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, Edit* p, LPARAM lParam)
+{
+    // Dragging past either end scrolls, since the caret follows.
+    if (p->fMouseDown)
+        SetSelection(hwnd, p, p->iAnchor, HitTest(hwnd, p, (SHORT)LOWORD(lParam)));
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, Edit* p)
+{
+    if (p->fMouseDown) {
+        p->fMouseDown = false;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+    }
+    return 0;
+}
+
+LRESULT OnPaint(HWND hwnd, Edit* p)
 {
     CaretBeforePaint(hwnd);
     PAINTSTRUCT ps;
@@ -442,70 +539,132 @@ void OnPaint(HWND hwnd, Edit* p)
         rcText.bottom = std::min(rcText.bottom, rcText.top + LineHeight(p));
         StyleEditState s = ViewOf(hwnd, p);
         StyleDrawEditText(hdc, &rcText, &s);
-        // The inner part of a frame that reaches into the client area.
-        if (FrameInsetInClient(hwnd) > 0) {
-            RECT rcFrame = rc;
-            InflateRect(&rcFrame, STYLE_EDGE - FrameInsetInClient(hwnd), STYLE_EDGE - FrameInsetInClient(hwnd));
-            StyleDrawSunkenEdge(hdc, &rcFrame);
-        }
         EndPaint(hwnd, &ps);
     }
-    DrawControlFrame(hwnd);
     CaretAfterPaint(hwnd);
+    return 0;
+}
+
+LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTA* pcs)
+{
+    Edit* p = AttachControlState<Edit>(hwnd);
+    if (!p)
+        return FALSE;
+    if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
+        SetText(p, pcs->lpszName);
+    return TRUE;
+}
+
+// Even the same text again is a change to the parent.
+LRESULT OnSetText(HWND hwnd, Edit* p, const char* psz)
+{
+    SetText(p, psz ? psz : "");
+    p->iAnchor = p->iCaret = 0;
+    p->xScroll = 0;
+    Changed(hwnd, p);
+    return TRUE;
+}
+
+LRESULT OnGetSel(const Edit* p, DWORD* pdwStart, DWORD* pdwEnd)
+{
+    DWORD dwStart = (DWORD)SelStart(p), dwEnd = (DWORD)SelEnd(p);
+    if (pdwStart)
+        *pdwStart = dwStart;
+    if (pdwEnd)
+        *pdwEnd = dwEnd;
+    return MAKELRESULT(std::min<DWORD>(dwStart, 0xFFFF), std::min<DWORD>(dwEnd, 0xFFFF));
+}
+
+// A start of -1 drops the selection and keeps the caret.
+LRESULT OnSetSel(HWND hwnd, Edit* p, int iStart, int iEnd)
+{
+    if (iStart == -1)
+        SetSelection(hwnd, p, p->iCaret, p->iCaret);
+    else
+        SetSelection(hwnd, p, Clamp(p, iStart), Clamp(p, iEnd));
+    return 0;
+}
+
+LRESULT OnReplaceSel(HWND hwnd, Edit* p, const char* psz)
+{
+    if (ReplaceSelection(hwnd, p, psz ? psz : ""))
+        Changed(hwnd, p);
+    return 0;
+}
+
+LRESULT OnLimitText(Edit* p, WPARAM cchMax)
+{
+    p->cchLimit = cchMax == 0 || cchMax > (WPARAM)c_cchMaxLimit ? c_cchMaxLimit : (int)cchMax;
+    return 0;
+}
+
+// The caret is the focus's: made on WM_SETFOCUS, gone on WM_KILLFOCUS.
+LRESULT OnSetFocus(HWND hwnd, Edit* p)
+{
+    p->fFocus = true;
+    CreateCaret(hwnd, NULL, 1, LineHeight(p));
+    PlaceCaret(hwnd, p);
+    ShowCaret(hwnd);
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, Edit* p)
+{
+    p->fFocus = false;
+    DestroyCaret();
+    InvalidateRect(hwnd, NULL, FALSE);
+    NotifyParent(hwnd, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnDestroy(Edit* p)
+{
+    // The caret goes with its window.
+    if (p->fFocus)
+        DestroyCaret();
+    p->fFocus = false;
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hwnd, Edit* p, HFONT hFont, BOOL fRedraw)
+{
+    SetFont(p, hFont);
+    if (p->fFocus) {
+        CreateCaret(hwnd, NULL, 1, LineHeight(p));
+        PlaceCaret(hwnd, p);
+        ShowCaret(hwnd);
+    }
+    if (fRedraw)
+        InvalidateRect(hwnd, NULL, TRUE);
+    return 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NCCREATE)
+        return OnNcCreate(hwnd, (const CREATESTRUCTA*)lParam);
     Edit* p = EditOf(hwnd);
-    if (msg == WM_NCCREATE) {
-        p = AttachControlState<Edit>(hwnd);
-        if (!p)
-            return FALSE;
-        const CREATESTRUCTA* pcs = (const CREATESTRUCTA*)lParam;
-        if (pcs && pcs->lpszName && !IS_INTRESOURCE(pcs->lpszName))
-            p->strText = pcs->lpszName;
-        return TRUE;
-    }
     if (!p)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_SETTEXT:
-        // Even the same text again is a change to the parent.
-        p->strText = lParam ? (const char*)lParam : "";
-        p->iAnchor = p->iCaret = 0;
-        p->xScroll = 0;
-        Changed(hwnd, p);
-        return TRUE;
+        return OnSetText(hwnd, p, (const char*)lParam);
     case WM_GETTEXT:
         return CopyTextOut(p->strText, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)p->strText.size();
-    case EM_GETSEL: {
-        DWORD dwStart = (DWORD)SelStart(p), dwEnd = (DWORD)SelEnd(p);
-        if (wParam)
-            *(DWORD*)wParam = dwStart;
-        if (lParam)
-            *(DWORD*)lParam = dwEnd;
-        return MAKELRESULT(std::min<DWORD>(dwStart, 0xFFFF), std::min<DWORD>(dwEnd, 0xFFFF));
-    }
-    case EM_SETSEL: {
-        // A start of -1 drops the selection and keeps the caret.
-        if ((int)wParam == -1) {
-            SetSelection(hwnd, p, p->iCaret, p->iCaret);
-            return 0;
-        }
-        SetSelection(hwnd, p, Clamp(p, (LONG_PTR)(INT_PTR)(int)wParam), Clamp(p, (LONG_PTR)(int)lParam));
-        return 0;
-    }
+    case EM_GETSEL:
+        return OnGetSel(p, (DWORD*)wParam, (DWORD*)lParam);
+    case EM_SETSEL:
+        return OnSetSel(hwnd, p, (int)wParam, (int)lParam);
     case EM_REPLACESEL:
-        if (ReplaceSelection(hwnd, p, lParam ? (const char*)lParam : ""))
-            Changed(hwnd, p);
-        return 0;
+        return OnReplaceSel(hwnd, p, (const char*)lParam);
     case EM_LIMITTEXT:
-        p->cchLimit = wParam == 0 || wParam > (WPARAM)c_cchMaxLimit ? c_cchMaxLimit : (int)wParam;
-        return 0;
+        return OnLimitText(p, wParam);
     case EM_GETLIMITTEXT:
         return p->cchLimit;
     case WM_CLEAR:
@@ -521,64 +680,40 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Paste(hwnd, p);
         return 0;
     case WM_CHAR:
-        OnChar(hwnd, p, (UINT)wParam);
-        return 0;
+        return OnChar(hwnd, p, (UINT)wParam);
     case WM_KEYDOWN:
-        OnKeyDown(hwnd, p, (UINT)wParam);
-        return 0;
+        return OnKeyDown(hwnd, p, (UINT)wParam);
     case WM_LBUTTONDOWN:
+        return OnLButtonDown(hwnd, p, wParam, lParam);
     case WM_LBUTTONDBLCLK:
+        return OnLButtonDblClk(hwnd, p, lParam);
     case WM_MOUSEMOVE:
+        return OnMouseMove(hwnd, p, lParam);
     case WM_LBUTTONUP:
-        OnMouse(hwnd, p, msg, wParam, lParam);
-        return 0;
+        return OnLButtonUp(hwnd, p);
     case WM_CAPTURECHANGED:
         p->fMouseDown = false;
         return 0;
     case WM_SETFOCUS:
-        p->fFocus = true;
-        CreateCaret(hwnd, NULL, 1, LineHeight(p));
-        PlaceCaret(hwnd, p);
-        ShowCaret(hwnd);
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
+        return OnSetFocus(hwnd, p);
     case WM_KILLFOCUS:
-        p->fFocus = false;
-        DestroyCaret();
-        InvalidateRect(hwnd, NULL, FALSE);
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
+        return OnKillFocus(hwnd, p);
     case WM_ENABLE:
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
     case WM_DESTROY:
-        // The caret goes with its window.
-        if (p->fFocus)
-            DestroyCaret();
-        p->fFocus = false;
-        return 0;
+        return OnDestroy(p);
     case WM_SIZE:
         PlaceCaret(hwnd, p);
         return 0;
     case WM_PAINT:
-        OnPaint(hwnd, p);
-        return 0;
+        return OnPaint(hwnd, p);
     case WM_ERASEBKGND:
-        // WM_PAINT covers the whole client area.
-        return 1;
+        return 1;  // WM_PAINT covers the whole client area
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
-        p->hFont = (HFONT)wParam;
-        if (p->fFocus) {
-            CreateCaret(hwnd, NULL, 1, LineHeight(p));
-            PlaceCaret(hwnd, p);
-            ShowCaret(hwnd);
-        }
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, NULL, TRUE);
-        return 0;
+        return OnSetFont(hwnd, p, (HFONT)wParam, LOWORD(lParam));
     case WM_GETFONT:
         return (LRESULT)p->hFont;
     }

@@ -12,24 +12,31 @@ bool Contains(const RECT& rc, POINT pt)
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 
-// The deepest visible child under pt (client coordinates of pWnd). Children
-// painted later lie on top, so they are tried first; a disabled child takes
-// no mouse input and leaves it to its parent.
-Wnd* WindowUnder(Wnd* pWnd, POINT pt)
+// The deepest visible window under pt (screen coordinates) below pWnd, and
+// what WM_NCHITTEST says of the point there. Children painted later lie on
+// top, so they are tried first; one that answers HTTRANSPARENT leaves the
+// point to those below it, and a disabled child takes no mouse input and
+// leaves it to its parent.
+Wnd* WindowUnder(Wnd* pWnd, POINT pt, LRESULT* pHit)
 {
+    POINT ptClient = pt;
+    ScreenToClient(pWnd->hwnd, &ptClient);
     for (auto it = pWnd->children.rbegin(); it != pWnd->children.rend(); ++it) {
         Wnd* pChild = *it;
-        if (!(pChild->dwStyle & WS_VISIBLE) || !Contains(pChild->rcWindow, pt))
+        if (!(pChild->dwStyle & WS_VISIBLE) || !Contains(pChild->rcWindow, ptClient))
             continue;
         if (pChild->dwStyle & WS_DISABLED)
-            return pWnd;
-        POINT ptOrigin = ClientOriginInParent(pChild);
-        POINT ptChild = {pt.x - ptOrigin.x, pt.y - ptOrigin.y};
-        RECT rcClient = ClientRectOf(pChild);
-        if (!Contains(rcClient, ptChild))
-            return pChild;  // on its border: still the child's
-        return WindowUnder(pChild, ptChild);
+            break;
+        LRESULT hit = SendTo(pChild, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (hit == HTTRANSPARENT)
+            continue;
+        if (hit != HTCLIENT) {
+            *pHit = hit;
+            return pChild;
+        }
+        return WindowUnder(pChild, pt, pHit);
     }
+    *pHit = HTCLIENT;
     return pWnd;
 }
 
@@ -38,18 +45,29 @@ LPARAM PointParam(int x, int y)
     return (LPARAM)(DWORD)MAKELONG((WORD)(SHORT)x, (WORD)(SHORT)y);
 }
 
-UINT MouseMessage(const LayerDisplayEvent& ev, Wnd* pTarget)
+// Over the frame the message is the non-client one, which reports double
+// clicks whatever the class.
+UINT MouseMessage(const LayerDisplayEvent& ev, Wnd* pTarget, bool fClient)
 {
+    if (ev.type == LAYER_EVENT_MOUSEMOVE)
+        return fClient ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
     bool fDown = ev.type == LAYER_EVENT_BUTTONDOWN;
-    bool fDouble = fDown && ev.clicks >= 2 && ev.clicks % 2 == 0 && (pTarget->pClass->style & CS_DBLCLKS);
+    bool fDouble = fDown && ev.clicks >= 2 && ev.clicks % 2 == 0 && (!fClient || (pTarget->pClass->style & CS_DBLCLKS));
+    UINT msg;
     switch (ev.button) {
     case MK_RBUTTON:
-        return fDown ? (fDouble ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+        msg = fDown ? (fDouble ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+        break;
     case MK_MBUTTON:
-        return fDown ? (fDouble ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+        msg = fDown ? (fDouble ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+        break;
     default:
-        return fDown ? (fDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+        msg = fDown ? (fDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+        break;
     }
+    // WM_NCLBUTTONDOWN..WM_NCMBUTTONDBLCLK lie as far below their client
+    // counterparts.
+    return fClient ? msg : msg - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
 }
 
 void PostMouse(const LayerDisplayEvent& ev, Wnd* pTop)
@@ -65,9 +83,20 @@ void PostMouse(const LayerDisplayEvent& ev, Wnd* pTop)
         PostInputMessage(hwnd, WM_MOUSEWHEEL, wParam, PointParam(ptScreen.x, ptScreen.y), ev.keyState, fAlt, ptScreen);
         return;
     }
+    LRESULT hit = HTCLIENT;
     Wnd* pTarget = WndFromHandleQuiet(GetCapture());
     if (!pTarget)
-        pTarget = WindowUnder(pTop, POINT{ev.x, ev.y});
+        pTarget = WindowUnder(pTop, ptScreen, &hit);
+    bool fClient = hit == HTCLIENT;
+    UINT msg = MouseMessage(ev, pTarget, fClient);
+    // The pointer's shape is the choice of the window it is over.
+    if (!GetCapture())
+        SendTo(pTarget, WM_SETCURSOR, (WPARAM)pTarget->hwnd, MAKELPARAM((WORD)(SHORT)hit, msg));
+    if (!fClient) {
+        PostInputMessage(pTarget->hwnd, msg, (WPARAM)hit, PointParam(ptScreen.x, ptScreen.y), ev.keyState, fAlt,
+                         ptScreen);
+        return;
+    }
     POINT ptOrigin = ClientOriginInSurface(pTarget);
     if (TopLevelOf(pTarget) != pTop) {
         // Captured by a window of another top-level window.
@@ -76,10 +105,6 @@ void PostMouse(const LayerDisplayEvent& ev, Wnd* pTop)
         ptOrigin.y += ptOther.y - ptTop.y;
     }
     LPARAM lParam = PointParam(ev.x - ptOrigin.x, ev.y - ptOrigin.y);
-    UINT msg = ev.type == LAYER_EVENT_MOUSEMOVE ? (UINT)WM_MOUSEMOVE : MouseMessage(ev, pTarget);
-    // The pointer's shape is the choice of the window it is over.
-    if (!GetCapture())
-        SendTo(pTarget, WM_SETCURSOR, (WPARAM)pTarget->hwnd, MAKELPARAM(HTCLIENT, msg));
     PostInputMessage(pTarget->hwnd, msg, ev.keyState, lParam, ev.keyState, fAlt, ptScreen);
 }
 

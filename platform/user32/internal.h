@@ -46,6 +46,7 @@ struct Wnd {
     std::vector<Wnd*> children;  // z-order: creation order, first on top
     std::string strText;
     RECT rcWindow = {0, 0, 0, 0};  // parent's client coordinates (screen for top level)
+    RECT rcClient = {0, 0, 0, 0};  // the same coordinates; WM_NCCALCSIZE sets it
     LONG_PTR lUserData = 0;
     std::vector<BYTE> extra;
 
@@ -53,6 +54,7 @@ struct Wnd {
     bool fUpdate = false;
     bool fErase = false;
     RECT rcUpdate = {0, 0, 0, 0};
+    bool fNcUpdate = false;  // the frame awaits WM_NCPAINT
 
     Surface surface;                         // top-level windows only
     LayerDisplayWindow* pDisplay = nullptr;  // its window on the display, once shown there
@@ -82,6 +84,9 @@ Wnd* WndFromHandleQuiet(HWND hwnd);  // live windows only, no error
 Wnd* TopLevelOf(Wnd* pWnd);
 bool IsDescendant(Wnd* pAncestor, Wnd* pWnd);  // pWnd is pAncestor or below it
 RECT ClientRectOf(const Wnd* pWnd);            // (0,0)-based
+// The client area inside the frame a window's styles ask for, in the
+// coordinates of rcWindow: DefWindowProc's answer to WM_NCCALCSIZE.
+RECT FrameInterior(const Wnd* pWnd, const RECT& rcWindow);
 POINT ClientOriginInParent(const Wnd* pWnd);   // client origin in the parent's client coordinates
 POINT ClientOriginInSurface(const Wnd* pWnd);  // client origin on the top-level surface
 std::vector<Wnd*> TopLevelWindows();
@@ -106,6 +111,7 @@ void NotifyParent(HWND hwnd, UINT code);  // WM_COMMAND(id, code, hwnd) to the p
 
 // Painting
 void InvalidateWindow(Wnd* pWnd, const RECT* prc, bool fErase, bool fChildren);
+void InvalidateFrame(Wnd* pWnd);  // its frame, if it has one, awaits WM_NCPAINT
 void FreeSurface(Wnd* pWnd);
 void ResizeSurface(Wnd* pWnd);
 bool HasVisibleUpdate(Wnd* pWnd);
@@ -133,15 +139,24 @@ WaitResult WaitForMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax);
 // Timers
 bool TakeDueTimer(LPMSG lpMsg, HWND hWnd);
 int MillisecondsToNextTimer();  // -1 when no timer runs
-void KillTimersOf(HWND hwnd);
 
 // Focus and capture
 void ForgetFocusAndCapture(Wnd* pWnd);  // pWnd is being destroyed or disabled
 HWND FocusHandle();
 
 // Dialogs
-void FreeDialogInfo(Wnd* pWnd);
 bool IsDialogWindow(Wnd* pWnd);
+
+// What each module keeps of a window, let go of by the module itself when
+// the window is destroyed. The focus and the capture go while the window
+// still lives, since they send it messages (ForgetFocusAndCapture); the
+// rest once it is gone, each called from ForgetDestroyedWindow.
+void KillTimersOf(HWND hwnd);              // timer.cpp
+void CaretWindowDestroyed(HWND hwnd);      // caret.cpp
+void ClipboardWindowDestroyed(HWND hwnd);  // clipboard.cpp
+void FreeSurface(Wnd* pWnd);               // paint.cpp
+void FreeDialogInfo(Wnd* pWnd);            // dialog.cpp
+// (and ForgetDisplayWindow, above)
 
 // Control classes, one file each
 LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);

@@ -123,6 +123,8 @@ bool TakeMessage(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, bool fRemove)
         return true;
     }
     if ((wMin == 0 && wMax == 0) || (wMin <= WM_PAINT && WM_PAINT <= wMax)) {
+        // The search sends WM_NCPAINT, whose handlers may destroy windows.
+        BusyScope busy;
         Wnd* pRoot = WndFromHandleQuiet(hWnd);
         Wnd* pPaint = nullptr;
         if (pRoot) {

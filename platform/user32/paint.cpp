@@ -63,6 +63,31 @@ HDC CreateWindowDC(Wnd* pWnd, const RECT* prcClient)
     return hdc;
 }
 
+// A DC for the whole window, frame included, with the origin at its top
+// left corner. A top-level window's frame is the display's, so only its
+// client area shows.
+HDC CreateFrameDC(Wnd* pWnd)
+{
+    Wnd* pTop = TopLevelOf(pWnd);
+    if (!pTop->surface.hbm)
+        return NULL;
+    POINT ptClient = ClientOriginInSurface(pWnd);
+    POINT pt = {ptClient.x - (pWnd->rcClient.left - pWnd->rcWindow.left),
+                ptClient.y - (pWnd->rcClient.top - pWnd->rcWindow.top)};
+    RECT rcClip = {0, 0, pTop->surface.cx, pTop->surface.cy};
+    if (pWnd->pParent) {
+        rcClip = SurfaceClip(pWnd->pParent, NULL);
+        RECT rcWindow = {pt.x, pt.y, pt.x + (pWnd->rcWindow.right - pWnd->rcWindow.left),
+                         pt.y + (pWnd->rcWindow.bottom - pWnd->rcWindow.top)};
+        IntersectRect(&rcClip, &rcClip, &rcWindow);
+    }
+    UnionRect(&pTop->surface.rcDirty, &pTop->surface.rcDirty, &rcClip);
+    HDC hdc = LayerCreateSurfaceDC(pTop->surface.hbm, pt.x, pt.y, &rcClip);
+    if (hdc)
+        WindowDCs().insert(hdc);
+    return hdc;
+}
+
 void ReleaseWindowDC(HDC hdc)
 {
     if (WindowDCs().erase(hdc))
@@ -116,8 +141,18 @@ bool ChildrenFollow(Wnd* pWnd, UINT flags)
     return !(pWnd->dwStyle & WS_CLIPCHILDREN);
 }
 
+void SendNcPaint(Wnd* pWnd)
+{
+    if (!pWnd->fNcUpdate)
+        return;
+    pWnd->fNcUpdate = false;
+    if (IsWindowVisible(pWnd->hwnd))
+        SendTo(pWnd, WM_NCPAINT, 1, 0);
+}
+
 void EraseNow(Wnd* pWnd)
 {
+    SendNcPaint(pWnd);
     if (!pWnd->fUpdate || !pWnd->fErase)
         return;
     pWnd->fErase = false;
@@ -193,10 +228,20 @@ void InvalidateWindow(Wnd* pWnd, const RECT* prc, bool fErase, bool fChildren)
         RECT rcChild;
         if (!(pChild->dwStyle & WS_VISIBLE) || !IntersectRect(&rcChild, &pChild->rcWindow, &rc))
             continue;
+        // The parent's paint covers the part of the child's frame it reaches.
+        RECT rcInClient;
+        if (!IntersectRect(&rcInClient, &rcChild, &pChild->rcClient) || !EqualRect(&rcInClient, &rcChild))
+            InvalidateFrame(pChild);
         POINT pt = ClientOriginInParent(pChild);
         OffsetRect(&rcChild, -pt.x, -pt.y);
         InvalidateWindow(pChild, &rcChild, fErase, !(pChild->dwStyle & WS_CLIPCHILDREN));
     }
+}
+
+void InvalidateFrame(Wnd* pWnd)
+{
+    if (IsWindowVisible(pWnd->hwnd) && !EqualRect(&pWnd->rcWindow, &pWnd->rcClient))
+        pWnd->fNcUpdate = true;
 }
 
 bool HasVisibleUpdate(Wnd* pWnd)
@@ -204,20 +249,40 @@ bool HasVisibleUpdate(Wnd* pWnd)
     return pWnd->fUpdate && IsWindowVisible(pWnd->hwnd);
 }
 
-Wnd* FindWindowToPaint(Wnd* pRoot)
+namespace {
+
+Wnd* FindUpdate(Wnd* pRoot)
 {
-    if (HasVisibleUpdate(pRoot))
+    if (HasVisibleUpdate(pRoot) || (pRoot->fNcUpdate && IsWindowVisible(pRoot->hwnd)))
         return pRoot;
     for (Wnd* pChild : pRoot->children)
-        if (Wnd* p = FindWindowToPaint(pChild))
+        if (Wnd* p = FindUpdate(pChild))
             return p;
+    return nullptr;
+}
+
+}  // namespace
+
+// A window whose frame alone awaits painting gets its WM_NCPAINT here, so
+// that WM_PAINT is due only for client areas. Parents come before their
+// children, whose frames they may cover.
+Wnd* FindWindowToPaint(Wnd* pRoot)
+{
+    BusyScope busy;
+    HWND hwndRoot = pRoot->hwnd;
+    while (Wnd* p = IsWindow(hwndRoot) ? FindUpdate(pRoot) : nullptr) {
+        if (HasVisibleUpdate(p))
+            return p;
+        SendNcPaint(p);
+    }
     return nullptr;
 }
 
 void PaintTree(Wnd* pWnd)
 {
     BusyScope busy;
-    if (HasVisibleUpdate(pWnd))
+    SendNcPaint(pWnd);
+    if (!pWnd->fDead && HasVisibleUpdate(pWnd))
         SendTo(pWnd, WM_PAINT, 0, 0);
     if (pWnd->fDead)
         return;
@@ -239,21 +304,37 @@ BOOL WINAPI ValidateRect(HWND hWnd, CONST RECT* lpRect)
     return RedrawWindow(hWnd, lpRect, NULL, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
+// Whether a rectangle in client coordinates (NULL: the whole window) takes
+// in some of the frame.
+static bool ReachesFrame(Wnd* pWnd, const RECT* prc)
+{
+    RECT rcClient = ClientRectOf(pWnd), rc;
+    return !prc || !IntersectRect(&rc, prc, &rcClient) || !EqualRect(&rc, prc);
+}
+
 static void Redraw(Wnd* pWnd, const RECT* prc, UINT flags)
 {
     bool fChildren = ChildrenFollow(pWnd, flags);
-    if (flags & RDW_INVALIDATE)
+    if (flags & RDW_INVALIDATE) {
+        if ((flags & RDW_FRAME) && ReachesFrame(pWnd, prc))
+            InvalidateFrame(pWnd);
         InvalidateWindow(pWnd, prc, (flags & RDW_ERASE) != 0, fChildren);
+    }
     if (flags & RDW_VALIDATE) {
         Validate(pWnd, prc);
         if (flags & RDW_NOERASE)
             pWnd->fErase = false;
+        if ((flags & RDW_NOFRAME) && ReachesFrame(pWnd, prc))
+            pWnd->fNcUpdate = false;
     }
     if (flags & RDW_UPDATENOW) {
-        if (fChildren)
+        if (fChildren) {
             PaintTree(pWnd);
-        else if (HasVisibleUpdate(pWnd))
-            SendTo(pWnd, WM_PAINT, 0, 0);
+        } else {
+            SendNcPaint(pWnd);
+            if (!pWnd->fDead && HasVisibleUpdate(pWnd))
+                SendTo(pWnd, WM_PAINT, 0, 0);
+        }
     } else if (flags & RDW_ERASENOW) {
         EraseNow(pWnd);
     }
@@ -309,6 +390,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     if (!pWnd || !lpPaint)
         return NULL;
     memset(lpPaint, 0, sizeof(*lpPaint));
+    SendNcPaint(pWnd);
+    if (!IsWindow(hWnd))
+        return NULL;
     RECT rc = {0, 0, 0, 0};
     if (pWnd->fUpdate)
         rc = pWnd->rcUpdate;
@@ -361,6 +445,14 @@ HDC WINAPI GetDC(HWND hWnd)
     return pWnd ? CreateWindowDC(pWnd, NULL) : NULL;
 }
 
+HDC WINAPI GetWindowDC(HWND hWnd)
+{
+    if (!hWnd)
+        return GetDC(NULL);
+    Wnd* pWnd = WndFromHandle(hWnd);
+    return pWnd ? CreateFrameDC(pWnd) : NULL;
+}
+
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
     (void)hWnd;
@@ -378,19 +470,25 @@ BOOL WINAPI PrintWindow(HWND hwnd, HDC hdcBlt, UINT nFlags)
     Wnd* pTop = TopLevelOf(pWnd);
     if (!pTop->surface.hbm)
         return FALSE;
-    RECT rcClient = ClientRectOf(pWnd);
+    RECT rcSrc = ClientRectOf(pWnd);
     POINT ptSrc = ClientOriginInSurface(pWnd);
     POINT ptDst = {0, 0};
     if (!(nFlags & PW_CLIENTONLY)) {
-        // The surface holds no frame: the client area goes where it sits in the window.
-        POINT ptClient = ClientOriginInParent(pWnd);
-        ptDst.x = ptClient.x - pWnd->rcWindow.left;
-        ptDst.y = ptClient.y - pWnd->rcWindow.top;
+        // A child's frame is on the surface with it; a top-level window's is
+        // the display's, so its client area goes where it sits in the frame.
+        POINT ptInFrame = {pWnd->rcClient.left - pWnd->rcWindow.left, pWnd->rcClient.top - pWnd->rcWindow.top};
+        if (pWnd->pParent) {
+            rcSrc = RECT{0, 0, pWnd->rcWindow.right - pWnd->rcWindow.left, pWnd->rcWindow.bottom - pWnd->rcWindow.top};
+            ptSrc.x -= ptInFrame.x;
+            ptSrc.y -= ptInFrame.y;
+        } else {
+            ptDst = ptInFrame;
+        }
     }
     HDC hdcSrc = LayerCreateSurfaceDC(pTop->surface.hbm, 0, 0, NULL);
     if (!hdcSrc)
         return FALSE;
-    BOOL f = BitBlt(hdcBlt, ptDst.x, ptDst.y, rcClient.right, rcClient.bottom, hdcSrc, ptSrc.x, ptSrc.y, SRCCOPY);
+    BOOL f = BitBlt(hdcBlt, ptDst.x, ptDst.y, rcSrc.right, rcSrc.bottom, hdcSrc, ptSrc.x, ptSrc.y, SRCCOPY);
     DeleteDC(hdcSrc);
     return f;
 }

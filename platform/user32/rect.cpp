@@ -84,3 +84,9 @@ BOOL WINAPI PtInRect(CONST RECT* lprc, POINT pt)
 {
     return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
 }
+
+BOOL WINAPI EqualRect(CONST RECT* lprc1, CONST RECT* lprc2)
+{
+    return lprc1 && lprc2 && lprc1->left == lprc2->left && lprc1->top == lprc2->top && lprc1->right == lprc2->right &&
+           lprc1->bottom == lprc2->bottom;
+}

@@ -1,47 +1,15 @@
-// System colours (the defaults of current Windows), their brushes, system
-// metrics at 96 DPI, and the GDI object count of the process.
+// System colours (the look's scheme), their brushes, system metrics (the
+// screen's and the look's, at 96 DPI), and the GDI object count of the
+// process.
 #include "internal.h"
+#include "style/style.h"
 
 #include <layer/gdi_surface.h>
 
 namespace {
 
-const COLORREF c_rgColors[] = {
-    RGB(200, 200, 200),  // COLOR_SCROLLBAR
-    RGB(0, 0, 0),        // COLOR_BACKGROUND
-    RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
-    RGB(191, 205, 219),  // COLOR_INACTIVECAPTION
-    RGB(240, 240, 240),  // COLOR_MENU
-    RGB(255, 255, 255),  // COLOR_WINDOW
-    RGB(100, 100, 100),  // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),        // COLOR_MENUTEXT
-    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
-    RGB(0, 0, 0),        // COLOR_CAPTIONTEXT
-    RGB(180, 180, 180),  // COLOR_ACTIVEBORDER
-    RGB(244, 247, 252),  // COLOR_INACTIVEBORDER
-    RGB(171, 171, 171),  // COLOR_APPWORKSPACE
-    RGB(0, 120, 215),    // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
-    RGB(240, 240, 240),  // COLOR_3DFACE
-    RGB(160, 160, 160),  // COLOR_3DSHADOW
-    RGB(109, 109, 109),  // COLOR_GRAYTEXT
-    RGB(0, 0, 0),        // COLOR_BTNTEXT
-    RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),  // COLOR_3DHIGHLIGHT
-    RGB(105, 105, 105),  // COLOR_3DDKSHADOW
-    RGB(227, 227, 227),  // COLOR_3DLIGHT
-    RGB(0, 0, 0),        // COLOR_INFOTEXT
-    RGB(255, 255, 225),  // COLOR_INFOBK
-    RGB(0, 0, 0),        // unused
-    RGB(0, 102, 204),    // COLOR_HOTLIGHT
-    RGB(185, 209, 234),  // COLOR_GRADIENTACTIVECAPTION
-    RGB(215, 228, 242),  // COLOR_GRADIENTINACTIVECAPTION
-    RGB(0, 120, 215),    // COLOR_MENUHILIGHT
-    RGB(240, 240, 240),  // COLOR_MENUBAR
-};
-const int c_cColors = (int)(sizeof(c_rgColors) / sizeof(c_rgColors[0]));
-
-HBRUSH s_rghbr[c_cColors];
+// One per colour of the scheme, made on demand and kept to the very end.
+std::vector<HBRUSH>& s_rghbr = *new std::vector<HBRUSH>;
 int s_cOwnGdiObjects = 0;
 
 }  // namespace
@@ -53,22 +21,24 @@ void CountOwnGdiObject(int nDelta)
 
 DWORD WINAPI GetSysColor(int nIndex)
 {
-    return nIndex >= 0 && nIndex < c_cColors ? c_rgColors[nIndex] : 0;
+    return StyleSchemeColor(nIndex);
 }
 
 // The brushes belong to the system: made once, never to be deleted.
 HBRUSH WINAPI GetSysColorBrush(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= c_cColors)
+    if (nIndex < 0 || nIndex >= StyleSchemeColorCount())
         return NULL;
+    s_rghbr.resize((size_t)StyleSchemeColorCount());
     if (!s_rghbr[nIndex]) {
-        s_rghbr[nIndex] = CreateSolidBrush(c_rgColors[nIndex]);
+        s_rghbr[nIndex] = CreateSolidBrush(StyleSchemeColor(nIndex));
         if (s_rghbr[nIndex])
             CountOwnGdiObject(+1);
     }
     return s_rghbr[nIndex];
 }
 
+// The screen's size; the rest is the look's.
 int WINAPI GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
@@ -76,21 +46,8 @@ int WINAPI GetSystemMetrics(int nIndex)
         return 1920;
     case SM_CYSCREEN:
         return 1080;
-    case SM_CXVSCROLL:
-        return 17;
-    case SM_CYCAPTION:
-        return 23;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 3;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-        return 2;
     }
-    return 0;
+    return StyleSchemeMetric(nIndex);
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags)

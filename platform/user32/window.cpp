@@ -25,13 +25,6 @@ std::vector<Wnd*>& SiblingsOf(Wnd* pWnd)
     return pWnd->pParent ? pWnd->pParent->children : s_topLevel;
 }
 
-RECT NonClientInsets(const Wnd* pWnd)
-{
-    RECT rc = {0, 0, 0, 0};
-    AdjustWindowRectEx(&rc, pWnd->dwStyle, FALSE, pWnd->dwExStyle);
-    return RECT{-rc.left, -rc.top, rc.right, rc.bottom};
-}
-
 void Unlink(Wnd* pWnd)
 {
     std::vector<Wnd*>& siblings = SiblingsOf(pWnd);
@@ -92,16 +85,48 @@ bool IsDescendant(Wnd* pAncestor, Wnd* pWnd)
 
 RECT ClientRectOf(const Wnd* pWnd)
 {
-    RECT rcInsets = NonClientInsets(pWnd);
-    int cx = (pWnd->rcWindow.right - pWnd->rcWindow.left) - rcInsets.left - rcInsets.right;
-    int cy = (pWnd->rcWindow.bottom - pWnd->rcWindow.top) - rcInsets.top - rcInsets.bottom;
-    return RECT{0, 0, std::max(cx, 0), std::max(cy, 0)};
+    return RECT{0, 0, pWnd->rcClient.right - pWnd->rcClient.left, pWnd->rcClient.bottom - pWnd->rcClient.top};
 }
 
 POINT ClientOriginInParent(const Wnd* pWnd)
 {
-    RECT rcInsets = NonClientInsets(pWnd);
-    return POINT{pWnd->rcWindow.left + rcInsets.left, pWnd->rcWindow.top + rcInsets.top};
+    return POINT{pWnd->rcClient.left, pWnd->rcClient.top};
+}
+
+RECT FrameInterior(const Wnd* pWnd, const RECT& rcWindow)
+{
+    RECT rcFrame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&rcFrame, pWnd->dwStyle, FALSE, pWnd->dwExStyle);
+    RECT rc = {rcWindow.left - rcFrame.left, rcWindow.top - rcFrame.top, rcWindow.right - rcFrame.right,
+               rcWindow.bottom - rcFrame.bottom};
+    rc.right = std::max(rc.right, rc.left);
+    rc.bottom = std::max(rc.bottom, rc.top);
+    return rc;
+}
+
+// Asks the window where its client area lies in its window rectangle: at
+// creation with the rectangle alone, later with the old rectangles and the
+// move too. The answer is kept inside the window rectangle.
+static void CalcClientRect(Wnd* pWnd, const RECT* prcOldWindow, WINDOWPOS* pPos)
+{
+    RECT rc = pWnd->rcWindow;
+    if (!prcOldWindow) {
+        SendTo(pWnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc);
+    } else {
+        NCCALCSIZE_PARAMS params;
+        params.rgrc[0] = pWnd->rcWindow;
+        params.rgrc[1] = *prcOldWindow;
+        params.rgrc[2] = pWnd->rcClient;
+        params.lppos = pPos;
+        SendTo(pWnd, WM_NCCALCSIZE, TRUE, (LPARAM)&params);
+        rc = params.rgrc[0];
+    }
+    const RECT& rcWindow = pWnd->rcWindow;
+    rc.left = std::min(std::max(rc.left, rcWindow.left), rcWindow.right);
+    rc.top = std::min(std::max(rc.top, rcWindow.top), rcWindow.bottom);
+    rc.right = std::min(std::max(rc.right, rc.left), rcWindow.right);
+    rc.bottom = std::min(std::max(rc.bottom, rc.top), rcWindow.bottom);
+    pWnd->rcClient = rc;
 }
 
 POINT ClientOriginInSurface(const Wnd* pWnd)
@@ -127,6 +152,92 @@ std::vector<Wnd*> TopLevelWindows()
     return s_topLevel;
 }
 
+// A new window object of the class, not yet reachable by its handle. Every
+// top-level window clips its siblings, and an overlapped one has a caption.
+static Wnd* NewWnd(const WndClass* pClass, DWORD dwExStyle, DWORD dwStyle, Wnd* pParent, HMENU hMenu,
+                   HINSTANCE hInstance)
+{
+    Wnd* pWnd = new Wnd;
+    pWnd->hwnd = (HWND)s_nextHandle;
+    s_nextHandle += 4;
+    pWnd->pClass = pClass;
+    pWnd->lpfnWndProc = pClass->lpfnWndProc;
+    pWnd->hInstance = hInstance;
+    pWnd->dwExStyle = dwExStyle;
+    pWnd->extra.assign((size_t)std::max(pClass->cbWndExtra, 0), 0);
+    if (dwStyle & WS_CHILD) {
+        pWnd->pParent = pParent;
+        pWnd->id = (UINT_PTR)hMenu;
+        pWnd->dwStyle = dwStyle;
+    } else {
+        pWnd->pOwner = TopLevelOf(pParent);
+        pWnd->dwStyle = dwStyle | WS_CLIPSIBLINGS | (dwStyle & WS_POPUP ? 0 : WS_CAPTION);
+    }
+    return pWnd;
+}
+
+// CW_USEDEFAULT puts a top-level window at the origin at 640 x 480, and a
+// child at its parent's origin with no size.
+static RECT InitialRect(bool fChild, int X, int Y, int nWidth, int nHeight)
+{
+    if (X == CW_USEDEFAULT)
+        X = Y = 0;
+    if (nWidth == CW_USEDEFAULT) {
+        nWidth = fChild ? 0 : 640;
+        nHeight = fChild ? 0 : 480;
+    }
+    return RECT{X, Y, X + std::max(nWidth, 0), Y + std::max(nHeight, 0)};
+}
+
+// Makes the window reachable: its handle, its place among its siblings, and
+// a top-level window's surface.
+static void Link(Wnd* pWnd, const RECT& rcWindow)
+{
+    pWnd->rcWindow = rcWindow;
+    pWnd->rcClient = FrameInterior(pWnd, rcWindow);
+    Handles()[(ULONG_PTR)pWnd->hwnd] = pWnd;
+    SiblingsOf(pWnd).push_back(pWnd);
+    if (!pWnd->pParent)
+        ResizeSurface(pWnd);
+}
+
+// WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE; a window that refuses or dies
+// on the way is destroyed.
+static bool SendCreation(Wnd* pWnd, CREATESTRUCTA* pcs)
+{
+    HWND hwnd = pWnd->hwnd;
+    bool fCreated = SendTo(pWnd, WM_NCCREATE, 0, (LPARAM)pcs) && IsWindow(hwnd);
+    if (fCreated) {
+        CalcClientRect(pWnd, NULL, NULL);
+        if (!pWnd->pParent && IsWindow(hwnd))
+            ResizeSurface(pWnd);
+        fCreated = IsWindow(hwnd) && SendTo(pWnd, WM_CREATE, 0, (LPARAM)pcs) != -1 && IsWindow(hwnd);
+    }
+    if (!fCreated) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    return fCreated;
+}
+
+// Tells the new window its size and place, and shows it if it asked to be.
+static void ShowCreated(Wnd* pWnd, bool fVisible)
+{
+    RECT rcClient = ClientRectOf(pWnd);
+    SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+    POINT ptClient = ClientOriginInParent(pWnd);
+    SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    if (!fVisible || !IsWindow(pWnd->hwnd))
+        return;
+    if (pWnd->pParent) {
+        pWnd->dwStyle |= WS_VISIBLE;
+        InvalidateFrame(pWnd);
+        InvalidateWindow(pWnd, NULL, true, true);
+    } else {
+        ShowWindow(pWnd->hwnd, SW_SHOW);
+    }
+}
+
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
@@ -150,86 +261,42 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return NULL;
     }
     BusyScope busy;
-
-    Wnd* pWnd = new Wnd;
-    pWnd->hwnd = (HWND)s_nextHandle;
-    s_nextHandle += 4;
-    pWnd->pClass = pClass;
-    pWnd->lpfnWndProc = pClass->lpfnWndProc;
-    pWnd->hInstance = hInstance;
-    pWnd->dwExStyle = dwExStyle;
-    pWnd->extra.assign((size_t)std::max(pClass->cbWndExtra, 0), 0);
-    if (fChild) {
-        pWnd->pParent = pParent;
-        pWnd->id = (UINT_PTR)hMenu;
-        pWnd->dwStyle = dwStyle;
-    } else {
-        pWnd->pOwner = TopLevelOf(pParent);
-        // Every top-level window clips its siblings, and an overlapped one has a caption.
-        pWnd->dwStyle = dwStyle | WS_CLIPSIBLINGS;
-        if (!(dwStyle & WS_POPUP))
-            pWnd->dwStyle |= WS_CAPTION;
-        if (X == CW_USEDEFAULT) {
-            X = 0;
-            Y = 0;
-        }
-        if (nWidth == CW_USEDEFAULT) {
-            nWidth = 640;
-            nHeight = 480;
-        }
-    }
-    if (fChild && X == CW_USEDEFAULT)
-        X = Y = 0;
-    if (fChild && nWidth == CW_USEDEFAULT)
-        nWidth = nHeight = 0;
-    nWidth = std::max(nWidth, 0);
-    nHeight = std::max(nHeight, 0);
-    pWnd->rcWindow = RECT{X, Y, X + nWidth, Y + nHeight};
+    Wnd* pWnd = NewWnd(pClass, dwExStyle, dwStyle, pParent, hMenu, hInstance);
+    RECT rcWindow = InitialRect(fChild, X, Y, nWidth, nHeight);
     // Shown only once it exists, as Windows does.
     bool fVisible = (pWnd->dwStyle & WS_VISIBLE) != 0;
     pWnd->dwStyle &= ~WS_VISIBLE;
-    Handles()[(ULONG_PTR)pWnd->hwnd] = pWnd;
-    SiblingsOf(pWnd).push_back(pWnd);
-    if (!fChild)
-        ResizeSurface(pWnd);
+    Link(pWnd, rcWindow);
 
     CREATESTRUCTA cs;
     cs.lpCreateParams = lpParam;
     cs.hInstance = hInstance;
     cs.hMenu = hMenu;
     cs.hwndParent = hWndParent;
-    cs.cy = nHeight;
-    cs.cx = nWidth;
-    cs.y = Y;
-    cs.x = X;
+    cs.cy = rcWindow.bottom - rcWindow.top;
+    cs.cx = rcWindow.right - rcWindow.left;
+    cs.y = rcWindow.top;
+    cs.x = rcWindow.left;
     cs.style = (LONG)(pWnd->dwStyle | (fVisible ? WS_VISIBLE : 0));
     cs.lpszName = lpWindowName;
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
     HWND hwnd = pWnd->hwnd;
-    if (!SendTo(pWnd, WM_NCCREATE, 0, (LPARAM)&cs) || !IsWindow(hwnd)) {
-        DestroyWindow(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!SendCreation(pWnd, &cs))
         return NULL;
-    }
-    if (SendTo(pWnd, WM_CREATE, 0, (LPARAM)&cs) == -1 || !IsWindow(hwnd)) {
-        DestroyWindow(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return NULL;
-    }
-    RECT rcClient = ClientRectOf(pWnd);
-    SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
-    POINT ptClient = ClientOriginInParent(pWnd);
-    SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
-    if (fVisible && IsWindow(hwnd)) {
-        if (fChild) {
-            pWnd->dwStyle |= WS_VISIBLE;
-            InvalidateWindow(pWnd, NULL, true, true);
-        } else {
-            ShowWindow(hwnd, SW_SHOW);
-        }
-    }
+    ShowCreated(pWnd, fVisible);
     return IsWindow(hwnd) ? hwnd : NULL;
+}
+
+// Every module lets go of what it keeps of a window that is gone.
+static void ForgetDestroyedWindow(Wnd* pWnd)
+{
+    KillTimersOf(pWnd->hwnd);
+    CaretWindowDestroyed(pWnd->hwnd);
+    ClipboardWindowDestroyed(pWnd->hwnd);
+    ForgetDisplayWindow(pWnd);
+    FreeSurface(pWnd);
+    FreeDialogInfo(pWnd);
 }
 
 static void DestroyTree(Wnd* pWnd)
@@ -243,10 +310,7 @@ static void DestroyTree(Wnd* pWnd)
     SendTo(pWnd, WM_NCDESTROY, 0, 0);
     Handles().erase((ULONG_PTR)pWnd->hwnd);
     Unlink(pWnd);
-    KillTimersOf(pWnd->hwnd);
-    ForgetDisplayWindow(pWnd);
-    FreeSurface(pWnd);
-    FreeDialogInfo(pWnd);
+    ForgetDestroyedWindow(pWnd);
     pWnd->fDead = true;
     s_graveyard.push_back(pWnd);
 }
@@ -506,6 +570,43 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
     return TRUE;
 }
 
+static bool SameSize(const RECT& a, const RECT& b)
+{
+    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+// Gives the window its new rectangle, asks it for its client area again,
+// redraws what changed and tells it of a new size or place.
+static void Reposition(Wnd* pWnd, const RECT& rcNew, UINT uFlags)
+{
+    HWND hwnd = pWnd->hwnd;
+    RECT rcOld = pWnd->rcWindow, rcOldClient = pWnd->rcClient;
+    bool fRedraw = !(uFlags & SWP_NOREDRAW) && (pWnd->dwStyle & WS_VISIBLE);
+    if (fRedraw && pWnd->pParent && !EqualRect(&rcOld, &rcNew))
+        InvalidateWindow(pWnd->pParent, &rcOld, true, true);
+    pWnd->rcWindow = rcNew;
+    WINDOWPOS pos = {hwnd, NULL, rcNew.left, rcNew.top, rcNew.right - rcNew.left, rcNew.bottom - rcNew.top, uFlags};
+    CalcClientRect(pWnd, &rcOld, &pos);
+    if (!IsWindow(hwnd))
+        return;
+    if (!pWnd->pParent)
+        ResizeSurface(pWnd);
+    if (fRedraw) {
+        InvalidateFrame(pWnd);
+        InvalidateWindow(pWnd, NULL, true, true);
+    }
+    if (!SameSize(rcOld, rcNew) || !SameSize(rcOldClient, pWnd->rcClient)) {
+        RECT rcClient = ClientRectOf(pWnd);
+        SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
+    }
+    bool fMoved = rcOld.left != rcNew.left || rcOld.top != rcNew.top || rcOldClient.left != pWnd->rcClient.left ||
+                  rcOldClient.top != pWnd->rcClient.top;
+    if (fMoved && IsWindow(hwnd)) {
+        POINT pt = ClientOriginInParent(pWnd);
+        SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
+}
+
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
     (void)hWndInsertAfter;  // z-order changes are not supported; siblings keep creation order
@@ -521,28 +622,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         rcNew.right = rcNew.left + std::max(cx, 0);
         rcNew.bottom = rcNew.top + std::max(cy, 0);
     }
-    bool fMoved = rcNew.left != rcOld.left || rcNew.top != rcOld.top;
-    bool fSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
-                  (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
-    if (fMoved || fSized) {
-        bool fRedraw = !(uFlags & SWP_NOREDRAW) && (pWnd->dwStyle & WS_VISIBLE);
-        if (fRedraw && pWnd->pParent)
-            InvalidateWindow(pWnd->pParent, &rcOld, true, true);
-        pWnd->rcWindow = rcNew;
-        if (!pWnd->pParent)
-            ResizeSurface(pWnd);
-        if (fRedraw)
-            InvalidateWindow(pWnd, NULL, true, true);
-        if (fSized) {
-            RECT rcClient = ClientRectOf(pWnd);
-            SendTo(pWnd, WM_SIZE, 0, MAKELPARAM(rcClient.right, rcClient.bottom));
-        }
-        if (fMoved && IsWindow(hWnd)) {
-            POINT pt = ClientOriginInParent(pWnd);
-            SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
-        }
-    }
-    if ((fMoved || fSized) && IsWindow(hWnd) && !pWnd->pParent)
+    bool fChanged = !EqualRect(&rcOld, &rcNew) || (uFlags & SWP_FRAMECHANGED);
+    if (fChanged)
+        Reposition(pWnd, rcNew, uFlags);
+    if (fChanged && IsWindow(hWnd) && !pWnd->pParent)
         SyncDisplayWindow(pWnd);
     if (IsWindow(hWnd) && (uFlags & SWP_SHOWWINDOW))
         ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -574,6 +657,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         pWnd->dwStyle |= WS_VISIBLE;
         if (!pWnd->pParent)
             SyncDisplayWindow(pWnd);
+        InvalidateFrame(pWnd);
         InvalidateWindow(pWnd, NULL, true, true);
         // Showing a top-level window activates it, which brings the focus in.
         bool fActivate = !pWnd->pParent && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;

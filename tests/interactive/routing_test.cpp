@@ -28,7 +28,7 @@ std::vector<Received> s_received;
 bool IsInput(UINT msg)
 {
     return (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR) || (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) ||
-           msg == WM_SYSCOMMAND || msg == WM_CLOSE;
+           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) || msg == WM_SYSCOMMAND || msg == WM_CLOSE;
 }
 
 LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -177,6 +177,26 @@ TEST_F(Routing, AClickGoesToTheDeepestWindowUnderItInItsClientCoordinates)
         EXPECT_EQ(*c.phwnd, up[0].hwnd);
         EXPECT_EQ((WPARAM)0, up[0].wParam);
     }
+}
+
+// Over a child's border WM_NCHITTEST answers HTBORDER: the child gets the
+// non-client messages, with the point on the screen.
+TEST_F(Routing, AClickOnABorderIsANonClientClick)
+{
+    Mouse(LAYER_EVENT_BUTTONDOWN, 150, 60, MK_LBUTTON, MK_LBUTTON);
+    Mouse(LAYER_EVENT_BUTTONUP, 150, 60, MK_LBUTTON, 0);
+    Pump();
+    EXPECT_TRUE(Only(WM_LBUTTONDOWN).empty());
+    std::vector<Received> down = Only(WM_NCLBUTTONDOWN), up = Only(WM_NCLBUTTONUP);
+    ASSERT_EQ(1u, down.size());
+    ASSERT_EQ(1u, up.size());
+    EXPECT_EQ(m_hRight, down[0].hwnd);
+    EXPECT_EQ((WPARAM)HTBORDER, down[0].wParam);
+    POINT pt = {150, 60};
+    ClientToScreen(m_hTop, &pt);
+    EXPECT_EQ(pt.x, (short)LOWORD(down[0].lParam));
+    EXPECT_EQ(pt.y, (short)HIWORD(down[0].lParam));
+    EXPECT_EQ(m_hRight, up[0].hwnd);
 }
 
 TEST_F(Routing, ADoubleClickIsOneOnlyForAClassThatAsksForIt)

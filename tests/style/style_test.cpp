@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -434,6 +436,48 @@ TEST_F(EditLook, TooLongRightAlignedTextScrollsFromTheLeftAndIsClipped)
     EXPECT_EQ(StyleEditCharX(m_hdc, &m_rc, &s, 0), m_rc.left - 30);
 }
 
+// A field given its text's boundaries draws only what can show; the pixels
+// and the caret places are those of the measured text.
+TEST_F(EditLook, GivenBoundariesDrawAndPlaceAsMeasuredText)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += char("Wil1.-9 AbcMmxy"[i % 15]);
+    std::vector<int> boundaries(text.size() + 1, 0);
+    for (size_t i = 1; i <= text.size(); ++i) {
+        SelectObject(m_hdc, m_font);
+        SIZE size;
+        ASSERT_TRUE(GetTextExtentPoint32A(m_hdc, text.c_str(), int(i), &size));
+        boundaries[i] = int(size.cx);
+    }
+    const struct {
+        int xScroll, iSelStart, iSelEnd;
+        BOOL fRight;
+    } cases[] = {{0, 0, 0, TRUE}, {0, 2, 9, FALSE}, {37, 0, 0, FALSE}, {1203, 150, 420, TRUE}, {2000, 0, 400, FALSE}};
+    for (const auto& c : cases) {
+        StyleEditState s = State(text.c_str(), c.fRight);
+        s.xScroll = c.xScroll;
+        s.fShowSelection = TRUE;
+        s.iSelStart = c.iSelStart;
+        s.iSelEnd = c.iSelEnd;
+        Clear(kSentinel);
+        StyleDrawEditText(m_hdc, &m_rc, &s);
+        GdiFlush();
+        std::vector<DWORD> measured(m_bits, m_bits + kWidth * kHeight);
+        int xMeasured[3] = {StyleEditCharX(m_hdc, &m_rc, &s, 0), StyleEditCharX(m_hdc, &m_rc, &s, 200),
+                            StyleEditCharX(m_hdc, &m_rc, &s, 400)};
+
+        s.pxBoundaries = boundaries.data();
+        Clear(kSentinel);
+        StyleDrawEditText(m_hdc, &m_rc, &s);
+        GdiFlush();
+        EXPECT_TRUE(std::equal(measured.begin(), measured.end(), m_bits)) << c.xScroll;
+        EXPECT_EQ(xMeasured[0], StyleEditCharX(m_hdc, &m_rc, &s, 0)) << c.xScroll;
+        EXPECT_EQ(xMeasured[1], StyleEditCharX(m_hdc, &m_rc, &s, 200)) << c.xScroll;
+        EXPECT_EQ(xMeasured[2], StyleEditCharX(m_hdc, &m_rc, &s, 400)) << c.xScroll;
+    }
+}
+
 TEST_F(EditLook, SelectionIsHighlightedBetweenItsCharacters)
 {
     StyleEditState s = State("12345", FALSE);
@@ -485,7 +529,7 @@ TEST_F(StyleLook, RoutinesLeaveTheDcAsTheyFoundIt)
     StyleDrawCheckBox(m_hdc, &rc, &check);
     StyleComboState combo = {TRUE, TRUE, FALSE, TRUE, "TA_TOP", m_font};
     StyleDrawCombo(m_hdc, &rc, &combo);
-    StyleEditState edit = {"1", -1, TRUE, TRUE, TRUE, 0, 1, 0, m_font};
+    StyleEditState edit = {"1", -1, TRUE, TRUE, TRUE, 0, 1, 0, m_font, NULL};
     StyleDrawEditText(m_hdc, &rc, &edit);
     EXPECT_EQ(GetTextColor(m_hdc), RGB(1, 2, 3));
     EXPECT_EQ(GetBkColor(m_hdc), RGB(4, 5, 6));

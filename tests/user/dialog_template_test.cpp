@@ -12,13 +12,14 @@ struct ItemCase {
     int x, y, cx, cy;  // dialog units, as in the template
 };
 
-// Template 1, in template order.
+// Template 1, in template order. The edits' WS_BORDER (0x00800000) becomes
+// the dialog's 3-D look, WS_EX_CLIENTEDGE.
 const ItemCase c_rgItems[] = {
     {cmb1, "ComboBox", 0x50210242, "", 2, 290, 60, 300},  {chx1, "Button", 0x50010003, "&XFORM", 135, 269, 39, 15},
-    {cmb2, "ComboBox", 0x50210243, "", 67, 290, 60, 300}, {edt1, "Edit", 0x50810002, "", 184, 270, 28, 14},
-    {edt2, "Edit", 0x50810002, "", 216, 270, 28, 14},     {edt3, "Edit", 0x50810002, "", 184, 286, 28, 14},
-    {edt4, "Edit", 0x50810002, "", 216, 286, 28, 14},     {edt5, "Edit", 0x50810002, "", 248, 270, 28, 14},
-    {edt6, "Edit", 0x50810002, "", 248, 286, 28, 14},     {chx2, "Button", 0x50010003, "&FreeType", 133, 288, 46, 14},
+    {cmb2, "ComboBox", 0x50210243, "", 67, 290, 60, 300}, {edt1, "Edit", 0x50010002, "", 184, 270, 28, 14},
+    {edt2, "Edit", 0x50010002, "", 216, 270, 28, 14},     {edt3, "Edit", 0x50010002, "", 184, 286, 28, 14},
+    {edt4, "Edit", 0x50010002, "", 216, 286, 28, 14},     {edt5, "Edit", 0x50010002, "", 248, 270, 28, 14},
+    {edt6, "Edit", 0x50010002, "", 248, 286, 28, 14},     {chx2, "Button", 0x50010003, "&FreeType", 133, 288, 46, 14},
     {cmb3, "ComboBox", 0x50210243, "", 2, 273, 60, 300},  {cmb4, "ComboBox", 0x50210243, "", 66, 273, 60, 300},
 };
 
@@ -64,6 +65,8 @@ TEST_F(DialogTemplate, TwelveControlsInTemplateOrder)
         GetClassNameA(hCtl, sz, sizeof(sz));
         EXPECT_STREQ(c.pszClass, sz) << c.id;
         EXPECT_EQ(c.dwStyle, (DWORD)GetWindowLongA(hCtl, GWL_STYLE)) << c.id;
+        bool fEdit = lstrcmpA(c.pszClass, "Edit") == 0;
+        EXPECT_EQ(fEdit, (GetWindowLongA(hCtl, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0) << c.id;
         EXPECT_EQ(c.id, GetWindowLongA(hCtl, GWL_ID));
         GetWindowTextA(hCtl, sz, sizeof(sz));
         EXPECT_STREQ(c.pszText, sz) << c.id;

@@ -234,11 +234,11 @@ TEST_F(Paint, InvalidatingTheDialogReachesTheControlsUnderTheArea)
     InvalidateRect(m_hDlg, &rcCorner, TRUE);
     RECT rc;
     ASSERT_TRUE(GetUpdateRect(hEdit, &rc, FALSE));
-    // In the edit's client coordinates, inside its one-pixel border.
+    // In the edit's client coordinates, inside its two-pixel sunken edge.
     EXPECT_EQ(0, rc.left);
     EXPECT_EQ(0, rc.top);
-    EXPECT_EQ(2, rc.right);
-    EXPECT_EQ(3, rc.bottom);
+    EXPECT_EQ(1, rc.right);
+    EXPECT_EQ(2, rc.bottom);
 
     // RDW_NOCHILDREN keeps the controls out; RDW_UPDATENOW paints at once.
     UpdateWindow(m_hDlg);

@@ -242,3 +242,20 @@ TEST(Rects, HelpersTreatRightAndBottomAsOutside)
     EXPECT_EQ(14, a.right);
     EXPECT_EQ(16, a.bottom);
 }
+
+// What USER keeps of a window goes with it: its caret, its timers, the
+// capture it held.
+TEST(Window, DestroyingAWindowTakesItsCaretTimersAndCapture)
+{
+    HWND hwnd = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 50, 50, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(CreateCaret(hwnd, NULL, 1, 10));
+    ASSERT_TRUE(SetCaretPos(3, 4));
+    ASSERT_NE(0u, SetTimer(hwnd, 7, 10, NULL));
+    SetCapture(hwnd);
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    POINT pt;
+    EXPECT_FALSE(GetCaretPos(&pt));
+    EXPECT_FALSE(ShowCaret(NULL));
+    EXPECT_FALSE(KillTimer(hwnd, 7));
+    EXPECT_EQ((HWND)NULL, GetCapture());
+}

@@ -55,13 +55,13 @@ void StyleDrawCheckBox(HDC hdc, const RECT* prc, const StyleCheckState* pState)
     TextScope colors(hdc, Sys(pState->fEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT), Sys(COLOR_3DFACE), TRANSPARENT);
     RECT label = Rect(box.right + STYLE_CHECK_GAP, prc->top, prc->right, prc->bottom);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | (pState->fHidePrefix ? DT_HIDEPREFIX : 0);
-    DrawTextA(hdc, pState->pszText, -1, &label, format);
+    StyleDrawText(hdc, pState->pszText, -1, &label, format);
     if (!pState->fFocused)
         return;
 
     // The focus rectangle hugs the label, one pixel out, inside the button.
     RECT calc = label;
-    DrawTextA(hdc, pState->pszText, -1, &calc, format | DT_CALCRECT);
+    StyleDrawText(hdc, pState->pszText, -1, &calc, format | DT_CALCRECT);
     LONG height = calc.bottom - calc.top;
     LONG top = label.top + (label.bottom - label.top - height) / 2;
     RECT focus = Rect(label.left - 1, top - 1, calc.right + 1, top + height + 1);
@@ -71,5 +71,5 @@ void StyleDrawCheckBox(HDC hdc, const RECT* prc, const StyleCheckState* pState)
         focus.bottom = prc->bottom;
     if (focus.right > prc->right)
         focus.right = prc->right;
-    DrawFocusRect(hdc, &focus);
+    StyleDrawFocusRect(hdc, &focus);
 }

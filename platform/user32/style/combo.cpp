@@ -9,7 +9,7 @@ void StyleComboButtonRect(const RECT* prcCombo, RECT* prcButton)
     if (!prcCombo || !prcButton)
         return;
     RECT in = Deflate(*prcCombo, STYLE_EDGE);
-    LONG left = in.right - GetSystemMetrics(SM_CXVSCROLL);
+    LONG left = in.right - StyleSchemeMetric(SM_CXVSCROLL);
     *prcButton = Rect(left > in.left ? left : in.left, in.top, in.right, in.bottom);
 }
 
@@ -71,8 +71,8 @@ void StyleDrawCombo(HDC hdc, const RECT* prcCombo, const StyleComboState* pState
         TextScope colors(hdc, color, Sys(COLOR_WINDOW), TRANSPARENT);
         RECT label = item;
         label.left += 1;
-        DrawTextA(hdc, pState->pszText, -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+        StyleDrawText(hdc, pState->pszText, -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     }
     if (pState->fFocused)
-        DrawFocusRect(hdc, &item);
+        StyleDrawFocusRect(hdc, &item);
 }

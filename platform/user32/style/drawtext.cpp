@@ -1,5 +1,6 @@
-// DrawTextA (single lines and line breaks, '&' mnemonics, alignment,
-// measuring) and DrawFocusRect.
+// Text in a rectangle (single lines and line breaks, '&' mnemonics,
+// alignment, measuring) and the dotted focus rectangle: what USER's
+// DrawTextA and DrawFocusRect draw.
 #include "style.h"
 #include "style_dc.h"
 
@@ -74,12 +75,10 @@ int Extent(HDC hdc, const char* psz, int cch)
 
 }  // namespace
 
-int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+int StyleDrawText(HDC hdc, const char* lpchText, int cchText, RECT* lprc, UINT format)
 {
-    if (!hdc || !lprc || (!lpchText && cchText != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!hdc || !lprc || (!lpchText && cchText != 0))
         return 0;
-    }
     int n = cchText < 0 ? (lpchText ? int(std::strlen(lpchText)) : 0) : cchText;
     TEXTMETRICA tm;
     if (!GetTextMetricsA(hdc, &tm))
@@ -135,15 +134,13 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
     return single && (format & (DT_VCENTER | kDtBottom)) ? y + int(tm.tmHeight) - int(lprc->top) : height;
 }
 
-BOOL WINAPI DrawFocusRect(HDC hDC, CONST RECT* lprc)
+void StyleDrawFocusRect(HDC hDC, const RECT* lprc)
 {
-    if (!hDC || !lprc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (!hDC || !lprc)
+        return;
     RECT rc = *lprc;
     if (Empty(rc))
-        return TRUE;
+        return;
     // The dots sit on the pixels whose device x + y is even, so that drawing
     // the same rectangle again, anywhere the DC's origin puts it, erases it.
     POINT origin = {rc.left, rc.top};
@@ -163,5 +160,4 @@ BOOL WINAPI DrawFocusRect(HDC hDC, CONST RECT* lprc)
         if (rc.right - 1 > rc.left)
             dot(rc.right - 1, y);
     }
-    return TRUE;
 }

@@ -62,9 +62,9 @@ void StyleDrawDropList(HDC hdc, const RECT* prcList, const StyleListState* pStat
                              TRANSPARENT);
             RECT label = item;
             label.left += 2;
-            DrawTextA(hdc, text, -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+            StyleDrawText(hdc, text, -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
         }
         if (selected && pState->fFocusItem)
-            DrawFocusRect(hdc, &item);
+            StyleDrawFocusRect(hdc, &item);
     }
 }

@@ -2,6 +2,7 @@
 #include "style.h"
 #include "style_dc.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace style;
@@ -23,19 +24,56 @@ int Extent(HDC hdc, const char* psz, int cch)
     return int(size.cx);
 }
 
+int Clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// The x of boundary i from the text's start.
+int BoundaryX(HDC hdc, const StyleEditState* s, int i)
+{
+    if (s->pxBoundaries)
+        return s->pxBoundaries[i];
+    return Extent(hdc, s->pszText, i);
+}
+
 // Where the text starts: scrolled from the left margin, or, for ES_RIGHT text
 // that fits, ending at the right margin.
 int Origin(HDC hdc, const RECT& rc, const StyleEditState* s)
 {
-    int width = Extent(hdc, s->pszText, Length(s));
+    int width = BoundaryX(hdc, s, Length(s));
     if (s->fRightAlign && width <= rc.right - rc.left)
         return int(rc.right) - width;
     return int(rc.left) - s->xScroll;
 }
 
-int Clamp(int v, int lo, int hi)
+// The first boundary whose x from the text's start is at least x.
+int FirstBoundaryFrom(const StyleEditState* s, int cch, int x)
 {
-    return v < lo ? lo : v > hi ? hi : v;
+    int iLow = 0, iHigh = cch;
+    while (iLow < iHigh) {
+        int iMid = iLow + (iHigh - iLow) / 2;
+        if (s->pxBoundaries[iMid] < x)
+            iLow = iMid + 1;
+        else
+            iHigh = iMid;
+    }
+    return iLow;
+}
+
+// The characters that can put ink into rc: those whose cells reach into it,
+// and a glyph's width more on each side for ink past a cell. Without the
+// boundaries finding them would cost more than drawing them all.
+void VisibleRange(HDC hdc, const RECT& rc, const StyleEditState* s, int cch, int x, int* piFrom, int* piTo)
+{
+    *piFrom = 0;
+    *piTo = cch;
+    if (!s->pxBoundaries)
+        return;
+    TEXTMETRICA tm;
+    int cxSlack = GetTextMetricsA(hdc, &tm) ? tm.tmMaxCharWidth + tm.tmOverhang : 0;
+    *piFrom = std::max(FirstBoundaryFrom(s, cch, int(rc.left) - cxSlack - x) - 1, 0);
+    *piTo = FirstBoundaryFrom(s, cch, int(rc.right) + cxSlack - x);
 }
 
 }  // namespace
@@ -46,7 +84,7 @@ int StyleEditCharX(HDC hdc, const RECT* prcText, const StyleEditState* pState, i
         return 0;
     FontScope font(hdc, pState->hFont);
     int cch = Length(pState);
-    return Origin(hdc, *prcText, pState) + Extent(hdc, pState->pszText, Clamp(i, 0, cch));
+    return Origin(hdc, *prcText, pState) + BoundaryX(hdc, pState, Clamp(i, 0, cch));
 }
 
 void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pState)
@@ -72,9 +110,11 @@ void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pStat
 
     // Three runs (before, inside and after the selection), each starting at
     // the extent of the text before it: where StyleEditCharX puts the caret.
+    int visFrom, visTo;
+    VisibleRange(hdc, rc, pState, cch, x, &visFrom, &visTo);
     const int bounds[4] = {0, selFrom, selTo, cch};
     for (int run = 0; run < 3; ++run) {
-        int from = bounds[run], to = bounds[run + 1];
+        int from = Clamp(bounds[run], visFrom, visTo), to = Clamp(bounds[run + 1], visFrom, visTo);
         if (to <= from)
             continue;
         bool selected = run == 1;
@@ -82,7 +122,7 @@ void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pStat
                          : selected        ? Sys(COLOR_HIGHLIGHTTEXT)
                                            : Sys(COLOR_WINDOWTEXT);
         TextScope colors(hdc, color, selected ? Sys(COLOR_HIGHLIGHT) : back, selected ? OPAQUE : TRANSPARENT);
-        TextOutA(hdc, x + Extent(hdc, text, from), rc.top, text + from, to - from);
+        TextOutA(hdc, x + BoundaryX(hdc, pState, from), rc.top, text + from, to - from);
     }
     SetTextAlign(hdc, oldAlign);
 }

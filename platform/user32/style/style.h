@@ -1,7 +1,9 @@
 /* The controls' classic look: stateless routines that draw one element each
-   into a DC with GDI's public API, in the system colours (GetSysColor) and
-   metrics (GetSystemMetrics). They keep nothing between calls and restore
-   every DC attribute they change; the controls decide what state to show. */
+   into any DC with GDI's public API, in the colours and metrics of the
+   classic scheme below, which USER reports as the system's (GetSysColor,
+   GetSystemMetrics). They keep nothing between calls, restore every DC
+   attribute they change and call nothing of USER; the controls decide what
+   state to show. */
 #ifndef QV_USER32_STYLE_H
 #define QV_USER32_STYLE_H
 #include <windows.h>
@@ -13,6 +15,20 @@ QV_EXTERN_C_BEGIN
 #define STYLE_CHECK_GAP 4
 /* Width of each sunken or raised 3-D edge. */
 #define STYLE_EDGE 2
+
+/* The scheme: a COLOR_* index's colour (0 for an unknown index), the number
+   of indexes, and an SM_* metric of the look (0 for one it does not set:
+   the screen's size is USER's). */
+COLORREF StyleSchemeColor(int nIndex);
+int StyleSchemeColorCount(void);
+int StyleSchemeMetric(int nIndex);
+
+/* Text in *prc as DrawTextA draws it (same formats and result); 0 for bad
+   arguments. */
+int StyleDrawText(HDC hdc, const char* pszText, int cchText, RECT* prc, UINT format);
+/* The dotted focus rectangle as DrawFocusRect draws it: drawn again in the
+   same place, it disappears. */
+void StyleDrawFocusRect(HDC hdc, const RECT* prc);
 
 /* Fills *prc with the colour itself (no brush object to manage). */
 void StyleFillRect(HDC hdc, const RECT* prc, COLORREF color);
@@ -91,10 +107,15 @@ typedef struct StyleEditState {
     int iSelStart, iSelEnd; /* either order; equal for none */
     int xScroll;            /* pixels of text scrolled out at the left */
     HFONT hFont;            /* NULL: the DC's font */
+    /* The x of each boundary 0..cchText from the text's start, as the DC
+       measures the text; NULL to measure it. With them a long text costs
+       only what is visible. */
+    const int* pxBoundaries;
 } StyleEditState;
 /* A single-line edit's text in its formatting rectangle *prcText: the
    background, the text left aligned (scrolled by xScroll) or ending at the
-   right margin, and the selection in HIGHLIGHTTEXT on HIGHLIGHT. */
+   right margin, and the selection in HIGHLIGHTTEXT on HIGHLIGHT. Only the
+   characters that can show are drawn. */
 void StyleDrawEditText(HDC hdc, const RECT* prcText, const StyleEditState* pState);
 /* The x of the boundary before character i as StyleDrawEditText places the
    text (for the caret and for hit tests). */

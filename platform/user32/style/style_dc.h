@@ -2,7 +2,7 @@
 // DC as they found it.
 #ifndef QV_USER32_STYLE_DC_H
 #define QV_USER32_STYLE_DC_H
-#include <windows.h>
+#include "style.h"
 
 namespace style {
 
@@ -67,7 +67,7 @@ private:
 
 inline COLORREF Sys(int index)
 {
-    return GetSysColor(index);
+    return StyleSchemeColor(index);
 }
 
 inline RECT Rect(LONG l, LONG t, LONG r, LONG b)
