@@ -473,13 +473,22 @@ BOOL SdlSetClipboard(const char* psz)
     return SDL_SetClipboardText(LayerCp1252ToUtf8(psz ? psz : "").c_str()) == 0;
 }
 
+// The display the program works on: that of its first top-level window.
+int CurrentDisplay()
+{
+    for (auto& w : s_windows)
+        if (!w->popup)
+            return std::max(SDL_GetWindowDisplayIndex(w->sdl), 0);
+    return 0;
+}
+
 void SdlGetScreenSize(SIZE* psz)
 {
     if (!psz)
         return;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        *psz = SIZE{mode.w, mode.h};
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(CurrentDisplay(), &r) == 0)
+        *psz = SIZE{r.w, r.h};
     else
         *psz = SIZE{0, 0};
 }

@@ -117,6 +117,48 @@ TEST_F(NullDisplay, DefaultPositionCentresOnTheScreenAndExplicitOneIsKept)
     EXPECT_EQ(screen.cy, LAYER_NULL_SCREEN_CY);
 }
 
+// Tests give the driver the screen a case needs; windows are centred on it,
+// and closing the driver brings the default back.
+TEST(NullDisplayScreen, SizeIsSetForTestsKeptByOpeningAndResetByClosing)
+{
+    LayerNullSetScreenSize(800, 600);
+    const LayerDisplayDriver* d = LayerDisplayOpen("null");
+    ASSERT_NE(d, nullptr);
+    SIZE screen = {};
+    d->getScreenSize(&screen);
+    EXPECT_EQ(screen.cx, 800);
+    EXPECT_EQ(screen.cy, 600);
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = 200;
+    desc.cy = 100;
+    desc.x = desc.y = LAYER_WINDOW_DEFAULT_POS;
+    LayerDisplayWindow* w = d->createWindow(&desc);
+    POINT pt = {};
+    ASSERT_TRUE(d->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 300);
+    EXPECT_EQ(pt.y, 250);
+    struct {
+        int cx, cy;
+        LONG cxExpected, cyExpected;
+    } cases[] = {{2560, 1440, 2560, 1440},
+                 {0, 600, LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY},
+                 {640, -1, LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY}};
+    for (auto c : cases) {
+        LayerNullSetScreenSize(c.cx, c.cy);
+        d->getScreenSize(&screen);
+        EXPECT_EQ(screen.cx, c.cxExpected) << c.cx << "x" << c.cy;
+        EXPECT_EQ(screen.cy, c.cyExpected) << c.cx << "x" << c.cy;
+    }
+    LayerNullSetScreenSize(1024, 768);
+    LayerDisplayClose();
+    d = LayerDisplayOpen("null");
+    ASSERT_NE(d, nullptr);
+    d->getScreenSize(&screen);
+    EXPECT_EQ(screen.cx, LAYER_NULL_SCREEN_CX);
+    EXPECT_EQ(screen.cy, LAYER_NULL_SCREEN_CY);
+    LayerDisplayClose();
+}
+
 // A popup goes by its owner's client origin, and has no focus of its own.
 TEST_F(NullDisplay, APopupIsPlacedFromItsOwnerAndTakesNoFocus)
 {

@@ -118,6 +118,17 @@ protected:
     int m_user = 0;
 };
 
+// The X server's screen, as another client sees it.
+SIZE XScreenSize()
+{
+    SIZE size = {0, 0};
+    if (Display* pDisplay = XOpenDisplay(NULL)) {
+        size = SIZE{DisplayWidth(pDisplay, DefaultScreen(pDisplay)), DisplayHeight(pDisplay, DefaultScreen(pDisplay))};
+        XCloseDisplay(pDisplay);
+    }
+    return size;
+}
+
 TEST_F(SdlX11, WindowHasTheExactClientSize)
 {
     ASSERT_NE(Open("qv size test", 574, 539), nullptr);
@@ -140,10 +151,23 @@ TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
     ASSERT_TRUE(m_driver->getPosition(w, &pt));
     EXPECT_EQ(pt.x, 40);
     EXPECT_EQ(pt.y, 30);
-    SIZE screen;
+}
+
+// The screen metrics are the X screen's size (with_xvfb.sh makes it other
+// than the size assumed without a display), before any window and with one.
+TEST_F(SdlX11, TheScreenMetricsAreTheXScreensSize)
+{
+    SIZE x = XScreenSize();
+    ASSERT_GT(x.cx, 0);
+    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_NE(Open("qv screen test", 120, 80), nullptr);
+    SIZE screen = {};
     m_driver->getScreenSize(&screen);
-    EXPECT_EQ(screen.cx, 1024);
-    EXPECT_EQ(screen.cy, 768);
+    EXPECT_EQ(x.cx, screen.cx);
+    EXPECT_EQ(x.cy, screen.cy);
+    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
 }
 
 TEST_F(SdlX11, WindowOfNoSizeStillExistsAndCursorsChange)

@@ -123,7 +123,9 @@ typedef struct LayerDisplayDriver {
        length; 0 when the clipboard holds no text. */
     int (*getClipboardText)(char* psz, int cch);
     BOOL (*setClipboardText)(const char* psz);
-    /* The desktop's size in pixels (SM_CXSCREEN, SM_CYSCREEN). */
+    /* The size in pixels of the display the program's first top-level window
+       is on (the first display before there is one): SM_CXSCREEN and
+       SM_CYSCREEN. 0 by 0 when the desktop cannot tell. */
     void (*getScreenSize)(SIZE* psz);
     /* The mouse pointer's shape from now on (what WM_SETCURSOR chose). */
     void (*setCursor)(LayerDisplayCursor cursor);
