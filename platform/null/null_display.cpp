@@ -253,10 +253,13 @@ BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent)
     NullWindow* w = Find(pEvent->window);
     if (!w)
         return FALSE;
-    // A popup takes no keyboard focus, so it has no focus to gain or lose.
+    // A popup takes no keyboard focus, so it has no focus to gain or lose;
+    // and only the program places it.
     bool fFocus = pEvent->type == LAYER_EVENT_FOCUSIN || pEvent->type == LAYER_EVENT_FOCUSOUT;
-    if (fFocus && (w->flags & LAYER_WINDOW_POPUP))
+    if ((fFocus || pEvent->type == LAYER_EVENT_MOVE) && (w->flags & LAYER_WINDOW_POPUP))
         return FALSE;
+    if (pEvent->type == LAYER_EVENT_MOVE)
+        w->pos = POINT{pEvent->x, pEvent->y};
     LayerDisplayEvent e = *pEvent;
     e.pvUser = w->pvUser;
     e.text[sizeof e.text - 1] = '\0';

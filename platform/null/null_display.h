@@ -26,8 +26,9 @@ typedef struct LayerNullWindowInfo {
 #define LAYER_NULL_SCREEN_CY 1080
 
 /* Queues an event for waitEvent. The window must be a live null window (NULL
-   only for LAYER_EVENT_WAKE), and no popup for a focus event; pvUser is
-   filled in from it. */
+   only for LAYER_EVENT_WAKE), and no popup for a focus or move event; pvUser
+   is filled in from it. A move event moves the window first, as the desktop
+   does before it tells. */
 BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent);
 int LayerNullPendingEvents(void);
 /* Live windows in creation order. */

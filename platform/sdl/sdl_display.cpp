@@ -161,7 +161,12 @@ void SdlSetPosition(LayerDisplayWindow* h, int x, int y)
     if (!w)
         return;
     PlaceByOwner(w, &x, &y);
-    SDL_SetWindowPosition(w->sdl, x, y);
+    // USER answers a move the desktop made with the point it already has;
+    // asking for it again would fight a drag in progress.
+    int xNow = 0, yNow = 0;
+    SDL_GetWindowPosition(w->sdl, &xNow, &yNow);
+    if (x != xNow || y != yNow)
+        SDL_SetWindowPosition(w->sdl, x, y);
 }
 
 BOOL SdlGetPosition(LayerDisplayWindow* h, POINT* ppt)
@@ -359,6 +364,13 @@ SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev
         if (s_focus == w)
             s_focus = nullptr;
         pev->type = LAYER_EVENT_FOCUSOUT;
+        return w;
+    case SDL_WINDOWEVENT_MOVED:
+        if (w->popup)
+            return nullptr;  // only the program places a popup
+        pev->type = LAYER_EVENT_MOVE;
+        pev->x = e.data1;
+        pev->y = e.data2;
         return w;
     default:
         return nullptr;

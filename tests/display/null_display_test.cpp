@@ -159,6 +159,43 @@ TEST(NullDisplayScreen, SizeIsSetForTestsKeptByOpeningAndResetByClosing)
     LayerDisplayClose();
 }
 
+// The desktop moves a window before it tells; it never moves a popup, which
+// only the program places.
+TEST_F(NullDisplay, AMoveEventMovesTheWindowAndNoPopupHasOne)
+{
+    int user = 0;
+    LayerDisplayWindow* w = Create(200, 100, &user, 300, 400);
+    LayerDisplayEvent e = {};
+    e.type = LAYER_EVENT_MOVE;
+    e.window = w;
+    e.x = 120;
+    e.y = -30;
+    ASSERT_TRUE(LayerNullInjectEvent(&e));
+    POINT pt = {};
+    ASSERT_TRUE(m_driver->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 120);
+    EXPECT_EQ(pt.y, -30);
+    LayerDisplayEvent got = {};
+    ASSERT_TRUE(m_driver->waitEvent(&got, 0));
+    EXPECT_EQ(got.type, LAYER_EVENT_MOVE);
+    EXPECT_EQ(got.window, w);
+    EXPECT_EQ(got.pvUser, &user);
+    EXPECT_EQ(got.x, 120);
+    EXPECT_EQ(got.y, -30);
+
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = desc.cy = 10;
+    desc.flags = LAYER_WINDOW_POPUP;
+    desc.owner = w;
+    LayerDisplayWindow* popup = m_driver->createWindow(&desc);
+    e.window = popup;
+    EXPECT_FALSE(LayerNullInjectEvent(&e));
+    ASSERT_TRUE(m_driver->getPosition(popup, &pt));
+    EXPECT_EQ(pt.x, 120);
+    EXPECT_EQ(pt.y, -30);
+    EXPECT_EQ(LayerNullPendingEvents(), 0);
+}
+
 // A popup goes by its owner's client origin, and has no focus of its own.
 TEST_F(NullDisplay, APopupIsPlacedFromItsOwnerAndTakesNoFocus)
 {

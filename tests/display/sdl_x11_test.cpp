@@ -196,6 +196,35 @@ TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
     EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
 }
 
+// Another client (a window manager, as the user drags) moves the window:
+// the program hears where its client origin is now. Its own moves of a
+// popup tell it nothing.
+TEST_F(SdlX11, AMoveByTheDesktopComesAsAnEvent)
+{
+    LayerDisplayWindow* w = Open("qv move test", 120, 80, 0, 40, 30);
+    ASSERT_NE(w, nullptr);
+    Shell("xdotool windowmove --sync " + m_xid + " 300 200");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_MOVE}, &e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.pvUser, &m_user);
+    EXPECT_EQ(e.x, 300);
+    EXPECT_EQ(e.y, 200);
+    POINT pt;
+    ASSERT_TRUE(m_driver->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 300);
+    EXPECT_EQ(pt.y, 200);
+
+    LayerDisplayWindow* popup = Open("qv moved popup test", 40, 40, LAYER_WINDOW_POPUP, 10, 10);
+    ASSERT_NE(popup, nullptr);
+    m_driver->setPosition(popup, 50, 60);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+        if (m_driver->waitEvent(&e, 20)) {
+            EXPECT_NE(e.type, LAYER_EVENT_MOVE) << "for the popup";
+        }
+}
+
 // A dropped list: placed from its owner's client origin (past its edge), and
 // shown without taking the keyboard focus from it.
 TEST_F(SdlX11, APopupGoesByItsOwnerAndLeavesItTheFocus)

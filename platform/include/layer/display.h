@@ -50,7 +50,8 @@ typedef enum LayerDisplayEventType {
     LAYER_EVENT_EXPOSE,     /* the window's contents were lost: present it whole again */
     LAYER_EVENT_FOCUSIN,    /* the window became the keyboard focus of the desktop */
     LAYER_EVENT_FOCUSOUT,
-    LAYER_EVENT_WAKE /* LayerDisplayDriver.wake was called */
+    LAYER_EVENT_WAKE, /* LayerDisplayDriver.wake was called */
+    LAYER_EVENT_MOVE  /* the desktop moved the window (never a popup): x, y its client origin on the screen */
 } LayerDisplayEventType;
 
 /* Modifier keys held during a key event. */
