@@ -179,6 +179,85 @@ TEST_F(ComboOnScreen, TheListOpensAboveOnlyWhenTheScreenHasNoRoomBelow)
     }
 }
 
+struct MoveCase {
+    const char* pszName;
+    void (*pfn)(HWND hDlg, LayerDisplayWindow* pDisplay);
+};
+
+void TakeMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// A list left where the dialog was would hang off nothing: when the dialog
+// moves, by the program or by the user on the desktop, the list closes as a
+// click outside closes it, keeping the selection the keys made.
+TEST_F(ComboOnScreen, TheListClosesWhenTheDialogMoves)
+{
+    const MoveCase rgCases[] = {
+        {"the program moves the dialog",
+         [](HWND hDlg, LayerDisplayWindow*) {
+             RECT rc;
+             GetWindowRect(hDlg, &rc);
+             SetWindowPos(hDlg, NULL, rc.left + 30, rc.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"the user drags it on the desktop",
+         [](HWND, LayerDisplayWindow* pDisplay) {
+             LayerNullWindowInfo info;
+             ASSERT_TRUE(LayerNullGetWindowInfo(pDisplay, &info));
+             LayerDisplayEvent e = {};
+             e.type = LAYER_EVENT_MOVE;
+             e.window = pDisplay;
+             e.x = info.pos.x - 40;
+             e.y = info.pos.y + 25;
+             ASSERT_TRUE(LayerNullInjectEvent(&e));
+             TakeMessages();
+         }},
+    };
+    for (const MoveCase& c : rgCases) {
+        HWND hBox = Item(cmb3);
+        SendMessageA(hBox, CB_SETCURSEL, 0, 0);
+        SetFocus(hBox);
+        Key(hBox, VK_F4);
+        HWND hList = List();
+        ASSERT_NE((HWND)NULL, hList) << c.pszName;
+        Key(hBox, VK_DOWN);
+        TakeNotes();
+        RECT rcDlg;
+        GetWindowRect(m_hDlg, &rcDlg);
+        c.pfn(m_hDlg, DialogOnDisplay());
+        RECT rcMoved;
+        GetWindowRect(m_hDlg, &rcMoved);
+        EXPECT_NE(rcDlg.left, rcMoved.left) << c.pszName;
+        EXPECT_FALSE(Dropped(hBox)) << c.pszName;
+        EXPECT_FALSE(IsWindow(hList)) << c.pszName;
+        EXPECT_EQ((HWND)NULL, GetCapture()) << c.pszName;
+        EXPECT_EQ(std::vector<Note>({{cmb3, CBN_SELENDCANCEL}, {cmb3, CBN_CLOSEUP}}), TakeNotesWithoutFocus())
+            << c.pszName;
+        EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
+        EXPECT_EQ(hBox, GetFocus()) << c.pszName;
+    }
+}
+
+// Only the list's own dialog moving closes it.
+TEST_F(ComboOnScreen, AnotherWindowMovingLeavesTheListOpen)
+{
+    HWND hOther = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, hOther);
+    HWND hBox = Item(cmb2);
+    SetFocus(hBox);
+    Key(hBox, VK_F4);
+    ASSERT_NE((HWND)NULL, List());
+    TakeNotes();
+    SetWindowPos(hOther, NULL, 200, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Dropped(hBox));
+    EXPECT_EQ(std::vector<Note>(), TakeNotesWithoutFocus());
+    Key(hBox, VK_ESCAPE);
+    DestroyWindow(hOther);
+}
+
 TEST_F(Combo, TheHighlightFollowsTheMouseWithoutChoosing)
 {
     HWND hBox = Item(cmb3);
