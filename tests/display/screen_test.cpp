@@ -119,13 +119,18 @@ TEST_F(OnNullDisplay, AMoveOnTheDesktopMovesTheWindow)
     DestroyWindow(hwnd);
 }
 
-// Without a display to measure, a common desktop's size.
+// Without a display to measure (none chosen, or the one chosen cannot be
+// opened), a common desktop's size.
 TEST(WithoutDisplay, TheScreenMetricsAreACommonDesktops)
 {
+    for (const char* pszDriver : {(const char*)nullptr, "nosuch"}) {
+        LayerUseDisplay(pszDriver);
+        EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN)) << (pszDriver ? pszDriver : "none");
+        EXPECT_EQ(1080, GetSystemMetrics(SM_CYSCREEN)) << (pszDriver ? pszDriver : "none");
+        EXPECT_EQ(nullptr, LayerDisplayCurrent());
+        EXPECT_EQ(pszDriver != nullptr, LayerDisplayFailure() != nullptr);
+    }
     LayerUseDisplay(nullptr);
-    EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(1080, GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_EQ(nullptr, LayerDisplayCurrent());
 }
 
 }  // namespace
