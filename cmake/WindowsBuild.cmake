@@ -8,6 +8,13 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 enable_language(RC)
 
+# A Visual Studio project defines both by default; the sources name the ANSI
+# forms themselves, so either way builds the same program.
+option(QV_WIN32_UNICODE "Define UNICODE and _UNICODE, as a Windows developer's project does" OFF)
+if(QV_WIN32_UNICODE)
+  add_compile_definitions(UNICODE _UNICODE)
+endif()
+
 # Both executables side by side at the top of the build directory.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
