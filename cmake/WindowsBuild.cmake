@@ -59,3 +59,31 @@ else()
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 endif()
+
+# The program's tests, which use Win32 calls only, cross-built to run under a
+# Windows implementation (the Linux build runs them under Wine). GoogleTest
+# comes from the sources Debian's googletest package ships, built here with
+# the same toolchain. save_bitmap_short_write_test.cpp stops a write short
+# through a POSIX limit and stays in the Linux build.
+option(QV_WIN32_TESTS "Cross-build the program's tests" ON)
+set(QV_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(QV_WIN32_TESTS)
+  if(NOT EXISTS ${QV_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest's sources are not in ${QV_GOOGLETEST_SOURCE_DIR}: "
+      "install Debian's googletest (scripts/setup.sh), or configure with -DQV_WIN32_TESTS=OFF")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(${QV_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Every file that includes GoogleTest's headers gets its Notification for
+  # the win32 thread model first.
+  target_compile_options(gtest PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/wine/gtest_notification.h)
+
+  set(QV_PROGRAM_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/program)
+  file(GLOB QV_PROGRAM_TEST_SOURCES CONFIGURE_DEPENDS ${QV_PROGRAM_TESTS_DIR}/*_test.cpp)
+  list(REMOVE_ITEM QV_PROGRAM_TEST_SOURCES ${QV_PROGRAM_TESTS_DIR}/save_bitmap_short_write_test.cpp)
+  add_executable(quorvina5_program_tests ${QV_PROGRAM_TESTS_DIR}/scene_image.cpp ${QV_PROGRAM_TEST_SOURCES})
+  target_compile_options(quorvina5_program_tests PRIVATE ${QV_WARNINGS})
+  target_link_libraries(quorvina5_program_tests PRIVATE quorvina5_render_core quorvina5_res GTest::gtest_main)
+endif()
