@@ -1,9 +1,11 @@
 // Where the scene's axes, text cell and glyphs land, measured from pixels.
 #include <math.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
 #include "scene_fixture.h"
+#include "wine.h"
 
 namespace {
 
@@ -238,6 +240,8 @@ class EscapementTest : public SceneTest, public ::testing::WithParamInterface<Es
 TEST_P(EscapementTest, TextAndCellTurnAboutTheCrossingWhileAxesStay)
 {
     const EscapementCase& c = GetParam();
+    if (RunningOnWine() && c.cQuarters != 0)
+        GTEST_SKIP() << "Wine draws no opaque background for rotated text, so there is no cell to turn";
     Image imgLevel = Render();
     Axes axesLevel = FindAxes(imgLevel);
     Box cellLevel = YellowBox(imgLevel);
@@ -259,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Escapements, EscapementTest,
 
 TEST_F(SceneTest, EscapementIsReadFromTheFieldText)
 {
+    // GetDlgItemInt's documentation counts non-numeric characters as an
+    // error, which gives 0.
+    if (RunningOnWine())
+        GTEST_SKIP() << "Wine's GetDlgItemInt reads \"12abc\" as 12, where Windows fails it";
     Image imgLevel = Render();
     TypeEscapement("");
     EXPECT_EQ(Render(), imgLevel) << "an empty field reads as 0";
@@ -360,6 +368,8 @@ class ExtremeFieldTest : public SceneTest, public ::testing::WithParamInterface<
 // stand where they were, and the next ordinary paint is as before.
 TEST_P(ExtremeFieldTest, PaintsAxesAndRecovers)
 {
+    if (RunningOnWine() && !isfinite((FLOAT)atof(GetParam())))
+        GTEST_SKIP() << "Wine's TextOutA faults (page fault) under a world transform with an infinite element";
     Image imgLevel = Render();
     Axes axesLevel = FindAxes(imgLevel);
     for (int iField : {edt1, edt4, edt5}) {
