@@ -272,16 +272,32 @@ TEST_F(SceneTest, EscapementIsReadFromTheFieldText)
     EXPECT_EQ(Render(), imgLevel) << "an empty field reads as 0";
     TypeEscapement("12abc");
     EXPECT_EQ(Render(), imgLevel) << "a text with trailing letters reads as 0";
+}
 
+// Up past the first item, then Down k times. ChooseComboItem's Home is a
+// drop-down list's key: where the box has a field of its own, what Home
+// does after typing is not documented (Wine leaves the list as it is).
+static void ChooseEscapementItem(HWND hCombo, int iItem)
+{
+    int cItems = (int)SendMessageA(hCombo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < cItems; i++)
+        SendMessageA(hCombo, WM_KEYDOWN, VK_UP, 0);
+    for (int i = 0; i < iItem; i++)
+        SendMessageA(hCombo, WM_KEYDOWN, VK_DOWN, 0);
+}
+
+TEST_F(SceneTest, ChosenAndTypedEscapementDrawTheSame)
+{
+    Image imgLevel = Render();
     TypeEscapement("1800");
     Image imgTyped = Render();
     EXPECT_NE(imgTyped, imgLevel);
-    ChooseComboItem(Item(cmb1), 1);
+    ChooseEscapementItem(Item(cmb1), 1);
     EXPECT_EQ(ItemText(cmb1), "900");
-    ChooseComboItem(Item(cmb1), 2);
+    ChooseEscapementItem(Item(cmb1), 2);
     EXPECT_EQ(ItemText(cmb1), "1800");
     EXPECT_EQ(Render(), imgTyped) << "chosen and typed 1800 draw the same";
-    ChooseComboItem(Item(cmb1), 0);
+    ChooseEscapementItem(Item(cmb1), 0);
     EXPECT_EQ(ItemText(cmb1), "lfEscapement");
     EXPECT_EQ(Render(), imgLevel);
 }
