@@ -49,6 +49,4 @@ fi
 if [ "$unmanaged" -eq 1 ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 fi
-# The programs under test run from the prefix's folder, which they may write.
-cd "$dir"
 "$@"
