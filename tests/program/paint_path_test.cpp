@@ -8,7 +8,7 @@
 
 namespace {
 
-// The rows above the controls, which PrintWindow shows as well.
+// The rows above the controls, which the window DC holds as well.
 const int c_cySceneRows = 460;
 
 class PaintPathTest : public SceneTest {
