@@ -63,8 +63,9 @@ endif()
 # The program's tests, which use Win32 calls only, cross-built to run under a
 # Windows implementation (the Linux build runs them under Wine). GoogleTest
 # comes from the sources Debian's googletest package ships, built here with
-# the same toolchain. save_bitmap_short_write_test.cpp stops a write short
-# through a POSIX limit and stays in the Linux build.
+# the same toolchain. The Linux fixtures stay in the Linux build:
+# save_bitmap_short_write_test.cpp stops a write short through a POSIX limit,
+# save_bitmap_in_place_test.cpp saves as another user.
 option(QV_WIN32_TESTS "Cross-build the program's tests" ON)
 set(QV_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
 if(QV_WIN32_TESTS)
@@ -82,7 +83,8 @@ if(QV_WIN32_TESTS)
 
   set(QV_PROGRAM_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/program)
   file(GLOB QV_PROGRAM_TEST_SOURCES CONFIGURE_DEPENDS ${QV_PROGRAM_TESTS_DIR}/*_test.cpp)
-  list(REMOVE_ITEM QV_PROGRAM_TEST_SOURCES ${QV_PROGRAM_TESTS_DIR}/save_bitmap_short_write_test.cpp)
+  list(REMOVE_ITEM QV_PROGRAM_TEST_SOURCES ${QV_PROGRAM_TESTS_DIR}/save_bitmap_short_write_test.cpp
+    ${QV_PROGRAM_TESTS_DIR}/save_bitmap_in_place_test.cpp)
   add_executable(quorvina5_program_tests ${QV_PROGRAM_TESTS_DIR}/scene_image.cpp ${QV_PROGRAM_TEST_SOURCES})
   target_compile_options(quorvina5_program_tests PRIVATE ${QV_WARNINGS})
   target_link_libraries(quorvina5_program_tests PRIVATE quorvina5_render_core quorvina5_res GTest::gtest_main)
