@@ -51,7 +51,7 @@ bool PollShot(const std::string& strXid, int msTimeout, Image* pImg, const std::
     auto tUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
     for (;;) {
         Image img;
-        if (ImageFromXwd(Shell("xwd -silent -id " + strXid), &img)) {
+        if (ImageFromXwd(Shell("timeout 10 xwd -silent -id " + strXid), &img)) {
             *pImg = img;
             if (fDone(img))
                 return true;
@@ -75,7 +75,7 @@ protected:
         m_strXid = Trim(Shell("timeout 20 xdotool search --sync --name '^Quorvina5$' | head -1"));
         ASSERT_FALSE(m_strXid.empty()) << "no window titled Quorvina5 on the X server";
         // No window manager runs here, so the test gives the window the focus.
-        Shell("xdotool windowfocus --sync " + m_strXid + " 2>/dev/null");
+        Shell("timeout 10 xdotool windowfocus --sync " + m_strXid + " 2>/dev/null");
     }
     void TearDown() override
     {
@@ -86,7 +86,7 @@ protected:
     }
     int EndWith(const char* pszKey)
     {
-        Shell(std::string("xdotool key --clearmodifiers ") + pszKey + " 2>/dev/null");
+        Shell(std::string("timeout 10 xdotool key --clearmodifiers ") + pszKey + " 2>/dev/null");
         int nStatus = WaitExit(m_pid, 20000);
         m_pid = 0;
         return nStatus;
@@ -123,7 +123,7 @@ TEST_F(WineProgram, ShowsTheSceneTurnsTheTextForTypedEscapementAndEndsWithEscape
     EXPECT_EQ(cell.top, c_xyCrossing) << cell;
     EXPECT_EQ(InkAboveTheCrossing(img), 0);
 
-    Shell("xdotool type --delay 30 900 2>/dev/null");
+    Shell("timeout 10 xdotool type --delay 30 900 2>/dev/null");
     EXPECT_TRUE(PollShot(m_strXid, 10000, &img, [](const Image& i) { return InkAboveTheCrossing(i) > 400; }))
         << "no text turned up from the crossing after typing 900: " << InkAboveTheCrossing(img) << " ink pixels";
     Axes axes = FindAxes(SceneRows(img));
