@@ -33,6 +33,10 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+# Should this script be killed outright (a test's timeout), a watcher outside
+# its process tree stops the prefix's programs and removes the folder.
+setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+  WINEPREFIX=$2 wineserver -k 2>/dev/null; rm -rf "$3"' watcher $$ "$WINEPREFIX" "$dir" </dev/null >/dev/null 2>&1
 # One wineserver for the whole command, not one per program it starts; it
 # starts in the empty prefix that wineboot then fills.
 mkdir "$WINEPREFIX"
