@@ -8,6 +8,13 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 enable_language(RC)
 
+# A Visual Studio project defines both by default; the sources name the ANSI
+# forms themselves, so either way builds the same program.
+option(QV_WIN32_UNICODE "Define UNICODE and _UNICODE, as a Windows developer's project does" OFF)
+if(QV_WIN32_UNICODE)
+  add_compile_definitions(UNICODE _UNICODE)
+endif()
+
 # Both executables side by side at the top of the build directory.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -51,4 +58,34 @@ else()
     COMMAND ${CMAKE_COMMAND} -E echo "quorvina5-render: tools/render/ does not exist yet, nothing to build"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
+endif()
+
+# The program's tests, which use Win32 calls only, cross-built to run under a
+# Windows implementation (the Linux build runs them under Wine). GoogleTest
+# comes from the sources Debian's googletest package ships, built here with
+# the same toolchain. The Linux fixtures stay in the Linux build:
+# save_bitmap_short_write_test.cpp stops a write short through a POSIX limit,
+# save_bitmap_in_place_test.cpp saves as another user.
+option(QV_WIN32_TESTS "Cross-build the program's tests" ON)
+set(QV_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(QV_WIN32_TESTS)
+  if(NOT EXISTS ${QV_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest's sources are not in ${QV_GOOGLETEST_SOURCE_DIR}: "
+      "install Debian's googletest (scripts/setup.sh), or configure with -DQV_WIN32_TESTS=OFF")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(${QV_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Every file that includes GoogleTest's headers gets its Notification for
+  # the win32 thread model first.
+  target_compile_options(gtest PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/wine/gtest_notification.h)
+
+  set(QV_PROGRAM_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/program)
+  file(GLOB QV_PROGRAM_TEST_SOURCES CONFIGURE_DEPENDS ${QV_PROGRAM_TESTS_DIR}/*_test.cpp)
+  list(REMOVE_ITEM QV_PROGRAM_TEST_SOURCES ${QV_PROGRAM_TESTS_DIR}/save_bitmap_short_write_test.cpp
+    ${QV_PROGRAM_TESTS_DIR}/save_bitmap_in_place_test.cpp)
+  add_executable(quorvina5_program_tests ${QV_PROGRAM_TESTS_DIR}/scene_image.cpp ${QV_PROGRAM_TEST_SOURCES})
+  target_compile_options(quorvina5_program_tests PRIVATE ${QV_WARNINGS})
+  target_link_libraries(quorvina5_program_tests PRIVATE quorvina5_render_core quorvina5_res GTest::gtest_main)
 endif()

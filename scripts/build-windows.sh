@@ -10,3 +10,7 @@ cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cma
 # The program first, so that a renderer that does not build yet cannot hide it.
 cmake --build "$dir" -j"$(nproc)" --target Quorvina5
 cmake --build "$dir" -j"$(nproc)" --target quorvina5-render
+# The program's tests, run under Wine by the Linux build's tests.
+if grep -q '^QV_WIN32_TESTS:BOOL=ON' "$dir/CMakeCache.txt"; then
+  cmake --build "$dir" -j"$(nproc)" --target quorvina5_program_tests
+fi

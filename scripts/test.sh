@@ -19,6 +19,10 @@ werror=-DQV_WERROR=ON
 # command at the end.
 windows_status=0
 scripts/build-windows.sh build-win32 "$werror" || windows_status=$?
+# The same sources as a Windows developer's project builds them, with
+# UNICODE and _UNICODE; the Linux tests check that it is the same program.
+scripts/build-windows.sh build-win32-unicode "$werror" -DQV_WIN32_UNICODE=ON -DQV_WIN32_TESTS=OFF ||
+  windows_status=$?
 
 scripts/build.sh build "$werror"
 scripts/check-timeouts.sh build
@@ -26,16 +30,18 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 scripts/build.sh build-asan -DQV_SANITIZE=ON "$werror"
 scripts/check-timeouts.sh build-asan
-# The suppression summary LeakSanitizer prints at exit would land in the
-# stderr that the process tests read.
+# The Wine tests run the Windows build, which the sanitizers do not touch:
+# once, in the normal build, is enough. The suppression summary
+# LeakSanitizer prints at exit would land in the stderr that the process
+# tests read.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE wine
 
 # The layer with only the headless driver: it must build, and its tests
 # pass, with no SDL on any compile or link line.
 scripts/build.sh build-nosdl -DQV_DISPLAY_SDL=OFF "$werror"
 scripts/check-timeouts.sh build-nosdl
-ctest --test-dir build-nosdl --output-on-failure -j"$jobs"
+ctest --test-dir build-nosdl --output-on-failure -j"$jobs" -LE wine
 
 if [ "$windows_status" -ne 0 ]; then
   echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2

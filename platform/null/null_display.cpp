@@ -33,6 +33,8 @@ LayerDisplayWindow* s_capture = nullptr;
 LayerDisplayCursor s_cursor = LAYER_CURSOR_ARROW;
 std::string s_clipboard;
 bool s_hasClipboard = false;
+const SIZE c_defaultScreen = {LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY};
+SIZE s_screen = c_defaultScreen;
 std::mutex s_wakeLock;
 bool s_wakePending = false;
 
@@ -74,7 +76,7 @@ LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
     w->caption = d->pszCaption ? d->pszCaption : "";
     w->owner = IsLive(d->owner) ? d->owner : nullptr;
     if (d->x == LAYER_WINDOW_DEFAULT_POS || d->y == LAYER_WINDOW_DEFAULT_POS)
-        w->pos = POINT{(LAYER_NULL_SCREEN_CX - d->cx) / 2, (LAYER_NULL_SCREEN_CY - d->cy) / 2};
+        w->pos = POINT{(s_screen.cx - d->cx) / 2, (s_screen.cy - d->cy) / 2};
     else
         w->pos = ScreenPoint(w.get(), d->x, d->y);
     w->pvUser = d->pvUser;
@@ -202,7 +204,7 @@ BOOL NullSetClipboard(const char* psz)
 void NullGetScreenSize(SIZE* psz)
 {
     if (psz)
-        *psz = SIZE{LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY};
+        *psz = s_screen;
 }
 
 void NullSetCursor(LayerDisplayCursor cursor)
@@ -230,6 +232,7 @@ void NullClose()
     s_cursor = LAYER_CURSOR_ARROW;
     s_clipboard.clear();
     s_hasClipboard = false;
+    s_screen = c_defaultScreen;
     std::lock_guard<std::mutex> lock(s_wakeLock);
     s_wakePending = false;
     s_open = false;
@@ -250,10 +253,13 @@ BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent)
     NullWindow* w = Find(pEvent->window);
     if (!w)
         return FALSE;
-    // A popup takes no keyboard focus, so it has no focus to gain or lose.
+    // A popup takes no keyboard focus, so it has no focus to gain or lose;
+    // and only the program places it.
     bool fFocus = pEvent->type == LAYER_EVENT_FOCUSIN || pEvent->type == LAYER_EVENT_FOCUSOUT;
-    if (fFocus && (w->flags & LAYER_WINDOW_POPUP))
+    if ((fFocus || pEvent->type == LAYER_EVENT_MOVE) && (w->flags & LAYER_WINDOW_POPUP))
         return FALSE;
+    if (pEvent->type == LAYER_EVENT_MOVE)
+        w->pos = POINT{pEvent->x, pEvent->y};
     LayerDisplayEvent e = *pEvent;
     e.pvUser = w->pvUser;
     e.text[sizeof e.text - 1] = '\0';
@@ -329,4 +335,9 @@ LayerDisplayWindow* LayerNullCapture(void)
 LayerDisplayCursor LayerNullCursor(void)
 {
     return s_cursor;
+}
+
+void LayerNullSetScreenSize(int cx, int cy)
+{
+    s_screen = cx > 0 && cy > 0 ? SIZE{cx, cy} : c_defaultScreen;
 }

@@ -19,13 +19,16 @@ typedef struct LayerNullWindowInfo {
     void* pvUser;
 } LayerNullWindowInfo;
 
-/* The screen the null driver pretends to have. */
+/* The screen the null driver pretends to have, unless a test sets another
+   with LayerNullSetScreenSize. Windows at LAYER_WINDOW_DEFAULT_POS are
+   centred on it. */
 #define LAYER_NULL_SCREEN_CX 1920
 #define LAYER_NULL_SCREEN_CY 1080
 
 /* Queues an event for waitEvent. The window must be a live null window (NULL
-   only for LAYER_EVENT_WAKE), and no popup for a focus event; pvUser is
-   filled in from it. */
+   only for LAYER_EVENT_WAKE), and no popup for a focus or move event; pvUser
+   is filled in from it. A move event moves the window first, as the desktop
+   does before it tells. */
 BOOL LayerNullInjectEvent(const LayerDisplayEvent* pEvent);
 int LayerNullPendingEvents(void);
 /* Live windows in creation order. */
@@ -43,6 +46,10 @@ void LayerNullForgetPresents(LayerDisplayWindow* pWindow);
 LayerDisplayWindow* LayerNullCapture(void);
 /* The pointer shape last set. */
 LayerDisplayCursor LayerNullCursor(void);
+/* The screen size reported from now on, until the driver closes (closing
+   restores the default); a size of 0 or less is the default. Settable before
+   the driver opens, and kept by opening. */
+void LayerNullSetScreenSize(int cx, int cy);
 
 QV_EXTERN_C_END
 #endif

@@ -161,7 +161,12 @@ void SdlSetPosition(LayerDisplayWindow* h, int x, int y)
     if (!w)
         return;
     PlaceByOwner(w, &x, &y);
-    SDL_SetWindowPosition(w->sdl, x, y);
+    // USER answers a move the desktop made with the point it already has;
+    // asking for it again would fight a drag in progress.
+    int xNow = 0, yNow = 0;
+    SDL_GetWindowPosition(w->sdl, &xNow, &yNow);
+    if (x != xNow || y != yNow)
+        SDL_SetWindowPosition(w->sdl, x, y);
 }
 
 BOOL SdlGetPosition(LayerDisplayWindow* h, POINT* ppt)
@@ -360,6 +365,13 @@ SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev
             s_focus = nullptr;
         pev->type = LAYER_EVENT_FOCUSOUT;
         return w;
+    case SDL_WINDOWEVENT_MOVED:
+        if (w->popup)
+            return nullptr;  // only the program places a popup
+        pev->type = LAYER_EVENT_MOVE;
+        pev->x = e.data1;
+        pev->y = e.data2;
+        return w;
     default:
         return nullptr;
     }
@@ -473,13 +485,22 @@ BOOL SdlSetClipboard(const char* psz)
     return SDL_SetClipboardText(LayerCp1252ToUtf8(psz ? psz : "").c_str()) == 0;
 }
 
+// The display the program works on: that of its first top-level window.
+int CurrentDisplay()
+{
+    for (auto& w : s_windows)
+        if (!w->popup)
+            return std::max(SDL_GetWindowDisplayIndex(w->sdl), 0);
+    return 0;
+}
+
 void SdlGetScreenSize(SIZE* psz)
 {
     if (!psz)
         return;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        *psz = SIZE{mode.w, mode.h};
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(CurrentDisplay(), &r) == 0)
+        *psz = SIZE{r.w, r.h};
     else
         *psz = SIZE{0, 0};
 }

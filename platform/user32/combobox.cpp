@@ -5,9 +5,9 @@
 // CBN_EDITUPDATE then CBN_EDITCHANGE; programmatic changes send neither.
 // While the list is dropped, the mouse moves its highlight and a click makes
 // the highlighted item the selection; keys change the selection at once.
-// Cancelling the list (Escape, a click outside, the focus leaving) sends
-// CBN_SELENDCANCEL and keeps the selection as it stands: the parent has
-// heard of every change already.
+// Cancelling the list (Escape, a click outside, the focus leaving, the
+// dialog moving) sends CBN_SELENDCANCEL and keeps the selection as it
+// stands: the parent has heard of every change already.
 #include "controls.h"
 
 #include <algorithm>

@@ -53,7 +53,7 @@ enum DropListEvent {
     DROPLIST_CHOOSE,    // a click released on item lParam
     DROPLIST_BUTTONUP,  // the button came up, anywhere
     DROPLIST_WHEEL,     // scroll by lParam lines
-    DROPLIST_CANCEL     // a click outside the list (on the box too), or the capture went
+    DROPLIST_CANCEL     // a click outside the list (on the box too), the capture went, or the dialog moved
 };
 const UINT WM_DROPLISTEVENT = WM_USER + 0x0C00;
 HWND CreateDropList(HWND hCombo, const RECT& rcScreen);      // hidden until it has a view

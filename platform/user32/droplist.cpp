@@ -1,9 +1,9 @@
 // The dropped list of a combo box: a pop-up window of its own, owned by the
 // box's dialog, that may reach past the dialog's edge and holds the mouse
-// capture while it shows. It never takes the focus, which stays with the
-// box. The box says what to draw; the list tells the box what the mouse
-// did, in messages. Nothing of the dialog lies under it, so opening and
-// closing it leave the dialog nothing to paint.
+// capture while it shows; it closes when the dialog moves. It never takes
+// the focus, which stays with the box. The box says what to draw; the list
+// tells the box what the mouse did, in messages. Nothing of the dialog lies
+// under it, so opening and closing it leave the dialog nothing to paint.
 #include "controls.h"
 
 namespace {
@@ -178,6 +178,18 @@ void SetDropListView(HWND hList, const DropListView& view)
     // Shown once it knows what to show, without taking the focus.
     if (!IsWindowVisible(hList))
         ShowWindow(hList, SW_SHOWNA);
+}
+
+// A list no longer lies under its box once the window it drops from has
+// moved: it closes as a click outside closes it.
+void CloseDropListsOf(Wnd* pTop)
+{
+    std::vector<HWND> lists;
+    for (Wnd* p : TopLevelWindows())
+        if (p->pOwner == pTop && p->pClass && p->pClass->lpfnWndProc == DropListWndProc)
+            lists.push_back(p->hwnd);
+    for (HWND hList : lists)
+        Report(hList, DROPLIST_CANCEL, 0);
 }
 
 void DestroyDropList(HWND hList)

@@ -174,6 +174,17 @@ void OnFocusIn(Wnd* pTop)
         SetFocus(pTop->hwnd);
 }
 
+// The desktop moved the window (the user dragged it): USER's rectangles
+// follow, with WM_MOVE, as after a move by the user on Windows.
+void OnDesktopMove(Wnd* pTop, POINT ptClient)
+{
+    POINT ptNow = ClientOriginInParent(pTop);
+    int dx = ptClient.x - ptNow.x, dy = ptClient.y - ptNow.y;
+    if (dx || dy)
+        SetWindowPos(pTop->hwnd, NULL, pTop->rcWindow.left + dx, pTop->rcWindow.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void PostDisplayEvent(const LayerDisplayEvent& ev)
@@ -206,6 +217,9 @@ void PostDisplayEvent(const LayerDisplayEvent& ev)
         break;
     case LAYER_EVENT_EXPOSE:
         pTop->surface.rcDirty = RECT{0, 0, pTop->surface.cx, pTop->surface.cy};
+        break;
+    case LAYER_EVENT_MOVE:
+        OnDesktopMove(pTop, POINT{ev.x, ev.y});
         break;
     default:
         break;

@@ -90,6 +90,7 @@ RECT FrameInterior(const Wnd* pWnd, const RECT& rcWindow);
 POINT ClientOriginInParent(const Wnd* pWnd);   // client origin in the parent's client coordinates
 POINT ClientOriginInSurface(const Wnd* pWnd);  // client origin on the top-level surface
 std::vector<Wnd*> TopLevelWindows();
+void CloseDropListsOf(Wnd* pTop);  // it moved: the combo lists it owns close (droplist.cpp)
 void CollectGarbage();
 
 // Destroyed windows may still be on the stack of a message in progress; their

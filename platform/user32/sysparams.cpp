@@ -4,6 +4,7 @@
 #include "internal.h"
 #include "style/style.h"
 
+#include <layer/display.h>
 #include <layer/gdi_surface.h>
 
 namespace {
@@ -11,6 +12,19 @@ namespace {
 // One per colour of the scheme, made on demand and kept to the very end.
 std::vector<HBRUSH>& s_rghbr = *new std::vector<HBRUSH>;
 int s_cOwnGdiObjects = 0;
+
+// The display's size, opening the display the process is to use if need be.
+// Without one (or when the desktop cannot tell) that of a common desktop, so
+// that placing windows still has a screen to go by.
+SIZE ScreenSize()
+{
+    SIZE size = {0, 0};
+    if (HaveDisplay())
+        LayerDisplayCurrent()->getScreenSize(&size);
+    if (size.cx <= 0 || size.cy <= 0)
+        size = SIZE{1920, 1080};
+    return size;
+}
 
 }  // namespace
 
@@ -43,9 +57,9 @@ int WINAPI GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
     case SM_CXSCREEN:
-        return 1920;
+        return ScreenSize().cx;
     case SM_CYSCREEN:
-        return 1080;
+        return ScreenSize().cy;
     }
     return StyleSchemeMetric(nIndex);
 }

@@ -605,6 +605,8 @@ static void Reposition(Wnd* pWnd, const RECT& rcNew, UINT uFlags)
         POINT pt = ClientOriginInParent(pWnd);
         SendTo(pWnd, WM_MOVE, 0, MAKELPARAM(pt.x, pt.y));
     }
+    if (fMoved && IsWindow(hwnd) && !pWnd->pParent)
+        CloseDropListsOf(pWnd);
 }
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)

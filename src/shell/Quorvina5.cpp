@@ -10,6 +10,6 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     (void)lpCmdLine;
     (void)nCmdShow;
     InitCommonControls();
-    DialogBoxParamA(hInstance, MAKEINTRESOURCE(IDD_QUORVINA5), NULL, DialogProc, 0);
+    DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_QUORVINA5), NULL, DialogProc, 0);
     return 0;
 }

@@ -176,7 +176,7 @@ static BOOL WriteBitmapFile(LPCSTR pszFileName, BMPSAVE* ps)
     return fInPlace ? WriteInPlace(pszFileName, ps) : f;
 }
 
-BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm)
+BOOL SaveBitmapToFile(const char* pszFileName, HBITMAP hbm)
 {
     BITMAP bm;
     if (GetObjectA(hbm, sizeof(BITMAP), &bm) == 0)

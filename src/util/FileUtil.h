@@ -11,6 +11,6 @@ typedef struct tagBITMAPINFODX {
 } BITMAPINFODX;
 
 const char* GetFontPath(const char* name);
-BOOL SaveBitmapToFile(LPCTSTR pszFileName, HBITMAP hbm);
+BOOL SaveBitmapToFile(const char* pszFileName, HBITMAP hbm);
 
 #endif

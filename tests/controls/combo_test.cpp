@@ -1,6 +1,10 @@
 // The combo box's dropped list, by mouse and keys.
 #include "controls_fixture.h"
 
+#include <layer/display.h>
+#include <layer/user_display.h>
+#include <null_display.h>
+
 namespace {
 
 // The dropped list: the window that holds the mouse while a box is open.
@@ -101,23 +105,157 @@ TEST_F(Combo, TheListIsAPopupBelowItsBoxPastTheDialogsEdge)
     EXPECT_FALSE(IsWindow(hList));
 }
 
-// Above the box only when the screen has no room below it.
-TEST_F(Combo, TheListOpensAboveWhenTheScreenHasNoRoomBelow)
+// The dialog on a headless display whose screen a test sizes: the
+// desktop's size is the display's.
+class ComboOnScreen : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        LayerUseDisplay("null");
+        LayerNullSetScreenSize(1280, 720);
+        ControlsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ControlsTest::TearDown();
+        LayerDisplayClose();
+        LayerUseDisplay(nullptr);
+    }
+
+    // Moves the dialog so that the box's bottom edge is at y on the screen.
+    void PutBoxBottomAt(HWND hBox, int y)
+    {
+        RECT rcDlg, rcBox;
+        GetWindowRect(m_hDlg, &rcDlg);
+        GetWindowRect(hBox, &rcBox);
+        SetWindowPos(m_hDlg, NULL, rcDlg.left, rcDlg.top + y - rcBox.bottom, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The dialog's window on the display.
+    LayerDisplayWindow* DialogOnDisplay() const
+    {
+        for (int i = 0; i < LayerNullWindowCount(); i++) {
+            LayerNullWindowInfo info;
+            if (LayerNullGetWindowInfo(LayerNullWindowAt(i), &info) && info.pvUser == (void*)m_hDlg)
+                return LayerNullWindowAt(i);
+        }
+        return nullptr;
+    }
+};
+
+struct ScreenCase {
+    int cyScreen;
+    int yBoxBottom;  // on the screen
+    bool fAbove;
+};
+
+// Above the box only when the screen, as tall as the display, has no room
+// below it.
+TEST_F(ComboOnScreen, TheListOpensAboveOnlyWhenTheScreenHasNoRoomBelow)
 {
+    const ScreenCase rgCases[] = {
+        {720, 710, true},     // 10 px left below
+        {720, 600, false},    // room for the three items
+        {600, 590, true},     // a screen shorter than the fallback's
+        {1440, 1200, false},  // taller: below, past where 1080 would end
+        {1440, 1430, true},
+    };
     HWND hBox = Item(cmb2);
-    RECT rcDlg, rcBox;
-    GetWindowRect(m_hDlg, &rcDlg);
-    GetWindowRect(hBox, &rcBox);
-    int dy = GetSystemMetrics(SM_CYSCREEN) - 10 - rcBox.bottom;
-    SetWindowPos(m_hDlg, NULL, rcDlg.left, rcDlg.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int cyList = 3 * (int)SendMessageA(hBox, CB_GETITEMHEIGHT, 0, 0) + 2;
+    for (const ScreenCase& c : rgCases) {
+        LayerNullSetScreenSize(1280, c.cyScreen);
+        ASSERT_EQ(c.cyScreen, GetSystemMetrics(SM_CYSCREEN));
+        PutBoxBottomAt(hBox, c.yBoxBottom);
+        SetFocus(hBox);
+        Key(hBox, VK_F4);
+        ASSERT_NE((HWND)NULL, List()) << c.cyScreen << " " << c.yBoxBottom;
+        RECT rcBox, rcList;
+        GetWindowRect(hBox, &rcBox);
+        GetWindowRect(List(), &rcList);
+        EXPECT_EQ(c.fAbove ? rcBox.top : rcBox.bottom + cyList, rcList.bottom) << c.cyScreen << " " << c.yBoxBottom;
+        EXPECT_EQ(rcBox.left, rcList.left);
+        Key(hBox, VK_ESCAPE);
+    }
+}
+
+struct MoveCase {
+    const char* pszName;
+    void (*pfn)(HWND hDlg, LayerDisplayWindow* pDisplay);
+};
+
+void TakeMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// A list left where the dialog was would hang off nothing: when the dialog
+// moves, by the program or by the user on the desktop, the list closes as a
+// click outside closes it, keeping the selection the keys made.
+TEST_F(ComboOnScreen, TheListClosesWhenTheDialogMoves)
+{
+    const MoveCase rgCases[] = {
+        {"the program moves the dialog",
+         [](HWND hDlg, LayerDisplayWindow*) {
+             RECT rc;
+             GetWindowRect(hDlg, &rc);
+             SetWindowPos(hDlg, NULL, rc.left + 30, rc.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"the user drags it on the desktop",
+         [](HWND, LayerDisplayWindow* pDisplay) {
+             LayerNullWindowInfo info;
+             ASSERT_TRUE(LayerNullGetWindowInfo(pDisplay, &info));
+             LayerDisplayEvent e = {};
+             e.type = LAYER_EVENT_MOVE;
+             e.window = pDisplay;
+             e.x = info.pos.x - 40;
+             e.y = info.pos.y + 25;
+             ASSERT_TRUE(LayerNullInjectEvent(&e));
+             TakeMessages();
+         }},
+    };
+    for (const MoveCase& c : rgCases) {
+        HWND hBox = Item(cmb3);
+        SendMessageA(hBox, CB_SETCURSEL, 0, 0);
+        SetFocus(hBox);
+        Key(hBox, VK_F4);
+        HWND hList = List();
+        ASSERT_NE((HWND)NULL, hList) << c.pszName;
+        Key(hBox, VK_DOWN);
+        TakeNotes();
+        RECT rcDlg;
+        GetWindowRect(m_hDlg, &rcDlg);
+        c.pfn(m_hDlg, DialogOnDisplay());
+        RECT rcMoved;
+        GetWindowRect(m_hDlg, &rcMoved);
+        EXPECT_NE(rcDlg.left, rcMoved.left) << c.pszName;
+        EXPECT_FALSE(Dropped(hBox)) << c.pszName;
+        EXPECT_FALSE(IsWindow(hList)) << c.pszName;
+        EXPECT_EQ((HWND)NULL, GetCapture()) << c.pszName;
+        EXPECT_EQ(std::vector<Note>({{cmb3, CBN_SELENDCANCEL}, {cmb3, CBN_CLOSEUP}}), TakeNotesWithoutFocus())
+            << c.pszName;
+        EXPECT_EQ(1, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszName;
+        EXPECT_EQ(hBox, GetFocus()) << c.pszName;
+    }
+}
+
+// Only the list's own dialog moving closes it.
+TEST_F(ComboOnScreen, AnotherWindowMovingLeavesTheListOpen)
+{
+    HWND hOther = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, hOther);
+    HWND hBox = Item(cmb2);
     SetFocus(hBox);
     Key(hBox, VK_F4);
-    RECT rcScreenBox, rcList;
-    GetWindowRect(hBox, &rcScreenBox);
-    GetWindowRect(List(), &rcList);
-    EXPECT_EQ(rcScreenBox.top, rcList.bottom);
-    EXPECT_EQ(rcScreenBox.left, rcList.left);
+    ASSERT_NE((HWND)NULL, List());
+    TakeNotes();
+    SetWindowPos(hOther, NULL, 200, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Dropped(hBox));
+    EXPECT_EQ(std::vector<Note>(), TakeNotesWithoutFocus());
     Key(hBox, VK_ESCAPE);
+    DestroyWindow(hOther);
 }
 
 TEST_F(Combo, TheHighlightFollowsTheMouseWithoutChoosing)

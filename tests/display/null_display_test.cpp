@@ -117,6 +117,85 @@ TEST_F(NullDisplay, DefaultPositionCentresOnTheScreenAndExplicitOneIsKept)
     EXPECT_EQ(screen.cy, LAYER_NULL_SCREEN_CY);
 }
 
+// Tests give the driver the screen a case needs; windows are centred on it,
+// and closing the driver brings the default back.
+TEST(NullDisplayScreen, SizeIsSetForTestsKeptByOpeningAndResetByClosing)
+{
+    LayerNullSetScreenSize(800, 600);
+    const LayerDisplayDriver* d = LayerDisplayOpen("null");
+    ASSERT_NE(d, nullptr);
+    SIZE screen = {};
+    d->getScreenSize(&screen);
+    EXPECT_EQ(screen.cx, 800);
+    EXPECT_EQ(screen.cy, 600);
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = 200;
+    desc.cy = 100;
+    desc.x = desc.y = LAYER_WINDOW_DEFAULT_POS;
+    LayerDisplayWindow* w = d->createWindow(&desc);
+    POINT pt = {};
+    ASSERT_TRUE(d->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 300);
+    EXPECT_EQ(pt.y, 250);
+    struct {
+        int cx, cy;
+        LONG cxExpected, cyExpected;
+    } cases[] = {{2560, 1440, 2560, 1440},
+                 {0, 600, LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY},
+                 {640, -1, LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY}};
+    for (auto c : cases) {
+        LayerNullSetScreenSize(c.cx, c.cy);
+        d->getScreenSize(&screen);
+        EXPECT_EQ(screen.cx, c.cxExpected) << c.cx << "x" << c.cy;
+        EXPECT_EQ(screen.cy, c.cyExpected) << c.cx << "x" << c.cy;
+    }
+    LayerNullSetScreenSize(1024, 768);
+    LayerDisplayClose();
+    d = LayerDisplayOpen("null");
+    ASSERT_NE(d, nullptr);
+    d->getScreenSize(&screen);
+    EXPECT_EQ(screen.cx, LAYER_NULL_SCREEN_CX);
+    EXPECT_EQ(screen.cy, LAYER_NULL_SCREEN_CY);
+    LayerDisplayClose();
+}
+
+// The desktop moves a window before it tells; it never moves a popup, which
+// only the program places.
+TEST_F(NullDisplay, AMoveEventMovesTheWindowAndNoPopupHasOne)
+{
+    int user = 0;
+    LayerDisplayWindow* w = Create(200, 100, &user, 300, 400);
+    LayerDisplayEvent e = {};
+    e.type = LAYER_EVENT_MOVE;
+    e.window = w;
+    e.x = 120;
+    e.y = -30;
+    ASSERT_TRUE(LayerNullInjectEvent(&e));
+    POINT pt = {};
+    ASSERT_TRUE(m_driver->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 120);
+    EXPECT_EQ(pt.y, -30);
+    LayerDisplayEvent got = {};
+    ASSERT_TRUE(m_driver->waitEvent(&got, 0));
+    EXPECT_EQ(got.type, LAYER_EVENT_MOVE);
+    EXPECT_EQ(got.window, w);
+    EXPECT_EQ(got.pvUser, &user);
+    EXPECT_EQ(got.x, 120);
+    EXPECT_EQ(got.y, -30);
+
+    LayerDisplayWindowDesc desc = {};
+    desc.cx = desc.cy = 10;
+    desc.flags = LAYER_WINDOW_POPUP;
+    desc.owner = w;
+    LayerDisplayWindow* popup = m_driver->createWindow(&desc);
+    e.window = popup;
+    EXPECT_FALSE(LayerNullInjectEvent(&e));
+    ASSERT_TRUE(m_driver->getPosition(popup, &pt));
+    EXPECT_EQ(pt.x, 120);
+    EXPECT_EQ(pt.y, -30);
+    EXPECT_EQ(LayerNullPendingEvents(), 0);
+}
+
 // A popup goes by its owner's client origin, and has no focus of its own.
 TEST_F(NullDisplay, APopupIsPlacedFromItsOwnerAndTakesNoFocus)
 {

@@ -118,6 +118,17 @@ protected:
     int m_user = 0;
 };
 
+// The X server's screen, as another client sees it.
+SIZE XScreenSize()
+{
+    SIZE size = {0, 0};
+    if (Display* pDisplay = XOpenDisplay(NULL)) {
+        size = SIZE{DisplayWidth(pDisplay, DefaultScreen(pDisplay)), DisplayHeight(pDisplay, DefaultScreen(pDisplay))};
+        XCloseDisplay(pDisplay);
+    }
+    return size;
+}
+
 TEST_F(SdlX11, WindowHasTheExactClientSize)
 {
     ASSERT_NE(Open("qv size test", 574, 539), nullptr);
@@ -140,10 +151,23 @@ TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
     ASSERT_TRUE(m_driver->getPosition(w, &pt));
     EXPECT_EQ(pt.x, 40);
     EXPECT_EQ(pt.y, 30);
-    SIZE screen;
+}
+
+// The screen metrics are the X screen's size (with_xvfb.sh makes it other
+// than the size assumed without a display), before any window and with one.
+TEST_F(SdlX11, TheScreenMetricsAreTheXScreensSize)
+{
+    SIZE x = XScreenSize();
+    ASSERT_GT(x.cx, 0);
+    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_NE(Open("qv screen test", 120, 80), nullptr);
+    SIZE screen = {};
     m_driver->getScreenSize(&screen);
-    EXPECT_EQ(screen.cx, 1024);
-    EXPECT_EQ(screen.cy, 768);
+    EXPECT_EQ(x.cx, screen.cx);
+    EXPECT_EQ(x.cy, screen.cy);
+    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
 }
 
 TEST_F(SdlX11, WindowOfNoSizeStillExistsAndCursorsChange)
@@ -170,6 +194,35 @@ TEST_F(SdlX11, PopupHasNoFrameAndSitsAtItsScreenPoint)
     m_driver->setPosition(w, 120, 220);
     info = InfoWhen(m_xid, {"Absolute upper-left X:  120"});
     EXPECT_NE(info.find("Absolute upper-left X:  120"), std::string::npos) << info;
+}
+
+// Another client (a window manager, as the user drags) moves the window:
+// the program hears where its client origin is now. Its own moves of a
+// popup tell it nothing.
+TEST_F(SdlX11, AMoveByTheDesktopComesAsAnEvent)
+{
+    LayerDisplayWindow* w = Open("qv move test", 120, 80, 0, 40, 30);
+    ASSERT_NE(w, nullptr);
+    Shell("xdotool windowmove --sync " + m_xid + " 300 200");
+    LayerDisplayEvent e;
+    ASSERT_TRUE(Next({LAYER_EVENT_MOVE}, &e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.pvUser, &m_user);
+    EXPECT_EQ(e.x, 300);
+    EXPECT_EQ(e.y, 200);
+    POINT pt;
+    ASSERT_TRUE(m_driver->getPosition(w, &pt));
+    EXPECT_EQ(pt.x, 300);
+    EXPECT_EQ(pt.y, 200);
+
+    LayerDisplayWindow* popup = Open("qv moved popup test", 40, 40, LAYER_WINDOW_POPUP, 10, 10);
+    ASSERT_NE(popup, nullptr);
+    m_driver->setPosition(popup, 50, 60);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+        if (m_driver->waitEvent(&e, 20)) {
+            EXPECT_NE(e.type, LAYER_EVENT_MOVE) << "for the popup";
+        }
 }
 
 // A dropped list: placed from its owner's client origin (past its edge), and

@@ -1,8 +1,13 @@
 // A paint creates and deletes its font and device context within itself, so
 // the count of live GDI objects stays put however often the scene is drawn.
 #include "scene_fixture.h"
+#include "wine.h"
 
 namespace {
+
+// Windows documents GR_GDIOBJECTS as the count of the process's GDI
+// objects; Wine's GetGuiResources returns 0 for it, so the counts say nothing there.
+const char c_szWineCountsNothing[] = "Wine's GetGuiResources(GR_GDIOBJECTS) returns 0, not the count Windows documents";
 
 DWORD GdiObjects()
 {
@@ -13,6 +18,8 @@ DWORD GdiObjects()
 
 TEST_F(SceneTest, TenThousandPaintsLeaveTheGdiObjectCountUnchanged)
 {
+    if (RunningOnWine())
+        GTEST_SKIP() << c_szWineCountsNothing;
     const char* const rgpszRotation[6] = {"0.866", "0.5", "-0.5", "0.866", "10", "0"};
     TypeEscapement("450");
     TypeXForm(rgpszRotation);
@@ -32,6 +39,8 @@ TEST_F(SceneTest, TenThousandPaintsLeaveTheGdiObjectCountUnchanged)
 
 TEST_F(SceneTest, RepeatedWmPaintsLeaveTheGdiObjectCountUnchanged)
 {
+    if (RunningOnWine())
+        GTEST_SKIP() << c_szWineCountsNothing;
     ShowWindow(hDlg, SW_SHOWNA);
     InvalidateRect(hDlg, NULL, TRUE);
     UpdateWindow(hDlg);

@@ -1,12 +1,14 @@
 // The scene through the dialog's own WM_PAINT: what BeginPaint and OnPaint
-// drew into the dialog's surface, read back with PrintWindow.
+// drew into the dialog, read back from its window DC. PrintWindow would
+// send WM_PRINT, and draw the scene only for a program that answers
+// WM_PRINTCLIENT, which this one does not.
 #include <algorithm>
 
 #include "scene_fixture.h"
 
 namespace {
 
-// The rows above the controls, which PrintWindow shows as well.
+// The rows above the controls, which the window DC holds as well.
 const int c_cySceneRows = 460;
 
 class PaintPathTest : public SceneTest {
@@ -30,7 +32,9 @@ protected:
         }
         HDC hDC = CreateCompatibleDC(NULL);
         HGDIOBJ hbmOld = SelectObject(hDC, surface.hbm);
-        EXPECT_TRUE(PrintWindow(hDlg, hDC, PW_CLIENTONLY));
+        HDC hdcWindow = GetDC(hDlg);
+        EXPECT_TRUE(BitBlt(hDC, 0, 0, size.cx, size.cy, hdcWindow, 0, 0, SRCCOPY));
+        ReleaseDC(hDlg, hdcWindow);
         SelectObject(hDC, hbmOld);
         DeleteDC(hDC);
         Image img = ImageFromBits(surface.pBits, size.cx, size.cy);

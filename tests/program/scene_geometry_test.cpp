@@ -1,9 +1,11 @@
 // Where the scene's axes, text cell and glyphs land, measured from pixels.
 #include <math.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
 #include "scene_fixture.h"
+#include "wine.h"
 
 namespace {
 
@@ -238,6 +240,8 @@ class EscapementTest : public SceneTest, public ::testing::WithParamInterface<Es
 TEST_P(EscapementTest, TextAndCellTurnAboutTheCrossingWhileAxesStay)
 {
     const EscapementCase& c = GetParam();
+    if (RunningOnWine() && c.cQuarters != 0)
+        GTEST_SKIP() << "Wine draws no opaque background for rotated text, so there is no cell to turn";
     Image imgLevel = Render();
     Axes axesLevel = FindAxes(imgLevel);
     Box cellLevel = YellowBox(imgLevel);
@@ -259,21 +263,41 @@ INSTANTIATE_TEST_SUITE_P(Escapements, EscapementTest,
 
 TEST_F(SceneTest, EscapementIsReadFromTheFieldText)
 {
+    // GetDlgItemInt's documentation counts non-numeric characters as an
+    // error, which gives 0.
+    if (RunningOnWine())
+        GTEST_SKIP() << "Wine's GetDlgItemInt reads \"12abc\" as 12, where Windows fails it";
     Image imgLevel = Render();
     TypeEscapement("");
     EXPECT_EQ(Render(), imgLevel) << "an empty field reads as 0";
     TypeEscapement("12abc");
     EXPECT_EQ(Render(), imgLevel) << "a text with trailing letters reads as 0";
+}
 
+// Up past the first item, then Down k times. ChooseComboItem's Home is a
+// drop-down list's key: where the box has a field of its own, what Home
+// does after typing is not documented (Wine leaves the list as it is).
+static void ChooseEscapementItem(HWND hCombo, int iItem)
+{
+    int cItems = (int)SendMessageA(hCombo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < cItems; i++)
+        SendMessageA(hCombo, WM_KEYDOWN, VK_UP, 0);
+    for (int i = 0; i < iItem; i++)
+        SendMessageA(hCombo, WM_KEYDOWN, VK_DOWN, 0);
+}
+
+TEST_F(SceneTest, ChosenAndTypedEscapementDrawTheSame)
+{
+    Image imgLevel = Render();
     TypeEscapement("1800");
     Image imgTyped = Render();
     EXPECT_NE(imgTyped, imgLevel);
-    ChooseComboItem(Item(cmb1), 1);
+    ChooseEscapementItem(Item(cmb1), 1);
     EXPECT_EQ(ItemText(cmb1), "900");
-    ChooseComboItem(Item(cmb1), 2);
+    ChooseEscapementItem(Item(cmb1), 2);
     EXPECT_EQ(ItemText(cmb1), "1800");
     EXPECT_EQ(Render(), imgTyped) << "chosen and typed 1800 draw the same";
-    ChooseComboItem(Item(cmb1), 0);
+    ChooseEscapementItem(Item(cmb1), 0);
     EXPECT_EQ(ItemText(cmb1), "lfEscapement");
     EXPECT_EQ(Render(), imgLevel);
 }
@@ -360,6 +384,8 @@ class ExtremeFieldTest : public SceneTest, public ::testing::WithParamInterface<
 // stand where they were, and the next ordinary paint is as before.
 TEST_P(ExtremeFieldTest, PaintsAxesAndRecovers)
 {
+    if (RunningOnWine() && !isfinite((FLOAT)atof(GetParam())))
+        GTEST_SKIP() << "Wine's TextOutA faults (page fault) under a world transform with an infinite element";
     Image imgLevel = Render();
     Axes axesLevel = FindAxes(imgLevel);
     for (int iField : {edt1, edt4, edt5}) {

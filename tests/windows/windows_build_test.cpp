@@ -129,6 +129,36 @@ TEST_P(WindowsExe, ObjdumpSeesTheSameImportsAndSubsystem)
     EXPECT_NE(out.find(subsystem), std::string::npos) << "no \"" << subsystem << "\" in:\n" << out;
 }
 
+// With UNICODE and _UNICODE, as a Windows developer's project has them, the
+// sources name the same ANSI calls: the executable is the same, byte for
+// byte, but for the link time stamp and the checksum over it.
+TEST_P(WindowsExe, UnicodeBuildIsTheSameProgram)
+{
+    std::string unicodePath = std::string(QV_WIN32_UNICODE_DIR) + "/" + GetParam().file;
+    pe::Bytes ansi, unicode;
+    ASSERT_TRUE(pe::ReadFileBytes(m_path, ansi));
+    ASSERT_TRUE(pe::ReadFileBytes(unicodePath, unicode))
+        << unicodePath << " is missing: build it with scripts/build-windows.sh " << QV_WIN32_UNICODE_DIR
+        << " -DQV_WIN32_UNICODE=ON";
+    ASSERT_EQ(unicode.size(), ansi.size()) << unicodePath;
+    ASSERT_GT(ansi.size(), 0x40u);
+    auto blank = [](pe::Bytes& bytes) {
+        std::size_t header = bytes[0x3c] | bytes[0x3d] << 8 | bytes[0x3e] << 16 | (std::size_t)bytes[0x3f] << 24;
+        const std::size_t timeDateStamp = header + 8, checkSum = header + 24 + 64;
+        if (checkSum + 4 > bytes.size())
+            return false;
+        std::fill_n(bytes.begin() + timeDateStamp, 4, 0);
+        std::fill_n(bytes.begin() + checkSum, 4, 0);
+        return true;
+    };
+    ASSERT_TRUE(blank(ansi));
+    ASSERT_TRUE(blank(unicode));
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < ansi.size(); i++)
+        differ += ansi[i] != unicode[i];
+    EXPECT_EQ(differ, 0u) << "bytes differ between " << m_path << " and " << unicodePath;
+}
+
 INSTANTIATE_TEST_SUITE_P(Build, WindowsExe, testing::ValuesIn(kExes), [](const testing::TestParamInfo<Exe>& info) {
     std::string name;
     for (const char* p = info.param.file; *p && *p != '.'; p++)

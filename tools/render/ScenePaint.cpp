@@ -5,7 +5,7 @@
 
 HWND CreateSceneDialog(void)
 {
-    return CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(IDD_QUORVINA5), NULL, DialogProc, 0);
+    return CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_QUORVINA5), NULL, DialogProc, 0);
 }
 
 BOOL CreateSurface(SURFACE* pSurface, int cx, int cy)

@@ -50,7 +50,8 @@ typedef enum LayerDisplayEventType {
     LAYER_EVENT_EXPOSE,     /* the window's contents were lost: present it whole again */
     LAYER_EVENT_FOCUSIN,    /* the window became the keyboard focus of the desktop */
     LAYER_EVENT_FOCUSOUT,
-    LAYER_EVENT_WAKE /* LayerDisplayDriver.wake was called */
+    LAYER_EVENT_WAKE, /* LayerDisplayDriver.wake was called */
+    LAYER_EVENT_MOVE  /* the desktop moved the window (never a popup): x, y its client origin on the screen */
 } LayerDisplayEventType;
 
 /* Modifier keys held during a key event. */
@@ -123,7 +124,9 @@ typedef struct LayerDisplayDriver {
        length; 0 when the clipboard holds no text. */
     int (*getClipboardText)(char* psz, int cch);
     BOOL (*setClipboardText)(const char* psz);
-    /* The desktop's size in pixels (SM_CXSCREEN, SM_CYSCREEN). */
+    /* The size in pixels of the display the program's first top-level window
+       is on (the first display before there is one): SM_CXSCREEN and
+       SM_CYSCREEN. 0 by 0 when the desktop cannot tell. */
     void (*getScreenSize)(SIZE* psz);
     /* The mouse pointer's shape from now on (what WM_SETCURSOR chose). */
     void (*setCursor)(LayerDisplayCursor cursor);

@@ -1,0 +1,177 @@
+// quorvina5-render.exe under Wine against the Linux renderer: the same
+// settings drawn by both, measured the same way. Wine is a peer here, not the
+// reference: the axes cross at the same pixel, and the text's ink (and for
+// level text its cell) land within a pixel or two, which is what both
+// implementations owe the GDI's documented mapping. Bad options and an
+// unwritable target end the Windows build as they end the Linux one.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "scene_measure.h"
+#include "wine_process.h"
+
+namespace {
+
+const int c_msRun = 30000;
+
+std::string WindowsRenderer()
+{
+    return std::string(QV_WIN32_DIR) + "/quorvina5-render.exe";
+}
+
+ProcessResult RunOnWine(std::vector<std::string> rgstrArgs)
+{
+    rgstrArgs.insert(rgstrArgs.begin(), {"wine", WindowsRenderer()});
+    return RunProcess(rgstrArgs, c_msRun);
+}
+
+ProcessResult RunOnLinux(std::vector<std::string> rgstrArgs)
+{
+    rgstrArgs.insert(rgstrArgs.begin(), QV_RENDER);
+    return RunProcess(rgstrArgs, c_msRun);
+}
+
+class WineRenderer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FileExists(WindowsRenderer()))
+            << WindowsRenderer() << " is missing: build it with scripts/build-windows.sh";
+        ASSERT_FALSE(getenv("WINEPREFIX") == nullptr) << "run through tests/wine/with_wine.sh";
+    }
+    TempDir dir;
+};
+
+struct RenderCase {
+    const char* pszName;
+    std::vector<std::string> rgstrOptions;
+    bool fLevel;  // escapement 0: the cell is compared too
+    // How far the cell may differ: a pixel for each unit of scale. Its height
+    // is the realized font's ascent plus descent, which no documentation
+    // says how to round; at twice the size Wine's is 2 pixels taller than
+    // twice its level cell, where the layer's is exactly twice its own.
+    int dCell = 1;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* pos)
+{
+    *pos << c.pszName;
+}
+
+class RenderComparison : public WineRenderer, public ::testing::WithParamInterface<RenderCase> {};
+
+void ExpectNearBox(const Box& actual, const Box& expected, int d, const char* pszWhat)
+{
+    EXPECT_FALSE(actual.Empty()) << pszWhat << " under Wine is empty";
+    EXPECT_NEAR(actual.left, expected.left, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
+    EXPECT_NEAR(actual.top, expected.top, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
+    EXPECT_NEAR(actual.right, expected.right, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
+    EXPECT_NEAR(actual.bottom, expected.bottom, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
+}
+
+TEST_P(RenderComparison, DrawsTheSceneAsTheLinuxBuildDoes)
+{
+    const RenderCase& c = GetParam();
+    std::string strLinux = dir.PathOf("linux.bmp"), strWine = dir.PathOf("wine.bmp");
+
+    std::vector<std::string> rgstrArgs = c.rgstrOptions;
+    rgstrArgs.insert(rgstrArgs.end(), {"-o", strLinux});
+    ProcessResult linux = RunOnLinux(rgstrArgs);
+    ASSERT_EQ(linux.nStatus, 0) << linux.strErr;
+
+    rgstrArgs = c.rgstrOptions;
+    rgstrArgs.insert(rgstrArgs.end(), {"-o", WinePath(strWine)});
+    ProcessResult wine = RunOnWine(rgstrArgs);
+    ASSERT_EQ(wine.nStatus, 0) << wine.strErr;
+
+    Image imgLinux, imgWine;
+    std::string strError;
+    ASSERT_TRUE(ReadBmpFile(strLinux, &imgLinux, &strError)) << strError;
+    ASSERT_TRUE(ReadBmpFile(strWine, &imgWine, &strError)) << strError;
+    ASSERT_EQ(imgWine.cx, imgLinux.cx);
+    ASSERT_EQ(imgWine.cy, imgLinux.cy);
+
+    SceneGeometry gLinux = MeasureScene(imgLinux), gWine = MeasureScene(imgWine);
+    // Where the two stand, for whoever reads the log of a passing run too.
+    printf("%s\n  Linux: %s\n  Wine:  %s\n", c.pszName, ::testing::PrintToString(gLinux).c_str(),
+           ::testing::PrintToString(gWine).c_str());
+    SCOPED_TRACE(::testing::Message() << "Linux: " << gLinux << "; Wine: " << gWine);
+    ASSERT_GE(gLinux.axes.xVertical, 0);
+    ASSERT_GE(gLinux.axes.yHorizontal, 0);
+    EXPECT_EQ(gWine.axes.xVertical, gLinux.axes.xVertical);
+    EXPECT_EQ(gWine.axes.yHorizontal, gLinux.axes.yHorizontal);
+    if (c.fLevel)
+        ExpectNearBox(gWine.cell, gLinux.cell, c.dCell, "cell");
+    ExpectNearBox(gWine.ink, gLinux.ink, 2, "ink");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RenderComparison,
+    ::testing::Values(RenderCase{"Default", {}, true}, RenderCase{"Scale23", {"--scale", "2:3"}, true},
+                      RenderCase{"OriginPlus80", {"--origin", "+80"}, true},
+                      RenderCase{"Doubling", {"--xform", "2,0,0,2,0,0"}, true, 2},
+                      RenderCase{"OffsetRight50", {"--xform", "1,0,0,1,50,0"}, true},
+                      RenderCase{"Escapement900Baseline", {"--escapement", "900", "--align", "TA_BASELINE"}, false},
+                      RenderCase{"Escapement1800Baseline", {"--escapement", "1800", "--align", "TA_BASELINE"}, false}),
+    [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.pszName); });
+
+int CountLines(const std::string& str)
+{
+    int c = 0;
+    for (char ch : str)
+        c += ch == '\n';
+    return c;
+}
+
+struct FailureCase {
+    const char* pszName;
+    std::vector<std::string> rgstrOptions;
+    int nStatus;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* pos)
+{
+    *pos << c.pszName;
+}
+
+class RenderFailure : public WineRenderer, public ::testing::WithParamInterface<FailureCase> {};
+
+// "@" stands for a file in the test's folder, "@dir" for the folder itself.
+TEST_P(RenderFailure, EndsWithItsStatusAndOneLine)
+{
+    const FailureCase& c = GetParam();
+    std::string strTarget = dir.PathOf("out.bmp");
+    std::vector<std::string> rgstrArgs;
+    for (const std::string& str : c.rgstrOptions)
+        rgstrArgs.push_back(str == "@" ? WinePath(strTarget) : str == "@dir" ? WinePath(dir.Path()) : str);
+    ProcessResult wine = RunOnWine(rgstrArgs);
+    EXPECT_EQ(wine.nStatus, c.nStatus) << wine.strErr;
+    EXPECT_EQ(CountLines(wine.strErr), 1) << wine.strErr;
+    EXPECT_NE(wine.strErr.find("quorvina5-render: "), std::string::npos) << wine.strErr;
+    EXPECT_TRUE(wine.strOut.empty()) << wine.strOut;
+    EXPECT_FALSE(FileExists(strTarget)) << "a failed render leaves no file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RenderFailure,
+    ::testing::Values(FailureCase{"UnknownOption", {"--bogus", "-o", "@"}, 2},
+                      FailureCase{"BadScale", {"--scale", "5:7", "-o", "@"}, 2},
+                      FailureCase{"ShortTransform", {"--xform", "1,0,0", "-o", "@"}, 2},
+                      FailureCase{"MissingValue", {"-o"}, 2}, FailureCase{"NoOutput", {"--scale", "2:3"}, 2},
+                      FailureCase{"TargetInAMissingFolder", {"-o", "Z:\\nonexistent-qv-folder\\out.bmp"}, 1},
+                      FailureCase{"TargetIsAFolder", {"-o", "@dir"}, 1}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.pszName); });
+
+TEST_F(WineRenderer, HelpExitsZero)
+{
+    ProcessResult wine = RunOnWine({"--help"});
+    EXPECT_EQ(wine.nStatus, 0) << wine.strErr;
+    EXPECT_NE(wine.strOut.find("usage: quorvina5-render"), std::string::npos) << wine.strOut;
+}
+
+}  // namespace
