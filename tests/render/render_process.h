@@ -1,24 +1,27 @@
-// Runs quorvina5-render as a user does, from a shell, and reads what it
-// leaves: its exit status, its two streams, its files.
+// Runs quorvina5-render as a user does and reads what it leaves: its exit
+// status, its two streams, its files. Every run has a deadline within the
+// test's TIMEOUT, so a renderer that hangs fails its own test, by name.
 #ifndef QUORVINA5_RENDER_PROCESS_H
 #define QUORVINA5_RENDER_PROCESS_H
 
 #include <stdlib.h>
-#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-struct RenderRun {
-    int nExit = -1;
-    std::string strOut;
-    std::string strErr;
-};
+#include "process_run.h"
+
+// nExit is the renderer's exit status, -1 when a signal or the deadline
+// ended it (the fixture has then failed the test).
+typedef ProcessRun RenderRun;
 
 inline std::string ReadFileBytes(const std::filesystem::path& path)
 {
@@ -41,10 +44,7 @@ inline std::string ShellQuote(const std::string& str)
 
 inline int CountNewlines(const std::string& str)
 {
-    int c = 0;
-    for (char ch : str)
-        c += ch == '\n';
-    return c;
+    return (int)std::count(str.begin(), str.end(), '\n');
 }
 
 inline std::vector<std::string> SplitLines(const std::string& str)
@@ -61,38 +61,15 @@ inline std::vector<std::string> SplitLines(const std::string& str)
     return rgstr;
 }
 
-// strStdout, when given, is where standard output goes instead of a file
-// the run reads back (e.g. /dev/full).
-inline RenderRun RunRenderer(const std::filesystem::path& dirScratch, const std::vector<std::string>& rgstrArgs,
-                             const std::string& strStdout = "")
-{
-    // A sanitizer build reports the leak suppressions it used on stderr,
-    // which is not the renderer's to say.
-    const char* pszLsan = getenv("LSAN_OPTIONS");
-    std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
-    std::string strCommand = "LSAN_OPTIONS=" + ShellQuote(strLsan) + " " + ShellQuote(QV_RENDER_EXE);
-    for (const std::string& str : rgstrArgs)
-        strCommand += " " + ShellQuote(str);
-    std::filesystem::path out = dirScratch / "stdout.txt", err = dirScratch / "stderr.txt";
-    strCommand += " >" + ShellQuote(strStdout.empty() ? out.string() : strStdout) + " 2>" + ShellQuote(err.string()) +
-                  " </dev/null";
-    // Through a script, so that a command line longer than one argument of
-    // the shell's may hold passes whole.
-    std::filesystem::path script = dirScratch / "run.sh";
-    std::ofstream(script, std::ios::binary) << strCommand << "\n";
-    int nStatus = std::system(("sh " + ShellQuote(script.string())).c_str());
-    std::error_code ecScript;
-    std::filesystem::remove(script, ecScript);
-    RenderRun run;
-    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-    if (strStdout.empty())
-        run.strOut = ReadFileBytes(out);
-    run.strErr = ReadFileBytes(err);
-    std::error_code ec;
-    std::filesystem::remove(out, ec);
-    std::filesystem::remove(err, ec);
-    return run;
-}
+// How a run starts the renderer, besides its arguments.
+struct RenderLaunch {
+    // Programs it runs under, with their options, as a user types them
+    // before it: {"prlimit", "--fsize=100000:", "--"}.
+    std::vector<std::string> rgstrUnder;
+    // A file that takes standard output through the shell's redirection
+    // instead of the run reading it, as /dev/full.
+    std::string strStdout;
+};
 
 // A fresh folder per test under the test's working directory.
 class RenderProcessTest : public ::testing::Test {
@@ -101,11 +78,10 @@ protected:
 
     void SetUp() override
     {
+        m_until = std::chrono::steady_clock::now() + std::chrono::seconds(QV_RENDER_TEST_TIMEOUT * 3 / 4);
         const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
-        for (char& ch : strName)
-            if (ch == '/')
-                ch = '_';
+        std::replace(strName.begin(), strName.end(), '/', '_');
         dir = std::filesystem::path("scratch-render") / strName;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -115,11 +91,83 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    RenderRun Run(const std::vector<std::string>& rgstrArgs, const std::string& strStdout = "") const
-    {
-        return RunRenderer(dir, rgstrArgs, strStdout);
-    }
+
     std::string PathOf(const std::string& strName) const { return (dir / strName).string(); }
+    // The names in a folder, the test's own by default.
+    std::set<std::string> DirEntries(const std::filesystem::path& path = {}) const
+    {
+        std::set<std::string> set;
+        for (const auto& entry : std::filesystem::directory_iterator(path.empty() ? dir : path))
+            set.insert(entry.path().filename().string());
+        return set;
+    }
+
+    RenderRun Run(const std::vector<std::string>& rgstrArgs, const RenderLaunch& launch = {}) const
+    {
+        std::vector<std::string> rgstrArgv = launch.rgstrUnder;
+        rgstrArgv.push_back(QV_RENDER_EXE);
+        rgstrArgv.insert(rgstrArgv.end(), rgstrArgs.begin(), rgstrArgs.end());
+        std::string strCommand = "exec", strWhat;
+        for (const std::string& str : rgstrArgv) {
+            strCommand += " " + ShellQuote(str);
+            strWhat += (strWhat.empty() ? "" : " ") + Shown(str == QV_RENDER_EXE ? "quorvina5-render" : str);
+        }
+        if (launch.strStdout.empty())
+            return Bounded(rgstrArgv, strWhat);
+        return Bounded({"/bin/sh", "-c", strCommand + " >" + ShellQuote(launch.strStdout)},
+                       strWhat + " >" + launch.strStdout);
+    }
+
+    // A command line of the shell's that runs something beside the
+    // renderer (a terminal for it, a browser), on the same deadline.
+    RenderRun RunCommand(const std::string& strCommand) const
+    {
+        return Bounded({"/bin/sh", "-c", strCommand}, Shown(strCommand));
+    }
+
+    // What is left of the test's time, which a helper of the test's own
+    // that waits may take as its bound too.
+    std::chrono::milliseconds TimeLeft() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_until - std::chrono::steady_clock::now());
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_until;
+
+    // An argument as a failure message shows it: some are tens of
+    // thousands of characters.
+    static std::string Shown(const std::string& str)
+    {
+        return str.size() <= 80 ? str : str.substr(0, 60) + "... (" + std::to_string(str.size()) + " characters)";
+    }
+
+    // Runs rgstrArgv on what is left of the test's time and fails the
+    // test, naming strWhat, when the run did not end by itself.
+    RenderRun Bounded(const std::vector<std::string>& rgstrArgv, const std::string& strWhat) const
+    {
+        RenderRun run;
+        long long msLeft = TimeLeft().count();
+        if (msLeft <= 0) {
+            ADD_FAILURE() << "no time left of the test's for " << strWhat;
+            run.fTimedOut = true;
+            return run;
+        }
+        ProcessOptions options;
+        // A sanitizer build reports the leak suppressions it used on
+        // stderr, which is not the renderer's to say.
+        const char* pszLsan = getenv("LSAN_OPTIONS");
+        options.rgstrSet.push_back("LSAN_OPTIONS=" + std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0");
+        options.msTimeout = (int)msLeft;
+        run = RunProcess(rgstrArgv, options);
+        if (run.fTimedOut)
+            ADD_FAILURE() << strWhat << " did not end within " << msLeft / 1000.0 << " s and was killed";
+        else if (run.nSignal != 0)
+            ADD_FAILURE() << strWhat << " ended by signal " << run.nSignal << "; stderr: " << run.strErr;
+        else if (run.nExit < 0)
+            ADD_FAILURE() << strWhat << " did not start: " << run.strErr;
+        return run;
+    }
 };
 
 #endif

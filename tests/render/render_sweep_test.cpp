@@ -25,14 +25,6 @@ std::vector<std::string> With(std::vector<std::string> rgstr, const std::vector<
     return rgstr;
 }
 
-std::set<std::string> Entries(const fs::path& dir)
-{
-    std::set<std::string> set;
-    for (const auto& entry : fs::directory_iterator(dir))
-        set.insert(entry.path().filename().string());
-    return set;
-}
-
 std::vector<JsonValue> ReadLines(const fs::path& path)
 {
     std::vector<JsonValue> rgReports;
@@ -137,7 +129,7 @@ TEST_F(SweepTest, ASmallSpaceGivesLinesImagesAndAPage)
         EXPECT_EQ(pixels.cx, 600);
         EXPECT_EQ(pixels.cy, 600);
     }
-    EXPECT_EQ(Entries(out), setExpected);
+    EXPECT_EQ(DirEntries(out), setExpected);
 
     std::vector<JsonValue> rgReports = ReadLines(out / "sweep.jsonl");
     ASSERT_EQ((int)rgReports.size(), c_cSmallCases);
@@ -175,7 +167,7 @@ TEST_F(SweepTest, EachLineIsTheReportOfTheSameSettingsRenderedAlone)
     fs::path out = dir / "out";
     RenderRun run = Run(With({"--sweep", out.string(), "--no-images"}, c_rgstrSmallSpace));
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(Entries(out), (std::set<std::string>{"sweep.jsonl", "index.html"}));
+    EXPECT_EQ(DirEntries(out), (std::set<std::string>{"sweep.jsonl", "index.html"}));
     std::vector<JsonValue> rgReports = ReadLines(out / "sweep.jsonl");
     ASSERT_EQ((int)rgReports.size(), c_cSmallCases);
     EXPECT_TRUE(rgReports[3]["image"].IsNull());
@@ -209,7 +201,7 @@ TEST_F(SweepTest, WorkersGiveTheSameLinesAsOneProcess)
     for (size_t i = 0; i < rgOne.size(); i++)
         EXPECT_EQ(WithoutSweepMembers(rgOne[i]), WithoutSweepMembers(rgMany[i])) << i;
     // The workers' parts are gone; 36 images, the lines and the page remain.
-    EXPECT_EQ(Entries(dir / "many").size(), 38u);
+    EXPECT_EQ(DirEntries(dir / "many").size(), 38u);
 }
 
 TEST_F(SweepTest, AFolderWithOtherFilesIsRefusedUnlessForced)
@@ -222,11 +214,11 @@ TEST_F(SweepTest, AFolderWithOtherFilesIsRefusedUnlessForced)
     EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
     EXPECT_NE(run.strErr.find("notes.txt"), std::string::npos) << run.strErr;
     EXPECT_NE(run.strErr.find("--force"), std::string::npos) << run.strErr;
-    EXPECT_EQ(Entries(out), std::set<std::string>{"notes.txt"});
+    EXPECT_EQ(DirEntries(out), std::set<std::string>{"notes.txt"});
 
     run = Run(With({"--sweep", out.string(), "--force", "--no-images"}, c_rgstrSmallSpace));
     EXPECT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(Entries(out), (std::set<std::string>{"notes.txt", "sweep.jsonl", "index.html"}));
+    EXPECT_EQ(DirEntries(out), (std::set<std::string>{"notes.txt", "sweep.jsonl", "index.html"}));
     EXPECT_EQ(ReadFileBytes(out / "notes.txt"), "mine");
 }
 
@@ -238,7 +230,7 @@ TEST_F(SweepTest, ASweepsOwnFolderIsRewrittenWithNothingStaleLeft)
     RenderRun run = Run({"--sweep", out.string(), "--escapements", "0", "--aligns", "TA_TOP", "--scales", "1:1,3:2",
                          "--origins", "+80", "--transforms", "none", "--size", "300x300"});
     EXPECT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(Entries(out), (std::set<std::string>{"sweep.jsonl", "index.html", "case-0001.png", "case-0002.png"}));
+    EXPECT_EQ(DirEntries(out), (std::set<std::string>{"sweep.jsonl", "index.html", "case-0001.png", "case-0002.png"}));
     EXPECT_EQ(ReadLines(out / "sweep.jsonl").size(), 2u);
 }
 
@@ -275,9 +267,8 @@ TEST_F(SweepTest, OnATerminalAProgressLineShows)
     for (const std::string& str : c_rgstrSmallSpace)
         strCommand += " " + ShellQuote(str);
     fs::path log = dir / "typescript";
-    std::string strScript =
-        "script -q -e -c " + ShellQuote(strCommand) + " " + ShellQuote(log.string()) + " >/dev/null 2>&1 </dev/null";
-    ASSERT_EQ(std::system(strScript.c_str()), 0);
+    RenderRun run = RunCommand("exec script -q -e -c " + ShellQuote(strCommand) + " " + ShellQuote(log.string()));
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
     std::string strTyped = ReadFileBytes(log);
     EXPECT_NE(strTyped.find("8/8 cases"), std::string::npos) << strTyped;
     EXPECT_NE(strTyped.find(" s"), std::string::npos) << strTyped;
@@ -287,16 +278,16 @@ TEST_F(SweepTest, TheContactSheetShowsItsThumbnailsInABrowser)
 {
     fs::path out = fs::absolute(dir / "out");
     ASSERT_EQ(Run(With({"--sweep", out.string()}, c_rgstrSmallSpace)).nExit, 0);
-    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
-        << "chromium is not on PATH; scripts/setup.sh installs it";
+    ASSERT_EQ(RunCommand("command -v chromium").nExit, 0) << "chromium is not on PATH; scripts/setup.sh installs it";
     fs::path shot = fs::absolute(dir / "shot.png"), profile = fs::absolute(dir / "profile");
-    std::string strCommand = "chromium --headless --disable-gpu --disable-quic --no-first-run "
+    std::string strCommand = "exec chromium --headless --disable-gpu --disable-quic --no-first-run "
                              "--disable-background-networking --disable-component-update --disable-sync "
                              "--user-data-dir=" +
                              ShellQuote(profile.string()) + (geteuid() == 0 ? " --no-sandbox" : "") +
                              " --window-size=1000,900 --screenshot=" + ShellQuote(shot.string()) + " " +
-                             ShellQuote("file://" + (out / "index.html").string()) + " >/dev/null 2>&1 </dev/null";
-    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+                             ShellQuote("file://" + (out / "index.html").string());
+    RenderRun run = RunCommand(strCommand);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
     Pixels pixels;
     ASSERT_TRUE(ReadPng(shot.string(), &pixels));
     // Each loaded thumbnail shows its yellow cell, a broken image none:
