@@ -181,12 +181,7 @@ TEST_F(ReportTest, AReportFileIsWrittenWholeBesideAPicture)
     EXPECT_EQ(ParseJson(ReadFileBytes(strReport), &report), "");
     EXPECT_EQ(report["pixels"]["crossing"].At(0).r, 250);
     EXPECT_EQ(ReadFileBytes(strBmp).compare(0, 2, "BM"), 0);
-    int cEntries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        (void)entry;
-        cEntries++;
-    }
-    EXPECT_EQ(cEntries, 2);
+    EXPECT_EQ(DirEntries(), (std::set<std::string>{"scene.bmp", "scene.json"}));
 }
 
 TEST_F(ReportTest, AnUnwritableReportExitsWithOneAndNamesIt)

@@ -1,102 +1,14 @@
 // quorvina5-render run as a process: its options, exit statuses, messages
 // and the file it leaves.
+#include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
+#include "render_process.h"
 
 namespace {
 
-struct RunResult {
-    int nExit = -1;
-    std::string strOut;
-    std::string strErr;
-};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream is(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
-}
-
-std::string Quote(const std::string& str)
-{
-    std::string strQuoted = "'";
-    for (char ch : str)
-        strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return strQuoted + "'";
-}
-
-int CountLines(const std::string& str)
-{
-    int c = 0;
-    for (char ch : str)
-        c += ch == '\n';
-    return c;
-}
-
-class RenderToolTest : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override
-    {
-        dir = fs::path("scratch-render") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (dir / strName).string(); }
-
-    RunResult Run(const std::vector<std::string>& rgstrArgs) const
-    {
-        // A sanitizer build reports the leak suppressions it used on stderr,
-        // which is not the renderer's to say.
-        const char* pszLsan = getenv("LSAN_OPTIONS");
-        std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
-        std::string strCommand = "LSAN_OPTIONS=" + Quote(strLsan) + " " + Quote(QV_RENDER_EXE);
-        for (const std::string& str : rgstrArgs)
-            strCommand += " " + Quote(str);
-        fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        strCommand += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
-        // Through a script, so that a command line longer than one
-        // argument of the shell's may hold passes whole.
-        fs::path script = dir / "run.sh";
-        std::ofstream(script, std::ios::binary) << strCommand << "\n";
-        int nStatus = std::system(("sh " + Quote(script.string())).c_str());
-        fs::remove(script);
-        RunResult result;
-        result.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-        result.strOut = ReadText(out);
-        result.strErr = ReadText(err);
-        fs::remove(out);
-        fs::remove(err);
-        return result;
-    }
-
-    std::vector<std::string> DirEntries() const
-    {
-        std::vector<std::string> rgstr;
-        for (const auto& entry : fs::directory_iterator(dir))
-            rgstr.push_back(entry.path().filename().string());
-        return rgstr;
-    }
-};
+class RenderToolTest : public RenderProcessTest {};
 
 struct BmpHeader {
     bool fValid = false;
@@ -116,7 +28,7 @@ T Field(const std::string& str, size_t ib)
 
 BmpHeader ReadBmpHeader(const std::string& strPath)
 {
-    std::string str = ReadText(strPath);
+    std::string str = ReadFileBytes(strPath);
     BmpHeader h;
     h.cbFile = str.size();
     if (str.size() < 54 || str.compare(0, 2, "BM") != 0)
@@ -153,7 +65,7 @@ void ExpectSane32BitBmp(const BmpHeader& h, int cx, int cy)
 
 TEST_F(RenderToolTest, HelpListsEveryOption)
 {
-    RunResult r = Run({"--help"});
+    RenderRun r = Run({"--help"});
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.strErr, "");
     for (const char* psz : {"--escapement",    "--align",  "--scale",  "--origin",  "--xform",
@@ -177,9 +89,9 @@ TEST_P(BadOptionTest, ExitsWithTwoAndOneLineNamingIt)
     std::vector<std::string> rgstrArgs = {"-o", PathOf("out.bmp")};
     for (const std::string& str : GetParam().rgstrArgs)
         rgstrArgs.push_back(str);
-    RunResult r = Run(rgstrArgs);
+    RenderRun r = Run(rgstrArgs);
     EXPECT_EQ(r.nExit, 2);
-    EXPECT_EQ(CountLines(r.strErr), 1) << r.strErr;
+    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
     EXPECT_NE(r.strErr.find(GetParam().pszNamed), std::string::npos) << r.strErr;
     EXPECT_TRUE(DirEntries().empty());
 }
@@ -198,18 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderToolTest, OutputIsRequiredWithoutBench)
 {
-    RunResult r = Run({"--scale", "2:3"});
+    RenderRun r = Run({"--scale", "2:3"});
     EXPECT_EQ(r.nExit, 2);
-    EXPECT_EQ(CountLines(r.strErr), 1) << r.strErr;
+    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
     EXPECT_NE(r.strErr.find("-o"), std::string::npos) << r.strErr;
 }
 
 TEST_F(RenderToolTest, UnwritableOutputExitsWithOneAndLeavesNoFile)
 {
     std::string strPath = PathOf("no-such-dir/out.bmp");
-    RunResult r = Run({"-o", strPath});
+    RenderRun r = Run({"-o", strPath});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(CountLines(r.strErr), 1) << r.strErr;
+    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
     EXPECT_NE(r.strErr.find(strPath), std::string::npos) << r.strErr;
     EXPECT_TRUE(DirEntries().empty());
 }
@@ -217,7 +129,7 @@ TEST_F(RenderToolTest, UnwritableOutputExitsWithOneAndLeavesNoFile)
 TEST_F(RenderToolTest, GoodRenderWritesASane32BitBmp)
 {
     std::string strPath = PathOf("scene.bmp");
-    RunResult r = Run({"-o", strPath});
+    RenderRun r = Run({"-o", strPath});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_EQ(r.strErr, "");
     BmpHeader h = ReadBmpHeader(strPath);
@@ -225,17 +137,17 @@ TEST_F(RenderToolTest, GoodRenderWritesASane32BitBmp)
     EXPECT_GT(h.biWidth, 300);
     EXPECT_GT(h.biHeight, 300);
     ExpectSane32BitBmp(h, h.biWidth, h.biHeight);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"scene.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"scene.bmp"});
 }
 
 TEST_F(RenderToolTest, SizeSetsTheSurfaceAndAnExistingFileIsReplaced)
 {
     std::string strPath = PathOf("scene.bmp");
-    std::ofstream(strPath) << "an older picture";
-    RunResult r = Run({"--size", "700x650", "--scale", "2:3", "--origin", "-80", "-o", strPath});
+    WriteFileBytes(strPath, "an older picture");
+    RenderRun r = Run({"--size", "700x650", "--scale", "2:3", "--origin", "-80", "-o", strPath});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     ExpectSane32BitBmp(ReadBmpHeader(strPath), 700, 650);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"scene.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"scene.bmp"});
 }
 
 class OddInputTest : public RenderToolTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
@@ -247,7 +159,7 @@ TEST_P(OddInputTest, RendersWhatTheControlsHold)
     std::string strPath = PathOf("odd.bmp");
     rgstrArgs.push_back("-o");
     rgstrArgs.push_back(strPath);
-    RunResult r = Run(rgstrArgs);
+    RenderRun r = Run(rgstrArgs);
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_EQ(r.strErr, "");
     EXPECT_TRUE(ReadBmpHeader(strPath).fValid);
@@ -267,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, OddInputTest,
 
 TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
 {
-    RunResult r = Run({"--bench", "20"});
+    RenderRun r = Run({"--bench", "20"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     double usMedian = -1, us10 = -1, us90 = -1;
     const char* psz = strstr(r.strOut.c_str(), "median ");
@@ -283,7 +195,7 @@ TEST_F(RenderToolTest, BenchPrintsPercentilesAndWritesNoFileWithoutOutput)
     ASSERT_EQ(sscanf(pszLimit + 1, "limit median %lf us; paint/limit %lf", &usLimit, &ratio), 2) << r.strOut;
     EXPECT_GT(usLimit, 0.0);
     EXPECT_NEAR(ratio, usMedian / usLimit, 0.01 + 0.05 * ratio) << r.strOut;
-    EXPECT_EQ(CountLines(r.strOut), 2) << r.strOut;
+    EXPECT_EQ(CountNewlines(r.strOut), 2) << r.strOut;
     EXPECT_TRUE(DirEntries().empty());
 }
 
@@ -302,9 +214,9 @@ TEST_F(RenderToolTest, ControlBytesInABadValueAreShownEscapedOnOneLine)
         std::vector<std::string> rgstrArgs = c.rgstrArgs;
         rgstrArgs.push_back("-o");
         rgstrArgs.push_back(PathOf("out.bmp"));
-        RunResult r = Run(rgstrArgs);
+        RenderRun r = Run(rgstrArgs);
         EXPECT_EQ(r.nExit, 2);
-        EXPECT_EQ(CountLines(r.strErr), 1) << r.strErr;
+        EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
         EXPECT_NE(r.strErr.find(c.pszShown), std::string::npos) << r.strErr;
         for (char ch : r.strErr)
             EXPECT_TRUE(ch == '\n' || ((unsigned char)ch >= 0x20 && ch != 0x7f)) << (int)ch;
@@ -316,17 +228,12 @@ TEST_F(RenderToolTest, AFailedWriteToStandardOutputIsAnError)
 {
     for (const std::vector<std::string>& rgstrArgs : std::vector<std::vector<std::string>>{
              {"--bench", "3"}, {"--help"}, {"--report", "-"}, {"--bogus", "--help"}}) {
-        std::string strCommand = Quote(QV_RENDER_EXE);
-        for (const std::string& str : rgstrArgs)
-            strCommand += " " + Quote(str);
-        fs::path err = dir / "stderr.txt";
-        strCommand += " >/dev/full 2>" + Quote(err.string()) + " </dev/null";
-        int nStatus = std::system(strCommand.c_str());
-        ASSERT_TRUE(WIFEXITED(nStatus)) << rgstrArgs[0];
-        EXPECT_EQ(WEXITSTATUS(nStatus), 1) << rgstrArgs[0];
-        std::string strErr = ReadText(err);
-        EXPECT_EQ(CountLines(strErr), 1) << strErr;
-        EXPECT_NE(strErr.find("standard output"), std::string::npos) << strErr;
+        RenderLaunch launch;
+        launch.strStdout = "/dev/full";
+        RenderRun r = Run(rgstrArgs, launch);
+        EXPECT_EQ(r.nExit, 1) << rgstrArgs[0];
+        EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
+        EXPECT_NE(r.strErr.find("standard output"), std::string::npos) << r.strErr;
     }
 }
 
@@ -338,7 +245,7 @@ TEST_F(RenderToolTest, HelpAnywhereOnTheLineWins)
                                                {"--align", "TA_LEFT", "--help"},
                                                {"--scale", "2:3", "extra", "--help", "--size", "0x0"},
                                                {"--compare", "a", "b", "--help"}}) {
-        RunResult r = Run(rgstrArgs);
+        RenderRun r = Run(rgstrArgs);
         EXPECT_EQ(r.nExit, 0) << rgstrArgs[0];
         EXPECT_EQ(r.strErr, "");
         EXPECT_EQ(r.strOut.compare(0, 6, "usage:"), 0) << r.strOut;
@@ -354,7 +261,7 @@ TEST_F(RenderToolTest, LongFieldTextsAreEnteredWhole)
     std::string strXForm = strField;
     for (int i = 1; i < 6; i++)
         strXForm += "," + strField;
-    RunResult r = Run({"--escapement", strEscapement, "--xform", strXForm, "--report", "-"});
+    RenderRun r = Run({"--escapement", strEscapement, "--xform", strXForm, "--report", "-"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     std::string strExpected = "\"escapement\":\"" + strEscapement + "\"";
     EXPECT_NE(r.strOut.find(strExpected), std::string::npos);
@@ -366,7 +273,7 @@ TEST_F(RenderToolTest, LongFieldTextsAreEnteredWhole)
 
 TEST_F(RenderToolTest, AnEmptyTextClearsAField)
 {
-    RunResult r = Run({"--escapement", "", "--xform", "2,,0,2,,", "--report", "-"});
+    RenderRun r = Run({"--escapement", "", "--xform", "2,,0,2,,", "--report", "-"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_NE(r.strOut.find("\"escapement\":\"\""), std::string::npos) << r.strOut;
     EXPECT_NE(r.strOut.find("\"xform\":[\"2\",\"\",\"0\",\"2\",\"\",\"\"]"), std::string::npos) << r.strOut;
