@@ -71,7 +71,8 @@ struct RenderLaunch {
     std::string strStdout;
 };
 
-// A fresh folder per test under the test's working directory.
+// A fresh folder per test under the test's working directory, by its
+// absolute path so that links may name what is in it.
 class RenderProcessTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
@@ -82,7 +83,7 @@ protected:
         const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
         std::replace(strName.begin(), strName.end(), '/', '_');
-        dir = std::filesystem::path("scratch-render") / strName;
+        dir = std::filesystem::absolute("scratch-render") / strName;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -1,28 +1,20 @@
 // quorvina5-render saving as a user runs it: under a file-size limit, as a
 // user who may not write the folder, and over files, links, devices and
-// FIFOs, which keep what they were. The renderer runs in a child process
-// with the signal dispositions a shell gives it; the set-up needs root
-// (another user's files, device nodes).
+// FIFOs, which keep what they were. The renderer runs under prlimit and
+// setpriv as a user would run it; the set-up needs root (another user's
+// files, device nodes).
+#include <errno.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
+#include <thread>
 
-#include <gtest/gtest.h>
+#include "render_process.h"
 
 namespace fs = std::filesystem;
 
@@ -35,129 +27,81 @@ const size_t c_cbScene = 54 + 574 * 539 * 4;
 
 struct RunOptions {
     bool fAsNobody = false;
-    rlim_t cbFileSizeLimit = RLIM_INFINITY;
+    long long cbFileSizeLimit = -1;  // none
 };
 
-struct RunResult {
-    int nExit = -1;  // 128 + the signal that ended it
-    std::string strErr;
-};
-
-std::string ReadText(const std::string& strPath)
-{
-    std::ifstream is(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
-}
-
-int CountLines(const std::string& str)
-{
-    int c = 0;
-    for (char ch : str)
-        c += ch == '\n';
-    return c;
-}
-
-// The exit status of pid, killing it if it runs past the deadline.
-int WaitWithDeadline(pid_t pid, int cSeconds)
-{
-    struct timespec tsStart;
-    clock_gettime(CLOCK_MONOTONIC, &tsStart);
-    for (;;) {
-        int nStatus = 0;
-        pid_t pidDone = waitpid(pid, &nStatus, WNOHANG);
-        if (pidDone == pid)
-            return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-        if (pidDone < 0)
-            return -1;
-        struct timespec tsNow;
-        clock_gettime(CLOCK_MONOTONIC, &tsNow);
-        if (tsNow.tv_sec - tsStart.tv_sec >= cSeconds) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &nStatus, 0);
-            return -2;
-        }
-        struct timespec tsPause = {0, 10 * 1000 * 1000};
-        nanosleep(&tsPause, NULL);
-    }
-}
-
-class RenderSaveTest : public ::testing::Test {
+class RenderSaveTest : public RenderProcessTest {
 protected:
-    std::string m_strDir;
-
     void SetUp() override
     {
+        RenderProcessTest::SetUp();
         ASSERT_EQ(0u, geteuid()) << "the test hands files to another user and makes device nodes";
-        char szTemplate[] = "/tmp/qv_render_save_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szTemplate));
-        m_strDir = szTemplate;
         // Root's folder, which others may enter but make nothing in.
-        ASSERT_EQ(0, chmod(m_strDir.c_str(), 0755));
-    }
-    void TearDown() override { EXPECT_EQ(0, system(("rm -rf '" + m_strDir + "'").c_str())); }
-
-    std::string PathOf(const std::string& strName) const { return m_strDir + "/" + strName; }
-
-    std::vector<std::string> DirEntries(const std::string& strDir = "") const
-    {
-        std::vector<std::string> rgstr;
-        for (const auto& entry : fs::directory_iterator(strDir.empty() ? m_strDir : strDir))
-            rgstr.push_back(entry.path().filename().string());
-        std::sort(rgstr.begin(), rgstr.end());
-        return rgstr;
+        ASSERT_EQ(0, chmod(dir.parent_path().c_str(), 0755));
+        ASSERT_EQ(0, chmod(dir.c_str(), 0755));
     }
 
-    // Runs the renderer with stderr kept, stdin and stdout on /dev/null.
-    RunResult Run(const std::vector<std::string>& rgstrArgs, const RunOptions& opt = RunOptions()) const
+    RenderRun Run(const std::vector<std::string>& rgstrArgs, const RunOptions& opt = RunOptions()) const
     {
-        std::string strErrPath = m_strDir + "-stderr.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fdNull = open("/dev/null", O_RDWR);
-            int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fdNull < 0 || fdErr < 0 || dup2(fdNull, 0) < 0 || dup2(fdNull, 1) < 0 || dup2(fdErr, 2) < 0)
-                _exit(120);
-            // As a shell starts it, whatever this process inherited.
-            signal(SIGXFSZ, SIG_DFL);
-            struct rlimit rl;
-            getrlimit(RLIMIT_FSIZE, &rl);
-            rl.rlim_cur = opt.cbFileSizeLimit;
-            if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
-                _exit(121);
-            if (opt.fAsNobody && (setgroups(0, NULL) != 0 || setgid(c_gidNobody) != 0 || setuid(c_uidNobody) != 0))
-                _exit(122);
-            // A sanitizer build reports the leak suppressions it used on
-            // stderr, which is not the renderer's to say.
-            const char* pszLsan = getenv("LSAN_OPTIONS");
-            std::string strLsan = std::string(pszLsan ? pszLsan : "") + ":print_suppressions=0";
-            setenv("LSAN_OPTIONS", strLsan.c_str(), 1);
-            std::vector<char*> rgpsz;
-            rgpsz.push_back(const_cast<char*>(QV_RENDER_EXE));
-            for (const std::string& str : rgstrArgs)
-                rgpsz.push_back(const_cast<char*>(str.c_str()));
-            rgpsz.push_back(nullptr);
-            execv(QV_RENDER_EXE, rgpsz.data());
-            _exit(123);
-        }
-        RunResult result;
-        result.nExit = pid < 0 ? -1 : WaitWithDeadline(pid, 20);
-        result.strErr = ReadText(strErrPath);
-        unlink(strErrPath.c_str());
-        return result;
+        RenderLaunch launch;
+        // SIGXFSZ at its default, as a shell at a terminal starts it,
+        // whatever this test inherited: ignored, it would hide a renderer
+        // that a full write ends.
+        launch.rgstrUnder = {"env", "--default-signal=XFSZ"};
+        if (opt.cbFileSizeLimit >= 0)
+            launch.rgstrUnder.insert(launch.rgstrUnder.end(),
+                                     {"prlimit", "--fsize=" + std::to_string(opt.cbFileSizeLimit) + ":", "--"});
+        if (opt.fAsNobody)
+            launch.rgstrUnder.insert(launch.rgstrUnder.end(),
+                                     {"setpriv", "--reuid=" + std::to_string(c_uidNobody),
+                                      "--regid=" + std::to_string(c_gidNobody), "--clear-groups", "--"});
+        return RenderProcessTest::Run(rgstrArgs, launch);
     }
 };
+
+// Reads fd, a FIFO opened without waiting for a writer, until a writer
+// has come and gone and nothing is left; false at the deadline.
+bool ReadToEnd(int fd, std::chrono::steady_clock::time_point until, std::string* pstr)
+{
+    for (;;) {
+        auto msLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (msLeft <= 0)
+            return false;
+        struct pollfd pfd = {fd, POLLIN, 0};
+        int n = poll(&pfd, 1, (int)msLeft);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            continue;
+        char rgch[65536];
+        ssize_t cb = read(fd, rgch, sizeof(rgch));
+        if (cb > 0)
+            pstr->append(rgch, (size_t)cb);
+        else if (cb == 0)
+            return true;
+        else if (errno != EAGAIN && errno != EINTR)
+            return false;
+    }
+}
+
+void ExpectSceneBytes(const std::string& str, const std::string& strWhere)
+{
+    EXPECT_EQ(c_cbScene, str.size()) << strWhere;
+    EXPECT_EQ(0u, str.rfind("BM", 0)) << strWhere;
+}
 
 void ExpectScene(const std::string& strPath)
 {
-    std::string str = ReadText(strPath);
-    EXPECT_EQ(c_cbScene, str.size()) << strPath;
-    EXPECT_EQ(0u, str.rfind("BM", 0)) << strPath;
+    ExpectSceneBytes(ReadFileBytes(strPath), strPath);
 }
 
-void ExpectFailureLine(const RunResult& r, const std::string& strPath)
+void ExpectFailureLine(const RenderRun& r, const std::string& strPath)
 {
     EXPECT_EQ(1, r.nExit) << r.strErr;
-    EXPECT_EQ(1, CountLines(r.strErr)) << r.strErr;
+    EXPECT_EQ(1, CountNewlines(r.strErr)) << r.strErr;
     EXPECT_NE(std::string::npos, r.strErr.find(strPath)) << r.strErr;
 }
 
@@ -170,22 +114,22 @@ TEST_F(RenderSaveTest, FileSizeLimitExitsWithOneAndLeavesNothing)
     RunOptions opt;
     opt.cbFileSizeLimit = 100000;
     std::string strNew = PathOf("t.bmp");
-    RunResult r = Run({"-o", strNew}, opt);
+    RenderRun r = Run({"-o", strNew}, opt);
     ExpectFailureLine(r, strNew);
     EXPECT_TRUE(DirEntries().empty());
 
     std::string strOld = PathOf("old.bmp");
-    std::ofstream(strOld) << "an older picture";
+    WriteFileBytes(strOld, "an older picture");
     r = Run({"-o", strOld}, opt);
     ExpectFailureLine(r, strOld);
-    EXPECT_EQ("an older picture", ReadText(strOld));
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.bmp"});
+    EXPECT_EQ("an older picture", ReadFileBytes(strOld));
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"old.bmp"});
 }
 
 TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
 {
     std::string strPath = PathOf("mine.bmp");
-    std::ofstream(strPath) << "an older picture";
+    WriteFileBytes(strPath, "an older picture");
     ASSERT_EQ(0, chown(strPath.c_str(), c_uidNobody, c_gidNobody));
     ASSERT_EQ(0, chmod(strPath.c_str(), 0600));
     struct stat stBefore;
@@ -193,7 +137,7 @@ TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
 
     RunOptions opt;
     opt.fAsNobody = true;
-    RunResult r = Run({"-o", strPath}, opt);
+    RenderRun r = Run({"-o", strPath}, opt);
     EXPECT_EQ(0, r.nExit) << r.strErr;
     EXPECT_EQ("", r.strErr);
     ExpectScene(strPath);
@@ -202,25 +146,25 @@ TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
     EXPECT_EQ(stBefore.st_ino, stAfter.st_ino);
     EXPECT_EQ(0600u, stAfter.st_mode & 07777);
     EXPECT_EQ(c_uidNobody, stAfter.st_uid);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"mine.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"mine.bmp"});
 
     // A new file is still refused, with the line that says so.
     std::string strNew = PathOf("new.bmp");
     ExpectFailureLine(Run({"-o", strNew}, opt), strNew);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"mine.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"mine.bmp"});
 }
 
 TEST_F(RenderSaveTest, FailingInPlaceWriteLeavesTheOldFile)
 {
     std::string strPath = PathOf("mine.bmp");
     std::string strOld(300000, 'o');
-    std::ofstream(strPath) << strOld;
+    WriteFileBytes(strPath, strOld);
     ASSERT_EQ(0, chown(strPath.c_str(), c_uidNobody, c_gidNobody));
     RunOptions opt;
     opt.fAsNobody = true;
     opt.cbFileSizeLimit = 100000;
     ExpectFailureLine(Run({"-o", strPath}, opt), strPath);
-    EXPECT_EQ(strOld, ReadText(strPath));
+    EXPECT_EQ(strOld, ReadFileBytes(strPath));
 }
 
 // The mode and owner of the file replaced stay.
@@ -228,10 +172,10 @@ TEST_F(RenderSaveTest, OverwriteKeepsModeAndOwner)
 {
     for (mode_t mode : {0600, 0644, 0664, 0666}) {
         std::string strPath = PathOf("scene.bmp");
-        std::ofstream(strPath) << "old";
+        WriteFileBytes(strPath, "old");
         ASSERT_EQ(0, chmod(strPath.c_str(), mode));
         ASSERT_EQ(0, chown(strPath.c_str(), c_uidNobody, c_gidNobody));
-        RunResult r = Run({"-o", strPath});
+        RenderRun r = Run({"-o", strPath});
         EXPECT_EQ(0, r.nExit) << r.strErr;
         ExpectScene(strPath);
         struct stat st;
@@ -239,7 +183,7 @@ TEST_F(RenderSaveTest, OverwriteKeepsModeAndOwner)
         EXPECT_EQ(mode, st.st_mode & 07777) << std::oct << mode;
         EXPECT_EQ(c_uidNobody, st.st_uid);
         EXPECT_EQ(c_gidNobody, st.st_gid);
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"scene.bmp"});
+        EXPECT_EQ(DirEntries(), std::set<std::string>{"scene.bmp"});
     }
 }
 
@@ -254,20 +198,20 @@ TEST_F(RenderSaveTest, SymbolicLinkIsFollowed)
     } cases[] = {{PathOf("sub/target.bmp")}, {std::string(szOther) + "/target.bmp"}};
     ASSERT_EQ(0, mkdir(PathOf("sub").c_str(), 0755));
     for (const auto& c : cases) {
-        std::ofstream(c.strTarget) << "old";
+        WriteFileBytes(c.strTarget, "old");
         std::string strLink = PathOf("link.bmp");
         unlink(strLink.c_str());
         ASSERT_EQ(0, symlink(c.strTarget.c_str(), strLink.c_str()));
-        RunResult r = Run({"-o", strLink});
+        RenderRun r = Run({"-o", strLink});
         EXPECT_EQ(0, r.nExit) << r.strErr;
         struct stat st;
         ASSERT_EQ(0, lstat(strLink.c_str(), &st));
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.strTarget;
         ExpectScene(c.strTarget);
-        EXPECT_EQ(DirEntries(), (std::vector<std::string>{"link.bmp", "sub"}));
-        EXPECT_EQ(DirEntries(fs::path(c.strTarget).parent_path().string()), std::vector<std::string>{"target.bmp"});
+        EXPECT_EQ(DirEntries(), (std::set<std::string>{"link.bmp", "sub"}));
+        EXPECT_EQ(DirEntries(fs::path(c.strTarget).parent_path()), std::set<std::string>{"target.bmp"});
     }
-    EXPECT_EQ(0, system(("rm -rf '" + std::string(szOther) + "'").c_str()));
+    fs::remove_all(szOther);
 }
 
 // -o /dev/full: a device takes the bytes or reports why not; it is never
@@ -282,7 +226,7 @@ TEST_F(RenderSaveTest, DeviceIsWrittenNotReplaced)
     for (const auto& c : cases) {
         std::string strPath = PathOf(c.pszName);
         ASSERT_EQ(0, mknod(strPath.c_str(), S_IFCHR | 0666, c.dev));
-        RunResult r = Run({"-o", strPath});
+        RenderRun r = Run({"-o", strPath});
         if (c.nExit == 0)
             EXPECT_EQ(0, r.nExit) << r.strErr;
         else
@@ -292,31 +236,34 @@ TEST_F(RenderSaveTest, DeviceIsWrittenNotReplaced)
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << strPath;
         EXPECT_EQ(c.dev, st.st_rdev) << strPath;
     }
-    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"full", "null"}));
+    EXPECT_EQ(DirEntries(), (std::set<std::string>{"full", "null"}));
 }
 
 TEST_F(RenderSaveTest, FifoIsWrittenNotReplaced)
 {
     std::string strFifo = PathOf("fifo");
-    std::string strCopy = m_strDir + "-fifo-copy.bmp";
     ASSERT_EQ(0, mkfifo(strFifo.c_str(), 0644));
-    pid_t pidReader = fork();
-    if (pidReader == 0) {
-        {
-            std::ifstream is(strFifo, std::ios::binary);
-            std::ofstream os(strCopy, std::ios::binary);
-            os << is.rdbuf();
-        }
-        _exit(0);
-    }
-    ASSERT_GT(pidReader, 0);
-    RunResult r = Run({"-o", strFifo});
+    // Open before the renderer starts, so that its open need not wait.
+    int fdRead = open(strFifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fdRead, 0) << strerror(errno);
+    std::string strCopy;
+    bool fEnded = false;
+    auto until = std::chrono::steady_clock::now() + TimeLeft();
+    std::thread reader([&] { fEnded = ReadToEnd(fdRead, until, &strCopy); });
+    RenderRun r = Run({"-o", strFifo});
+    // The renderer has ended; a writer that comes and goes now lets the
+    // reader end too, whether the renderer wrote or not.
+    int fdWrite = open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fdWrite, 0) << strerror(errno);
+    if (fdWrite >= 0)
+        close(fdWrite);
+    reader.join();
+    close(fdRead);
     EXPECT_EQ(0, r.nExit) << r.strErr;
-    EXPECT_EQ(0, WaitWithDeadline(pidReader, 20));
-    ExpectScene(strCopy);
-    unlink(strCopy.c_str());
+    EXPECT_TRUE(fEnded) << "the reader saw no end of the FIFO";
+    ExpectSceneBytes(strCopy, "what the FIFO's reader read");
     struct stat st;
     ASSERT_EQ(0, lstat(strFifo.c_str(), &st));
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"fifo"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"fifo"});
 }
