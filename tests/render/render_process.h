@@ -150,7 +150,7 @@ private:
         RenderRun run;
         long long msLeft = TimeLeft().count();
         if (msLeft <= 0) {
-            ADD_FAILURE() << "no time left of the test's for " << strWhat;
+            ADD_FAILURE() << "not run, the test's time is spent: " << strWhat;
             run.fTimedOut = true;
             return run;
         }
@@ -162,7 +162,7 @@ private:
         options.msTimeout = (int)msLeft;
         run = RunProcess(rgstrArgv, options);
         if (run.fTimedOut)
-            ADD_FAILURE() << strWhat << " did not end within " << msLeft / 1000.0 << " s and was killed";
+            ADD_FAILURE() << strWhat << " did not end within " << msLeft << " ms and was killed";
         else if (run.nSignal != 0)
             ADD_FAILURE() << strWhat << " ended by signal " << run.nSignal << "; stderr: " << run.strErr;
         else if (run.nExit < 0)
