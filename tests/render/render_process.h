@@ -79,6 +79,8 @@ protected:
 
     void SetUp() override
     {
+        // All the runs of a test share one deadline; the last quarter of
+        // the TIMEOUT leaves ctest a failure to report rather than a kill.
         m_until = std::chrono::steady_clock::now() + std::chrono::seconds(QV_RENDER_TEST_TIMEOUT * 3 / 4);
         const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
