@@ -126,18 +126,14 @@ TEST_F(CompareTest, AMalformedLineExitsWithTwoNamingFileAndLine)
 {
     EditLine(1, [](const std::string& str) { return str.substr(0, str.size() / 2); });
     RenderRun run = Run({"--compare", a.string(), b.string()});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
-    EXPECT_NE(run.strErr.find("sweep.jsonl line 2"), std::string::npos) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 2, "sweep.jsonl line 2"));
     EXPECT_NE(run.strErr.find((b / "sweep.jsonl").string()), std::string::npos) << run.strErr;
 }
 
 TEST_F(CompareTest, AMissingSweepExitsWithTwo)
 {
     RenderRun run = Run({"--compare", a.string(), (dir / "nothing").string()});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
-    EXPECT_NE(run.strErr.find("nothing"), std::string::npos) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 2, "nothing"));
 }
 
 TEST_F(CompareTest, CasesOnOneSideOnlyAreListedNotFatal)
@@ -177,6 +173,5 @@ TEST_F(CompareTest, ThePageShowsEachDifferingCaseSideBySideWithAnOverlay)
 TEST_F(CompareTest, CompareTakesNoRenderOptions)
 {
     RenderRun run = Run({"--compare", a.string(), b.string(), "--scale", "2:3"});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 2));
 }

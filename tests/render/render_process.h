@@ -61,6 +61,20 @@ inline std::vector<std::string> SplitLines(const std::string& str)
     return rgstr;
 }
 
+// The run ended with nExit and one line on stderr, which names strNamed.
+inline ::testing::AssertionResult IsOneLineFailure(const RenderRun& run, int nExit, const std::string& strNamed = "")
+{
+    if (run.nExit != nExit)
+        return ::testing::AssertionFailure()
+               << "exit status " << run.nExit << ", not " << nExit << "; stderr: " << run.strErr;
+    if (CountNewlines(run.strErr) != 1)
+        return ::testing::AssertionFailure()
+               << CountNewlines(run.strErr) << " lines on stderr, not one: " << run.strErr;
+    if (run.strErr.find(strNamed) == std::string::npos)
+        return ::testing::AssertionFailure() << "stderr does not name " << strNamed << ": " << run.strErr;
+    return ::testing::AssertionSuccess();
+}
+
 // How a run starts the renderer, besides its arguments.
 struct RenderLaunch {
     // Programs it runs under, with their options, as a user types them

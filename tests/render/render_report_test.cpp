@@ -188,7 +188,5 @@ TEST_F(ReportTest, AnUnwritableReportExitsWithOneAndNamesIt)
 {
     std::string strReport = PathOf("no-such-dir/scene.json");
     RenderRun run = Run({"--report", strReport});
-    EXPECT_EQ(run.nExit, 1);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
-    EXPECT_NE(run.strErr.find(strReport), std::string::npos) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 1, strReport));
 }

@@ -98,13 +98,6 @@ void ExpectScene(const std::string& strPath)
     ExpectSceneBytes(ReadFileBytes(strPath), strPath);
 }
 
-void ExpectFailureLine(const RenderRun& r, const std::string& strPath)
-{
-    EXPECT_EQ(1, r.nExit) << r.strErr;
-    EXPECT_EQ(1, CountNewlines(r.strErr)) << r.strErr;
-    EXPECT_NE(std::string::npos, r.strErr.find(strPath)) << r.strErr;
-}
-
 }  // namespace
 
 // prlimit --fsize=100000 quorvina5-render -o FILE: the write fails, the
@@ -115,13 +108,13 @@ TEST_F(RenderSaveTest, FileSizeLimitExitsWithOneAndLeavesNothing)
     opt.cbFileSizeLimit = 100000;
     std::string strNew = PathOf("t.bmp");
     RenderRun r = Run({"-o", strNew}, opt);
-    ExpectFailureLine(r, strNew);
+    EXPECT_TRUE(IsOneLineFailure(r, 1, strNew));
     EXPECT_TRUE(DirEntries().empty());
 
     std::string strOld = PathOf("old.bmp");
     WriteFileBytes(strOld, "an older picture");
     r = Run({"-o", strOld}, opt);
-    ExpectFailureLine(r, strOld);
+    EXPECT_TRUE(IsOneLineFailure(r, 1, strOld));
     EXPECT_EQ("an older picture", ReadFileBytes(strOld));
     EXPECT_EQ(DirEntries(), std::set<std::string>{"old.bmp"});
 }
@@ -150,7 +143,7 @@ TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
 
     // A new file is still refused, with the line that says so.
     std::string strNew = PathOf("new.bmp");
-    ExpectFailureLine(Run({"-o", strNew}, opt), strNew);
+    EXPECT_TRUE(IsOneLineFailure(Run({"-o", strNew}, opt), 1, strNew));
     EXPECT_EQ(DirEntries(), std::set<std::string>{"mine.bmp"});
 }
 
@@ -163,7 +156,7 @@ TEST_F(RenderSaveTest, FailingInPlaceWriteLeavesTheOldFile)
     RunOptions opt;
     opt.fAsNobody = true;
     opt.cbFileSizeLimit = 100000;
-    ExpectFailureLine(Run({"-o", strPath}, opt), strPath);
+    EXPECT_TRUE(IsOneLineFailure(Run({"-o", strPath}, opt), 1, strPath));
     EXPECT_EQ(strOld, ReadFileBytes(strPath));
 }
 
@@ -230,7 +223,7 @@ TEST_F(RenderSaveTest, DeviceIsWrittenNotReplaced)
         if (c.nExit == 0)
             EXPECT_EQ(0, r.nExit) << r.strErr;
         else
-            ExpectFailureLine(r, strPath);
+            EXPECT_TRUE(IsOneLineFailure(r, 1, strPath));
         struct stat st;
         ASSERT_EQ(0, lstat(strPath.c_str(), &st));
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << strPath;

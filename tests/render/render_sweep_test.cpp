@@ -210,9 +210,7 @@ TEST_F(SweepTest, AFolderWithOtherFilesIsRefusedUnlessForced)
     fs::create_directories(out);
     WriteFileBytes(out / "notes.txt", "mine");
     RenderRun run = Run(With({"--sweep", out.string()}, c_rgstrSmallSpace));
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
-    EXPECT_NE(run.strErr.find("notes.txt"), std::string::npos) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 2, "notes.txt"));
     EXPECT_NE(run.strErr.find("--force"), std::string::npos) << run.strErr;
     EXPECT_EQ(DirEntries(out), std::set<std::string>{"notes.txt"});
 
@@ -238,8 +236,7 @@ TEST_F(SweepTest, AFileInPlaceOfTheFolderIsRefused)
 {
     WriteFileBytes(dir / "out", "a file");
     RenderRun run = Run(With({"--sweep", (dir / "out").string()}, c_rgstrSmallSpace));
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+    EXPECT_TRUE(IsOneLineFailure(run, 2));
     EXPECT_EQ(ReadFileBytes(dir / "out"), "a file");
 }
 
@@ -253,8 +250,7 @@ TEST_F(SweepTest, BadSpaceOptionsAreOneLineErrors)
              {"--escapements", "0,900", "-o", PathOf("a.bmp")},
          }) {
         RenderRun run = Run(rgstr);
-        EXPECT_EQ(run.nExit, 2) << rgstr[2];
-        EXPECT_EQ(CountNewlines(run.strErr), 1) << run.strErr;
+        EXPECT_TRUE(IsOneLineFailure(run, 2)) << rgstr[2];
         EXPECT_FALSE(fs::exists(dir / "x"));
     }
 }

@@ -90,9 +90,7 @@ TEST_P(BadOptionTest, ExitsWithTwoAndOneLineNamingIt)
     for (const std::string& str : GetParam().rgstrArgs)
         rgstrArgs.push_back(str);
     RenderRun r = Run(rgstrArgs);
-    EXPECT_EQ(r.nExit, 2);
-    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
-    EXPECT_NE(r.strErr.find(GetParam().pszNamed), std::string::npos) << r.strErr;
+    EXPECT_TRUE(IsOneLineFailure(r, 2, GetParam().pszNamed));
     EXPECT_TRUE(DirEntries().empty());
 }
 
@@ -111,18 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderToolTest, OutputIsRequiredWithoutBench)
 {
     RenderRun r = Run({"--scale", "2:3"});
-    EXPECT_EQ(r.nExit, 2);
-    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
-    EXPECT_NE(r.strErr.find("-o"), std::string::npos) << r.strErr;
+    EXPECT_TRUE(IsOneLineFailure(r, 2, "-o"));
 }
 
 TEST_F(RenderToolTest, UnwritableOutputExitsWithOneAndLeavesNoFile)
 {
     std::string strPath = PathOf("no-such-dir/out.bmp");
     RenderRun r = Run({"-o", strPath});
-    EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
-    EXPECT_NE(r.strErr.find(strPath), std::string::npos) << r.strErr;
+    EXPECT_TRUE(IsOneLineFailure(r, 1, strPath));
     EXPECT_TRUE(DirEntries().empty());
 }
 
@@ -215,9 +209,7 @@ TEST_F(RenderToolTest, ControlBytesInABadValueAreShownEscapedOnOneLine)
         rgstrArgs.push_back("-o");
         rgstrArgs.push_back(PathOf("out.bmp"));
         RenderRun r = Run(rgstrArgs);
-        EXPECT_EQ(r.nExit, 2);
-        EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
-        EXPECT_NE(r.strErr.find(c.pszShown), std::string::npos) << r.strErr;
+        EXPECT_TRUE(IsOneLineFailure(r, 2, c.pszShown));
         for (char ch : r.strErr)
             EXPECT_TRUE(ch == '\n' || ((unsigned char)ch >= 0x20 && ch != 0x7f)) << (int)ch;
     }
@@ -231,9 +223,7 @@ TEST_F(RenderToolTest, AFailedWriteToStandardOutputIsAnError)
         RenderLaunch launch;
         launch.strStdout = "/dev/full";
         RenderRun r = Run(rgstrArgs, launch);
-        EXPECT_EQ(r.nExit, 1) << rgstrArgs[0];
-        EXPECT_EQ(CountNewlines(r.strErr), 1) << r.strErr;
-        EXPECT_NE(r.strErr.find("standard output"), std::string::npos) << r.strErr;
+        EXPECT_TRUE(IsOneLineFailure(r, 1, "standard output")) << rgstrArgs[0];
     }
 }
 
