@@ -38,8 +38,9 @@ static BOOL WriteAll(HANDLE hFile, LPCVOID pv, DWORD cbWanted)
     return WriteFile(hFile, pv, cbWanted, &cb, NULL) && cb == cbWanted;
 }
 
-static BOOL WriteBitmapTo(HANDLE hFile, BMPSAVE* ps)
+static BOOL WriteBitmapTo(HANDLE hFile, LPVOID pv)
 {
+    const BMPSAVE* ps = (const BMPSAVE*)pv;
     BITMAPINFODX bi = ps->bi;
     UINT cRows = (UINT)ps->bi.bmiHeader.biHeight;
     for (UINT yStart = 0; yStart < cRows; yStart += ps->cRowsPerBand) {
@@ -58,11 +59,11 @@ static BOOL WriteBitmapTo(HANDLE hFile, BMPSAVE* ps)
     return TRUE;
 }
 
-static BOOL WriteAndClose(HANDLE hFile, BMPSAVE* ps)
+static BOOL WriteAndClose(HANDLE hFile, const FILECONTENT* pc)
 {
     if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
-    BOOL f = WriteBitmapTo(hFile, ps);
+    BOOL f = pc->pfnWrite(hFile, pc->pv);
     if (!CloseHandle(hFile))
         f = FALSE;
     return f;
@@ -70,7 +71,7 @@ static BOOL WriteAndClose(HANDLE hFile, BMPSAVE* ps)
 
 // The temporary file lives beside the target so that the final move is a
 // rename within one directory.
-static BOOL MakeTempPathBeside(LPCSTR pszFileName, LPSTR pszTemp)
+static BOOL MakeTempPathBeside(LPCSTR pszFileName, LPCSTR pszPrefix, LPSTR pszTemp)
 {
     CHAR szDir[MAX_PATH];
     int cch = lstrlenA(pszFileName);
@@ -83,7 +84,7 @@ static BOOL MakeTempPathBeside(LPCSTR pszFileName, LPSTR pszTemp)
         lstrcpynA(szDir, pszFileName, iSep + 1);
     else
         return FALSE;
-    return GetTempFileNameA(szDir, "bmp", 0, pszTemp) != 0;
+    return GetTempFileNameA(szDir, pszPrefix, 0, pszTemp) != 0;
 }
 
 // Puts back the old bytes a failed write covered, and cuts off what it added.
@@ -105,7 +106,7 @@ static void RestoreOldBytes(HANDLE hFile, LPCVOID pOld, DWORD cbKeep, DWORD cbOl
 // is, after its old bytes are read, and they are put back if any write
 // fails, so it is never left half-written. Only the part the new content
 // covers is overwritten before the file is cut to length.
-static BOOL WriteInPlace(LPCSTR pszFileName, BMPSAVE* ps)
+static BOOL WriteInPlace(LPCSTR pszFileName, const FILECONTENT* pc)
 {
     HANDLE hFile = CreateFileA(pszFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
@@ -114,7 +115,7 @@ static BOOL WriteInPlace(LPCSTR pszFileName, BMPSAVE* ps)
     DWORD cbOldHigh = 0;
     DWORD cbOld = GetFileSize(hFile, &cbOldHigh);
     BOOL f = cbOld != INVALID_FILE_SIZE || GetLastError() == NO_ERROR;
-    DWORD cbKeep = cbOldHigh != 0 || cbOld > ps->bf.bfSize ? ps->bf.bfSize : cbOld;
+    DWORD cbKeep = cbOldHigh != 0 || cbOld > pc->cbSize ? pc->cbSize : cbOld;
     LPBYTE pOld = NULL;
     if (f && cbKeep > 0) {
         pOld = (LPBYTE)HeapAlloc(GetProcessHeap(), 0, cbKeep);
@@ -122,7 +123,7 @@ static BOOL WriteInPlace(LPCSTR pszFileName, BMPSAVE* ps)
         f = pOld != NULL && ReadFile(hFile, pOld, cbKeep, &cbRead, NULL) && cbRead == cbKeep;
     }
     if (f) {
-        f = SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && WriteBitmapTo(hFile, ps) && SetEndOfFile(hFile);
+        f = SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && pc->pfnWrite(hFile, pc->pv) && SetEndOfFile(hFile);
         if (!f)
             RestoreOldBytes(hFile, pOld, cbKeep, cbOld, cbOldHigh);
     }
@@ -136,8 +137,14 @@ static BOOL WriteInPlace(LPCSTR pszFileName, BMPSAVE* ps)
 // A new file is written beside the target and moved into place; an existing
 // one is replaced so that it keeps its attributes and security. A device or
 // pipe takes the bytes as they come and is never replaced.
-static BOOL WriteBitmapFile(LPCSTR pszFileName, BMPSAVE* ps)
+BOOL WriteWholeFile(const char* pszFileName, const char* pszPrefix, const FILECONTENT* pc)
 {
+    // The full name throughout, since Wine's ReplaceFileA refuses a relative
+    // one; the name as given where it has none that fits.
+    CHAR szFull[MAX_PATH];
+    DWORD cchFull = GetFullPathNameA(pszFileName, MAX_PATH, szFull, NULL);
+    if (cchFull > 0 && cchFull < MAX_PATH)
+        pszFileName = szFull;
     HANDLE hFile = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                OPEN_EXISTING, 0, NULL);
     BOOL fExists = hFile != INVALID_HANDLE_VALUE;
@@ -151,14 +158,14 @@ static BOOL WriteBitmapFile(LPCSTR pszFileName, BMPSAVE* ps)
     if (dwType != FILE_TYPE_DISK)
         return WriteAndClose(
             CreateFileA(pszFileName, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL),
-            ps);
+            pc);
 
     CHAR szTemp[MAX_PATH];
-    if (!MakeTempPathBeside(pszFileName, szTemp))
-        return fExists && WriteInPlace(pszFileName, ps);
+    if (!MakeTempPathBeside(pszFileName, pszPrefix, szTemp))
+        return fExists && WriteInPlace(pszFileName, pc);
     BOOL f = WriteAndClose(CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL),
-                           ps);
+                           pc);
     BOOL fInPlace = FALSE;
     if (f && fExists) {
         f = ReplaceFileA(pszFileName, szTemp, NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL);
@@ -173,7 +180,7 @@ static BOOL WriteBitmapFile(LPCSTR pszFileName, BMPSAVE* ps)
     }
     if (!f)
         DeleteFileA(szTemp);
-    return fInPlace ? WriteInPlace(pszFileName, ps) : f;
+    return fInPlace ? WriteInPlace(pszFileName, pc) : f;
 }
 
 BOOL SaveBitmapToFile(const char* pszFileName, HBITMAP hbm)
@@ -219,14 +226,10 @@ BOOL SaveBitmapToFile(const char* pszFileName, HBITMAP hbm)
     if (s.pBand == NULL)
         return FALSE;
     BOOL f = FALSE;
-    // The full name throughout, since Wine's ReplaceFileA refuses a relative
-    // one; the name as given where it has none that fits.
-    CHAR szFull[MAX_PATH];
-    DWORD cchFull = GetFullPathNameA(pszFileName, MAX_PATH, szFull, NULL);
-    LPCSTR pszTarget = cchFull > 0 && cchFull < MAX_PATH ? szFull : pszFileName;
     s.hDC = GetDC(NULL);
     if (s.hDC != NULL) {
-        f = WriteBitmapFile(pszTarget, &s);
+        FILECONTENT c = {s.bf.bfSize, WriteBitmapTo, &s};
+        f = WriteWholeFile(pszFileName, "bmp", &c);
         ReleaseDC(NULL, s.hDC);
     }
     HeapFree(GetProcessHeap(), 0, s.pBand);

@@ -277,7 +277,7 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
         str += "</div></section>\n";
     }
     str += "</body></html>\n";
-    if (!WriteFileBeside(args.strHtml, str)) {
+    if (!WriteOutputFile(args.strHtml, str)) {
         *pstrError = "cannot write '" + EscapeForLine(args.strHtml) + "'";
         return false;
     }

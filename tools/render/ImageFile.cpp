@@ -1,21 +1,6 @@
 #include "ImageFile.h"
 
-#include <stdio.h>
-
-static bool ReadBytes(const std::string& strPath, std::string* pstrData)
-{
-    pstrData->clear();
-    FILE* pFile = fopen(strPath.c_str(), "rb");
-    if (pFile == NULL)
-        return false;
-    char rgch[65536];
-    size_t cb;
-    while ((cb = fread(rgch, 1, sizeof(rgch), pFile)) > 0)
-        pstrData->append(rgch, cb);
-    bool f = !ferror(pFile);
-    fclose(pFile);
-    return f;
-}
+#include "OutputFile.h"
 
 const char* ImageExtension(void)
 {
@@ -38,7 +23,7 @@ bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t
 bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy)
 {
     std::string strData;
-    if (!ReadBytes(strPath, &strData))
+    if (!ReadWholeFile(strPath, &strData))
         return false;
     if (strData.compare(0, 2, "BM") == 0)
         return ReadBmpImage(strData, prgPixels, pcx, pcy);

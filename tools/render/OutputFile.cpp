@@ -4,48 +4,21 @@
 
 #include <windows.h>
 
-static std::string DirectoryOf(const std::string& strPath)
+#include "util/FileUtil.h"
+
+static BOOL WriteStringTo(HANDLE hFile, LPVOID pv)
 {
-    size_t iSep = strPath.find_last_of("\\/");
-    if (iSep == std::string::npos)
-        return ".";
-    if (iSep == 0)
-        return strPath.substr(0, 1);
-    return strPath.substr(0, iSep);
+    const std::string* pstr = (const std::string*)pv;
+    DWORD cb = 0;
+    return WriteFile(hFile, pstr->data(), (DWORD)pstr->size(), &cb, NULL) && cb == pstr->size();
 }
 
-static bool WriteAll(HANDLE hFile, const char* pch, size_t cb)
+bool WriteOutputFile(const std::string& strPath, const std::string& strData)
 {
-    while (cb > 0) {
-        DWORD cbChunk = cb > 0x10000000 ? 0x10000000 : (DWORD)cb;
-        DWORD cbDone = 0;
-        if (!WriteFile(hFile, pch, cbChunk, &cbDone, NULL) || cbDone == 0)
-            return false;
-        pch += cbDone;
-        cb -= cbDone;
-    }
-    return true;
-}
-
-bool WriteFileBeside(const std::string& strPath, const std::string& strData)
-{
-    CHAR szTemp[MAX_PATH];
-    if (GetTempFileNameA(DirectoryOf(strPath).c_str(), "qvr", 0, szTemp) == 0)
+    if (strData.size() > 0xFFFFFFFFu)
         return false;
-    HANDLE hFile =
-        CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        DeleteFileA(szTemp);
-        return false;
-    }
-    bool f = WriteAll(hFile, strData.data(), strData.size());
-    if (!CloseHandle(hFile))
-        f = false;
-    if (f)
-        f = MoveFileExA(szTemp, strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!f)
-        DeleteFileA(szTemp);
-    return f;
+    FILECONTENT c = {(DWORD)strData.size(), WriteStringTo, (LPVOID)&strData};
+    return WriteWholeFile(strPath.c_str(), "qvr", &c) != FALSE;
 }
 
 bool WriteStandardOutput(const std::string& strData)

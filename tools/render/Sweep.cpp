@@ -377,7 +377,7 @@ int RunSweep(const RenderArgs& args)
         bool fOk =
             RenderCases(args, rgCases, std::min(args.iFirstCase, iEnd), iEnd, cx, cy, nullptr, &strLines, &strError);
         std::string strPart = JoinPath(args.strSweep, PartName(args.iWorker));
-        if (fOk && !WriteFileBeside(strPart, strLines)) {
+        if (fOk && !WriteOutputFile(strPart, strLines)) {
             strError = "cannot write '" + EscapeForLine(strPart) + "'";
             fOk = false;
         }
@@ -413,14 +413,14 @@ int RunSweep(const RenderArgs& args)
         fOk = RunWorkers(args, cCases, cx, cy, cJobs, &progress, &strLines, &strError);
     if (fOk) {
         std::string strPath = JoinPath(args.strSweep, c_szLines);
-        if (!WriteFileBeside(strPath, strLines)) {
+        if (!WriteOutputFile(strPath, strLines)) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
     }
     if (fOk) {
         std::string strPath = JoinPath(args.strSweep, c_szPage), strPage;
-        if (!BuildContactSheet(strLines, &strPage, &strError) || !WriteFileBeside(strPath, strPage)) {
+        if (!BuildContactSheet(strLines, &strPage, &strError) || !WriteOutputFile(strPath, strPage)) {
             if (strError.empty())
                 strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;

@@ -112,7 +112,7 @@ static int Render(const RenderArgs& args)
                 std::string strJson = SceneReportToJson(report) + "\n";
                 if (args.strReport == "-") {
                     strStdout += strJson;
-                } else if (!WriteFileBeside(args.strReport, strJson)) {
+                } else if (!WriteOutputFile(args.strReport, strJson)) {
                     fprintf(stderr, "%s: cannot write '%s'\n", c_szRenderProgram,
                             EscapeForLine(args.strReport).c_str());
                     nResult = 1;
