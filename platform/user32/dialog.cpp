@@ -347,44 +347,83 @@ static bool ReturnsDirectly(UINT msg)
     return false;
 }
 
+static LRESULT OnDlgEraseBkgnd(HWND hDlg, HDC hdc)
+{
+    HBRUSH hbr = (HBRUSH)SendMessageA(hDlg, WM_CTLCOLORDLG, (WPARAM)hdc, (LPARAM)hDlg);
+    if (!hbr)
+        hbr = GetSysColorBrush(COLOR_3DFACE);
+    RECT rc;
+    GetClientRect(hDlg, &rc);
+    FillRect(hdc, &rc, hbr);
+    return 1;
+}
+
+// As if the Cancel button were clicked, unless it exists and is disabled.
+static LRESULT OnDlgClose(HWND hDlg)
+{
+    HWND hCancel = GetDlgItem(hDlg, IDCANCEL);
+    if (hCancel && !IsWindowEnabled(hCancel))
+        MessageBeep(0);
+    else
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
+    return 0;
+}
+
+// The dialog passes the focus on to its saved control, else its first.
+static LRESULT OnDlgSetFocus(HWND hDlg, Wnd* pDlg, const DialogInfo* pInfo)
+{
+    HWND hwnd = pInfo->hwndFocusSave;
+    Wnd* pSaved = WndFromHandleQuiet(hwnd);
+    if (!pSaved || !IsDescendant(pDlg, pSaved) || !IsWindowEnabled(hwnd))
+        hwnd = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    if (hwnd && hwnd != hDlg)
+        DlgSetFocus(hDlg, hwnd);
+    return 0;
+}
+
+static LRESULT OnDlgNextDlgCtl(HWND hDlg, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = LOWORD(lParam) ? (HWND)wParam : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
+    if (hwnd)
+        DlgSetFocus(hDlg, hwnd);
+    return 0;
+}
+
+// The dialog procedure's answer, when it handled the message; false when the
+// default handling is to follow (or the dialog is gone, *plResult then 0).
+static bool CallDialogProc(HWND hDlg, Wnd* pDlg, UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult)
+{
+    *plResult = 0;
+    DLGPROC lpfn =
+        pDlg->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR) ? (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC) : NULL;
+    if (!lpfn)
+        return false;
+    INT_PTR nResult = lpfn(hDlg, Msg, wParam, lParam);
+    if (nResult) {
+        if (ReturnsDirectly(Msg))
+            *plResult = nResult;
+        else if (IsWindow(hDlg))
+            *plResult = GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+        return true;
+    }
+    return !IsWindow(hDlg);
+}
+
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     Wnd* pDlg = WndFromHandle(hDlg);
     if (!pDlg)
         return 0;
     BusyScope busy;
-    DLGPROC lpfn =
-        pDlg->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR) ? (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC) : NULL;
-    if (lpfn) {
-        INT_PTR nResult = lpfn(hDlg, Msg, wParam, lParam);
-        if (nResult) {
-            if (ReturnsDirectly(Msg))
-                return nResult;
-            return IsWindow(hDlg) ? GetWindowLongPtrA(hDlg, DWLP_MSGRESULT) : 0;
-        }
-        if (!IsWindow(hDlg))
-            return 0;
-    }
+    LRESULT lResult;
+    if (CallDialogProc(hDlg, pDlg, Msg, wParam, lParam, &lResult))
+        return lResult;
     DialogInfo* pInfo = DialogInfoOf(pDlg);
     switch (Msg) {
-    case WM_ERASEBKGND: {
-        HBRUSH hbr = (HBRUSH)SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, (LPARAM)hDlg);
-        if (!hbr)
-            hbr = GetSysColorBrush(COLOR_3DFACE);
-        RECT rc;
-        GetClientRect(hDlg, &rc);
-        FillRect((HDC)wParam, &rc, hbr);
-        return 1;
-    }
-    case WM_CLOSE: {
-        // As if the Cancel button were clicked, unless it exists and is disabled.
-        HWND hCancel = GetDlgItem(hDlg, IDCANCEL);
-        if (hCancel && !IsWindowEnabled(hCancel))
-            MessageBeep(0);
-        else
-            SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
-        return 0;
-    }
+    case WM_ERASEBKGND:
+        return OnDlgEraseBkgnd(hDlg, (HDC)wParam);
+    case WM_CLOSE:
+        return OnDlgClose(hDlg);
     case DM_GETDEFID:
         return pInfo->wDefId ? MAKELRESULT(pInfo->wDefId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
@@ -395,22 +434,10 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return (LRESULT)pInfo->hFont;
-    case WM_SETFOCUS: {
-        // The dialog passes the focus on to its saved control, else its first.
-        HWND hwnd = pInfo->hwndFocusSave;
-        Wnd* pSaved = WndFromHandleQuiet(hwnd);
-        if (!pSaved || !IsDescendant(pDlg, pSaved) || !IsWindowEnabled(hwnd))
-            hwnd = GetNextDlgTabItem(hDlg, NULL, FALSE);
-        if (hwnd && hwnd != hDlg)
-            DlgSetFocus(hDlg, hwnd);
-        return 0;
-    }
-    case WM_NEXTDLGCTL: {
-        HWND hwnd = LOWORD(lParam) ? (HWND)wParam : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
-        if (hwnd)
-            DlgSetFocus(hDlg, hwnd);
-        return 0;
-    }
+    case WM_SETFOCUS:
+        return OnDlgSetFocus(hDlg, pDlg, pInfo);
+    case WM_NEXTDLGCTL:
+        return OnDlgNextDlgCtl(hDlg, wParam, lParam);
     case WM_INITDIALOG:
         return 0;
     }

@@ -96,6 +96,70 @@ bool OnMnemonic(HWND hDlg, char ch)
 
 }  // namespace
 
+// Enter: the focused push button, else the default one, else IDOK.
+static void OnDialogReturn(HWND hDlg, HWND hwndFocus, LRESULT code)
+{
+    int id = IDOK;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        id = GetDlgCtrlID(hwndFocus);
+    } else {
+        LRESULT lDef = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+        if (HIWORD(lDef) == DC_HASDEFID)
+            id = LOWORD(lDef);
+    }
+    SendCommand(hDlg, id);
+}
+
+static void OnDialogArrow(HWND hDlg, HWND hwndFocus, WPARAM vk)
+{
+    HWND hNext = NextGroupItem(hDlg, hwndFocus, vk == VK_LEFT || vk == VK_UP);
+    if (!hNext)
+        return;
+    DlgSetFocus(hDlg, hNext);
+    // Arriving at a radio button chooses it.
+    if (SendMessageA(hNext, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+        SendMessageA(hNext, BM_CLICK, 0, 0);
+}
+
+// True when the dialog handled the key; false leaves it to the focused control.
+static bool OnDialogKeyDown(HWND hDlg, HWND hwndFocus, LRESULT code, WPARAM vk)
+{
+    if (code & DLGC_WANTMESSAGE)
+        return false;
+    switch (vk) {
+    case VK_TAB:
+        if (code & DLGC_WANTTAB)
+            return false;
+        if (HWND hNext = GetNextDlgTabItem(hDlg, hwndFocus, GetKeyState(VK_SHIFT) < 0))
+            DlgSetFocus(hDlg, hNext);
+        return true;
+    case VK_RETURN:
+        OnDialogReturn(hDlg, hwndFocus, code);
+        return true;
+    case VK_ESCAPE:
+        SendCommand(hDlg, IDCANCEL);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (code & DLGC_WANTARROWS)
+            return false;
+        OnDialogArrow(hDlg, hwndFocus, vk);
+        return true;
+    }
+    return false;
+}
+
+static bool OnDialogChar(HWND hDlg, LRESULT code, WPARAM ch)
+{
+    // Keys the dialog handled leave no character behind.
+    bool fWantsAll = (code & DLGC_WANTMESSAGE) != 0;
+    if (!fWantsAll && (ch == '\t' || ch == '\r' || ch == 27))
+        return true;
+    return !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && OnMnemonic(hDlg, (char)ch);
+}
+
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
 {
     Wnd* pDlg = WndFromHandleQuiet(hDlg);
@@ -107,66 +171,21 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
     BusyScope busy;
     HWND hwndFocus = GetFocus();
     LRESULT code = hwndFocus ? SendMessageA(hwndFocus, WM_GETDLGCODE, lpMsg->wParam, (LPARAM)lpMsg) : 0;
-    bool fWantsAll = (code & DLGC_WANTMESSAGE) != 0;
+    bool fHandled = false;
     switch (lpMsg->message) {
     case WM_KEYDOWN:
-        switch (lpMsg->wParam) {
-        case VK_TAB:
-            if (fWantsAll || (code & DLGC_WANTTAB))
-                break;
-            if (HWND hNext = GetNextDlgTabItem(hDlg, hwndFocus, GetKeyState(VK_SHIFT) < 0))
-                DlgSetFocus(hDlg, hNext);
-            return TRUE;
-        case VK_RETURN: {
-            if (fWantsAll)
-                break;
-            int id = IDOK;
-            if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-                id = GetDlgCtrlID(hwndFocus);
-            } else {
-                LRESULT lDef = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
-                if (HIWORD(lDef) == DC_HASDEFID)
-                    id = LOWORD(lDef);
-            }
-            SendCommand(hDlg, id);
-            return TRUE;
-        }
-        case VK_ESCAPE:
-            if (fWantsAll)
-                break;
-            SendCommand(hDlg, IDCANCEL);
-            return TRUE;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN: {
-            if (fWantsAll || (code & DLGC_WANTARROWS))
-                break;
-            bool fPrevious = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
-            HWND hNext = NextGroupItem(hDlg, hwndFocus, fPrevious);
-            if (!hNext)
-                return TRUE;
-            DlgSetFocus(hDlg, hNext);
-            // Arriving at a radio button chooses it.
-            if (SendMessageA(hNext, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
-                SendMessageA(hNext, BM_CLICK, 0, 0);
-            return TRUE;
-        }
-        }
+        fHandled = OnDialogKeyDown(hDlg, hwndFocus, code, lpMsg->wParam);
         break;
     case WM_CHAR:
-        // Keys the dialog handled leave no character behind.
-        if (!fWantsAll && (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27))
-            return TRUE;
-        if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && OnMnemonic(hDlg, (char)lpMsg->wParam))
-            return TRUE;
+        fHandled = OnDialogChar(hDlg, code, lpMsg->wParam);
         break;
     case WM_SYSCHAR:
-        if (OnMnemonic(hDlg, (char)lpMsg->wParam))
-            return TRUE;
+        fHandled = OnMnemonic(hDlg, (char)lpMsg->wParam);
         break;
     }
-    TranslateMessage(lpMsg);
-    DispatchMessageA(lpMsg);
+    if (!fHandled) {
+        TranslateMessage(lpMsg);
+        DispatchMessageA(lpMsg);
+    }
     return TRUE;
 }
