@@ -232,6 +232,36 @@ TEST_F(RenderSaveTest, DeviceIsWrittenNotReplaced)
     EXPECT_EQ(DirEntries(), (std::set<std::string>{"full", "null"}));
 }
 
+// The report is written by the same rules: a device stays a device, a link
+// is followed and the file it names keeps its mode.
+TEST_F(RenderSaveTest, ReportKeepsWhatItsTargetWas)
+{
+    std::string strNull = PathOf("null"), strFull = PathOf("full");
+    ASSERT_EQ(0, mknod(strNull.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    ASSERT_EQ(0, mknod(strFull.c_str(), S_IFCHR | 0666, makedev(1, 7)));
+    EXPECT_EQ(0, Run({"--report", strNull}).nExit);
+    EXPECT_TRUE(IsOneLineFailure(Run({"--report", strFull}), 1, strFull));
+    for (const std::string& strPath : {strNull, strFull}) {
+        struct stat st;
+        ASSERT_EQ(0, lstat(strPath.c_str(), &st));
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << strPath;
+    }
+
+    std::string strTarget = PathOf("target.json"), strLink = PathOf("link.json");
+    WriteFileBytes(strTarget, "old");
+    ASSERT_EQ(0, chmod(strTarget.c_str(), 0600));
+    ASSERT_EQ(0, symlink(strTarget.c_str(), strLink.c_str()));
+    RenderRun r = Run({"--report", strLink});
+    EXPECT_EQ(0, r.nExit) << r.strErr;
+    struct stat st;
+    ASSERT_EQ(0, lstat(strLink.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(0, stat(strTarget.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ('{', ReadFileBytes(strTarget).front());
+    EXPECT_EQ(DirEntries(), (std::set<std::string>{"full", "link.json", "null", "target.json"}));
+}
+
 TEST_F(RenderSaveTest, FifoIsWrittenNotReplaced)
 {
     std::string strFifo = PathOf("fifo");
