@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "scene_measure.h"
 #include "wine_process.h"
+#include "xwd_image.h"
 
 namespace {
 
@@ -35,25 +35,60 @@ std::string Trim(std::string str)
     return str;
 }
 
-Image SceneRows(const Image& img)
+// A screenshot's scene rows measured as the renderer's report measures a
+// bitmap, with the face Wine's colour scheme erases with.
+struct SceneShot {
+    bool fTaken = false;
+    int cx = 0, cy = 0;
+    SceneMeasurement m;
+};
+
+void PrintTo(const PixelBox& box, std::ostream* pos)
 {
-    Image top;
-    top.cx = img.cx;
-    top.cy = std::min(img.cy, c_cySceneRows);
-    top.rgPixels.assign(img.rgPixels.begin(), img.rgPixels.begin() + (size_t)top.cx * top.cy);
-    return top;
+    if (box.fEmpty)
+        *pos << "none";
+    else
+        *pos << "[" << box.left << "," << box.top << "," << box.right << "," << box.bottom << "] (" << box.cPixels
+             << " px)";
+}
+
+void PrintTo(const SceneShot& shot, std::ostream* pos)
+{
+    if (!shot.fTaken) {
+        *pos << "no screenshot";
+        return;
+    }
+    *pos << shot.cx << "x" << shot.cy << ", axes at column " << shot.m.xAxisColumn << " and row " << shot.m.yAxisRow
+         << ", cell ";
+    PrintTo(shot.m.cell, pos);
+    *pos << ", ink ";
+    PrintTo(shot.m.ink, pos);
+}
+
+SceneShot Measure(const XwdImage& img)
+{
+    SceneShot shot;
+    shot.fTaken = true;
+    shot.cx = img.cx;
+    shot.cy = img.cy;
+    PixelImage scene = img.Rows(c_cySceneRows);
+    SceneColors colors;
+    colors.rgbFace = CommonestColour(scene);
+    MeasureScene(scene, colors, nullptr, 0, &shot.m);
+    return shot;
 }
 
 // Takes screenshots until one satisfies fDone or the deadline passes; the
 // last one taken is kept either way.
-bool PollShot(const std::string& strXid, int msTimeout, Image* pImg, const std::function<bool(const Image&)>& fDone)
+bool PollShot(const std::string& strXid, int msTimeout, SceneShot* pShot,
+              const std::function<bool(const SceneShot&)>& fDone)
 {
     auto tUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
     for (;;) {
-        Image img;
+        XwdImage img;
         if (ImageFromXwd(Shell("timeout 10 xwd -silent -id " + strXid), &img)) {
-            *pImg = img;
-            if (fDone(img))
+            *pShot = Measure(img);
+            if (fDone(*pShot))
                 return true;
         }
         if (std::chrono::steady_clock::now() >= tUntil)
@@ -96,47 +131,45 @@ protected:
     std::string m_strXid;
 };
 
-bool SceneDrawn(const Image& img)
+bool SceneDrawn(const SceneShot& shot)
 {
-    Axes axes = FindAxes(SceneRows(img));
-    return axes.xVertical == c_xyCrossing && axes.yHorizontal == c_xyCrossing && !YellowBox(img).Empty();
+    return shot.m.xAxisColumn == c_xyCrossing && shot.m.yAxisRow == c_xyCrossing && !shot.m.cell.fEmpty;
 }
 
-// Rotated by a quarter turn, the text runs up from the crossing: ink above
-// the horizontal axis, which level text never reaches.
-int InkAboveTheCrossing(const Image& img)
+// Rotated by a quarter turn, the text runs up from the crossing: all its ink
+// above the horizontal axis, which level text never reaches.
+bool TurnedUp(const SceneShot& shot)
 {
-    Image scene = SceneRows(img);
-    return CountInkOffAxes(scene, FindAxes(scene), Box{0, 0, scene.cx, c_xyCrossing - 5});
+    const PixelBox& ink = shot.m.ink;
+    return !ink.fEmpty && ink.cPixels > 400 && ink.bottom < c_xyCrossing && ink.left >= c_xyCrossing;
 }
 
 TEST_F(WineProgram, ShowsTheSceneTurnsTheTextForTypedEscapementAndEndsWithEscape)
 {
-    Image img;
-    EXPECT_TRUE(PollShot(m_strXid, 10000, &img, SceneDrawn))
-        << "no scene with its crossing at (250, 250): " << ::testing::PrintToString(img);
+    SceneShot shot;
+    EXPECT_TRUE(PollShot(m_strXid, 10000, &shot, SceneDrawn))
+        << "no scene with its crossing at (250, 250): " << ::testing::PrintToString(shot);
     // The window Wine makes for a managed top-level window is its client area.
-    EXPECT_EQ(img.cx, 574);
-    EXPECT_EQ(img.cy, 539);
-    Box cell = YellowBox(img);
-    EXPECT_EQ(cell.left, c_xyCrossing) << cell;
-    EXPECT_EQ(cell.top, c_xyCrossing) << cell;
-    EXPECT_EQ(InkAboveTheCrossing(img), 0);
+    EXPECT_EQ(shot.cx, 574);
+    EXPECT_EQ(shot.cy, 539);
+    EXPECT_EQ(shot.m.cell.left, c_xyCrossing) << ::testing::PrintToString(shot);
+    EXPECT_EQ(shot.m.cell.top, c_xyCrossing) << ::testing::PrintToString(shot);
+    EXPECT_FALSE(shot.m.ink.fEmpty) << ::testing::PrintToString(shot);
+    EXPECT_GE(shot.m.ink.top, c_xyCrossing) << ::testing::PrintToString(shot);
 
     Shell("timeout 10 xdotool type --delay 30 900 2>/dev/null");
-    EXPECT_TRUE(PollShot(m_strXid, 10000, &img, [](const Image& i) { return InkAboveTheCrossing(i) > 400; }))
-        << "no text turned up from the crossing after typing 900: " << InkAboveTheCrossing(img) << " ink pixels";
-    Axes axes = FindAxes(SceneRows(img));
-    EXPECT_EQ(axes.xVertical, c_xyCrossing) << axes;
-    EXPECT_EQ(axes.yHorizontal, c_xyCrossing) << axes;
+    EXPECT_TRUE(PollShot(m_strXid, 10000, &shot, TurnedUp))
+        << "no text turned up from the crossing after typing 900: " << ::testing::PrintToString(shot);
+    EXPECT_EQ(shot.m.xAxisColumn, c_xyCrossing) << ::testing::PrintToString(shot);
+    EXPECT_EQ(shot.m.yAxisRow, c_xyCrossing) << ::testing::PrintToString(shot);
 
     EXPECT_EQ(EndWith("Escape"), 0);
 }
 
 TEST_F(WineProgram, EndsWithEnter)
 {
-    Image img;
-    EXPECT_TRUE(PollShot(m_strXid, 10000, &img, SceneDrawn));
+    SceneShot shot;
+    EXPECT_TRUE(PollShot(m_strXid, 10000, &shot, SceneDrawn)) << ::testing::PrintToString(shot);
     EXPECT_EQ(EndWith("Return"), 0);
 }
 

@@ -1,18 +1,22 @@
 // quorvina5-render.exe under Wine against the Linux renderer: the same
-// settings drawn by both, measured the same way. Wine is a peer here, not the
-// reference: the axes cross at the same pixel, and the text's ink (and for
-// level text its cell) land within a pixel or two, which is what both
-// implementations owe the GDI's documented mapping. Bad options and an
-// unwritable target end the Windows build as they end the Linux one.
+// settings drawn by both, each measured by its own build's --report, so the
+// Windows build's report is checked too. Wine is a peer here, not the
+// reference: the dialogs hold the same settings, the axes cross at the same
+// pixel, and the text's ink (and for level text its cell) land within a
+// pixel or two, which is what both implementations owe the GDI's documented
+// mapping. Bad options and an unwritable target end the Windows build as
+// they end the Linux one.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "scene_measure.h"
+#include "Json.h"
 #include "wine_process.h"
 
 namespace {
@@ -65,49 +69,72 @@ void PrintTo(const RenderCase& c, std::ostream* pos)
 
 class RenderComparison : public WineRenderer, public ::testing::WithParamInterface<RenderCase> {};
 
-void ExpectNearBox(const Box& actual, const Box& expected, int d, const char* pszWhat)
+// The report's member names, nested; values left out.
+std::string Shape(const JsonValue& value)
 {
-    EXPECT_FALSE(actual.Empty()) << pszWhat << " under Wine is empty";
-    EXPECT_NEAR(actual.left, expected.left, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
-    EXPECT_NEAR(actual.top, expected.top, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
-    EXPECT_NEAR(actual.right, expected.right, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
-    EXPECT_NEAR(actual.bottom, expected.bottom, d) << pszWhat << ": Wine " << actual << ", Linux " << expected;
+    if (value.kind != JsonValue::OBJECT)
+        return "";
+    std::string str = "{";
+    for (const auto& member : value.rgMembers)
+        str += member.first + Shape(member.second) + ",";
+    return str + "}";
 }
 
-TEST_P(RenderComparison, DrawsTheSceneAsTheLinuxBuildDoes)
+bool ReadReport(const std::string& strPath, JsonValue* pReport, std::string* pstrError)
+{
+    std::ifstream is(strPath, std::ios::binary);
+    std::string strText((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+    *pstrError = ParseJson(strText, pReport);
+    if (pstrError->empty() && pReport->kind != JsonValue::OBJECT)
+        *pstrError = "not an object";
+    if (!pstrError->empty())
+        *pstrError = strPath + ": " + *pstrError + " in '" + strText + "'";
+    return pstrError->empty();
+}
+
+// Two inclusive [left, top, right, bottom] boxes of a report, each edge within d.
+void ExpectNearBox(const JsonValue& wine, const JsonValue& linux, int d, const char* pszWhat)
+{
+    std::string strBoth = std::string(pszWhat) + ": Wine " + JsonText(wine) + ", Linux " + JsonText(linux);
+    ASSERT_EQ(linux.kind, JsonValue::ARRAY) << strBoth;
+    ASSERT_EQ(wine.kind, JsonValue::ARRAY) << strBoth;
+    ASSERT_EQ(wine.rgItems.size(), 4u) << strBoth;
+    ASSERT_EQ(linux.rgItems.size(), 4u) << strBoth;
+    for (size_t i = 0; i < 4; i++)
+        EXPECT_NEAR(wine.At(i).r, linux.At(i).r, d) << strBoth;
+}
+
+TEST_P(RenderComparison, ReportsTheSceneAsTheLinuxBuildDoes)
 {
     const RenderCase& c = GetParam();
-    std::string strLinux = dir.PathOf("linux.bmp"), strWine = dir.PathOf("wine.bmp");
+    std::string strLinux = dir.PathOf("linux.json"), strWine = dir.PathOf("wine.json");
 
     std::vector<std::string> rgstrArgs = c.rgstrOptions;
-    rgstrArgs.insert(rgstrArgs.end(), {"-o", strLinux});
+    rgstrArgs.insert(rgstrArgs.end(), {"--report", strLinux});
     ProcessResult linux = RunOnLinux(rgstrArgs);
     ASSERT_EQ(linux.nStatus, 0) << linux.strErr;
 
     rgstrArgs = c.rgstrOptions;
-    rgstrArgs.insert(rgstrArgs.end(), {"-o", WinePath(strWine)});
+    rgstrArgs.insert(rgstrArgs.end(), {"--report", WinePath(strWine)});
     ProcessResult wine = RunOnWine(rgstrArgs);
     ASSERT_EQ(wine.nStatus, 0) << wine.strErr;
 
-    Image imgLinux, imgWine;
+    JsonValue reportLinux, reportWine;
     std::string strError;
-    ASSERT_TRUE(ReadBmpFile(strLinux, &imgLinux, &strError)) << strError;
-    ASSERT_TRUE(ReadBmpFile(strWine, &imgWine, &strError)) << strError;
-    ASSERT_EQ(imgWine.cx, imgLinux.cx);
-    ASSERT_EQ(imgWine.cy, imgLinux.cy);
-
-    SceneGeometry gLinux = MeasureScene(imgLinux), gWine = MeasureScene(imgWine);
+    ASSERT_TRUE(ReadReport(strLinux, &reportLinux, &strError)) << strError;
+    ASSERT_TRUE(ReadReport(strWine, &reportWine, &strError)) << strError;
     // Where the two stand, for whoever reads the log of a passing run too.
-    printf("%s\n  Linux: %s\n  Wine:  %s\n", c.pszName, ::testing::PrintToString(gLinux).c_str(),
-           ::testing::PrintToString(gWine).c_str());
-    SCOPED_TRACE(::testing::Message() << "Linux: " << gLinux << "; Wine: " << gWine);
-    ASSERT_GE(gLinux.axes.xVertical, 0);
-    ASSERT_GE(gLinux.axes.yHorizontal, 0);
-    EXPECT_EQ(gWine.axes.xVertical, gLinux.axes.xVertical);
-    EXPECT_EQ(gWine.axes.yHorizontal, gLinux.axes.yHorizontal);
+    printf("%s\n  Linux: %s\n  Wine:  %s\n", c.pszName, JsonText(reportLinux["pixels"]).c_str(),
+           JsonText(reportWine["pixels"]).c_str());
+    EXPECT_EQ(Shape(reportWine), Shape(reportLinux));
+    EXPECT_EQ(JsonText(reportWine["settings"]), JsonText(reportLinux["settings"]));
+
+    const JsonValue &pxLinux = reportLinux["pixels"], &pxWine = reportWine["pixels"];
+    ASSERT_EQ(pxLinux["crossing"].kind, JsonValue::ARRAY) << JsonText(pxLinux);
+    EXPECT_EQ(JsonText(pxWine["crossing"]), JsonText(pxLinux["crossing"]));
     if (c.fLevel)
-        ExpectNearBox(gWine.cell, gLinux.cell, c.dCell, "cell");
-    ExpectNearBox(gWine.ink, gLinux.ink, 2, "ink");
+        ExpectNearBox(pxWine["cell"]["box"], pxLinux["cell"]["box"], c.dCell, "cell");
+    ExpectNearBox(pxWine["ink"]["box"], pxLinux["ink"]["box"], 2, "ink");
 }
 
 INSTANTIATE_TEST_SUITE_P(
