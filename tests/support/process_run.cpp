@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 extern char** environ;
 
@@ -45,22 +47,74 @@ std::vector<char*> PointersTo(std::vector<std::string>& rgstr)
     return rgpsz;
 }
 
-// Reads both pipes until both end or the deadline passes; false at the deadline.
-bool ReadUntilEnd(int fdOut, int fdErr, ProcessRun* pRun, std::chrono::steady_clock::time_point until)
+// Starts rgstrArgv[0] with standard input from /dev/null and standard
+// output and error on fdOut and fdErr; "" or why it cannot start.
+std::string Spawn(const std::vector<std::string>& rgstrArgv, const ProcessOptions& options, int fdOut, int fdErr,
+                  pid_t* pPid)
 {
+    if (rgstrArgv.empty())
+        return "no program to run";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fdOut, 1);
+    posix_spawn_file_actions_adddup2(&actions, fdErr, 2);
+    std::vector<std::string> rgstrArgs = rgstrArgv, rgstrEnv = EnvironmentFor(options);
+    std::vector<char*> rgpszArgs = PointersTo(rgstrArgs), rgpszEnv = PointersTo(rgstrEnv);
+    int err = posix_spawnp(pPid, rgpszArgs[0], &actions, nullptr, rgpszArgs.data(), rgpszEnv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return "cannot run " + rgstrArgv[0] + ": " + strerror(err);
+    return "";
+}
+
+void NoteEnd(int status, ProcessRun* pRun)
+{
+    if (WIFEXITED(status))
+        pRun->nExit = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        pRun->nSignal = WTERMSIG(status);
+}
+
+// Reaps pid if it has ended; true then, with its status.
+bool Ended(pid_t pid, int* pStatus)
+{
+    pid_t pidEnded;
+    while ((pidEnded = waitpid(pid, pStatus, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return pidEnded == pid;
+}
+
+// Reads both pipes until both end, or the process has ended and what it
+// wrote is read (a process it left behind may hold the pipes open), or the
+// deadline passes; false at the deadline. *pfReaped tells whether the
+// process was reaped, with *pStatus.
+bool ReadUntilEnd(int fdOut, int fdErr, pid_t pid, ProcessRun* pRun, std::chrono::steady_clock::time_point until,
+                  bool* pfReaped, int* pStatus)
+{
+    // How often a process that keeps quiet is checked for having ended.
+    const int c_msCheck = 50;
     struct pollfd rgpfd[2] = {{fdOut, POLLIN, 0}, {fdErr, POLLIN, 0}};
     std::string* rgpstr[2] = {&pRun->strOut, &pRun->strErr};
     int cOpen = 2;
+    *pfReaped = false;
     while (cOpen > 0) {
         auto msLeft =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
         if (msLeft <= 0)
-            return false;
-        int n = poll(rgpfd, 2, (int)msLeft);
+            return *pfReaped;
+        // Once the process has ended, only what is already in the pipes is read.
+        int n = poll(rgpfd, 2, *pfReaped ? 0 : (int)std::min<long long>(msLeft, c_msCheck));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return true;
+        if (n == 0) {
+            if (*pfReaped)
+                return true;
+            *pfReaped = Ended(pid, pStatus);
+            continue;
+        }
         for (int i = 0; i < 2; i++) {
             if (rgpfd[i].fd < 0 || !(rgpfd[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
@@ -77,15 +131,30 @@ bool ReadUntilEnd(int fdOut, int fdErr, ProcessRun* pRun, std::chrono::steady_cl
     return true;
 }
 
+// Waits for pid until the deadline, killing it then; true when it ended in time.
+bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point until, int* pStatus)
+{
+    bool fEnded = true;
+    while (!Ended(pid, pStatus)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            fEnded = false;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!fEnded) {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, pStatus, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return fEnded;
+}
+
 }  // namespace
 
 ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOptions& options)
 {
     ProcessRun run;
-    if (rgstrArgv.empty()) {
-        run.strErr = "no program to run";
-        return run;
-    }
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.msTimeout);
     int rgfdOut[2], rgfdErr[2];
     if (pipe2(rgfdOut, O_CLOEXEC) != 0) {
@@ -98,46 +167,33 @@ ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOp
         close(rgfdOut[1]);
         return run;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, rgfdOut[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, rgfdErr[1], 2);
-    std::vector<std::string> rgstrArgs = rgstrArgv, rgstrEnv = EnvironmentFor(options);
-    std::vector<char*> rgpszArgs = PointersTo(rgstrArgs), rgpszEnv = PointersTo(rgstrEnv);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, rgpszArgs[0], &actions, nullptr, rgpszArgs.data(), rgpszEnv.data());
-    posix_spawn_file_actions_destroy(&actions);
+    std::string strWhy = Spawn(rgstrArgv, options, rgfdOut[1], rgfdErr[1], &pid);
     close(rgfdOut[1]);
     close(rgfdErr[1]);
-    if (err != 0) {
+    if (!strWhy.empty()) {
         close(rgfdOut[0]);
         close(rgfdErr[0]);
-        run.strErr = "cannot run " + rgstrArgv[0] + ": " + strerror(err);
+        run.strErr = strWhy;
         return run;
     }
-    bool fEnded = ReadUntilEnd(rgfdOut[0], rgfdErr[0], &run, until);
+    int status = -1;
+    bool fReaped = false;
+    bool fEnded = ReadUntilEnd(rgfdOut[0], rgfdErr[0], pid, &run, until, &fReaped, &status);
     close(rgfdOut[0]);
     close(rgfdErr[0]);
-    // A process may close both pipes and go on.
-    int status = -1;
-    pid_t pidEnded = 0;
-    while (fEnded && (pidEnded = waitpid(pid, &status, WNOHANG)) == 0) {
-        if (std::chrono::steady_clock::now() >= until)
-            fEnded = false;
-        else
-            usleep(2000);
+    if (!fReaped) {
+        // A process may close both pipes and go on.
+        if (!fEnded) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        } else {
+            fEnded = WaitUntil(pid, until, &status);
+        }
+        run.fTimedOut = !fEnded;
     }
-    if (!fEnded) {
-        run.fTimedOut = true;
-        kill(pid, SIGKILL);
-    }
-    while (pidEnded != pid && (pidEnded = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        run.nExit = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        run.nSignal = WTERMSIG(status);
+    NoteEnd(status, &run);
     return run;
 }
 

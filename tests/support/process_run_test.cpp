@@ -72,6 +72,17 @@ TEST(RunProcess, KillsAProcessThatOutlivesTheDeadline)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+// What it leaves running holds the pipes open; the run still ends with it.
+TEST(RunProcess, EndsWithTheProcessThoughAChildKeepsItsOutputOpen)
+{
+    auto start = std::chrono::steady_clock::now();
+    ProcessRun run = RunShell("sleep 3 & echo done; exit 5");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(run.fTimedOut);
+    EXPECT_EQ(5, run.nExit);
+    EXPECT_EQ("done\n", run.strOut);
+}
+
 TEST(RunProcess, AProgramThatCannotStartSaysSo)
 {
     ProcessRun run = RunProcess({"/nonexistent/qv-program"});
