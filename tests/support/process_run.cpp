@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,20 @@ bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point until, int* pSta
     return fEnded;
 }
 
+std::string ReadBack(int fd)
+{
+    std::string str;
+    char rgch[4096];
+    ssize_t cb;
+    off_t ib = 0;
+    while ((cb = pread(fd, rgch, sizeof(rgch), ib)) > 0 || (cb < 0 && errno == EINTR))
+        if (cb > 0) {
+            str.append(rgch, (size_t)cb);
+            ib += cb;
+        }
+    return str;
+}
+
 }  // namespace
 
 ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOptions& options)
@@ -200,4 +215,54 @@ ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOp
 ProcessRun RunShell(const std::string& strCommand, const ProcessOptions& options)
 {
     return RunProcess({"/bin/sh", "-c", strCommand}, options);
+}
+
+StartedProcess::~StartedProcess()
+{
+    if (m_pid > 0)
+        Wait(0);
+}
+
+bool StartedProcess::Start(const std::vector<std::string>& rgstrArgv, const ProcessOptions& options)
+{
+    m_strError.clear();
+    if (m_pid > 0) {
+        m_strError = "a process already runs";
+        return false;
+    }
+    m_fdOut = memfd_create("qv-stdout", MFD_CLOEXEC);
+    m_fdErr = memfd_create("qv-stderr", MFD_CLOEXEC);
+    if (m_fdOut >= 0 && m_fdErr >= 0)
+        m_strError = Spawn(rgstrArgv, options, m_fdOut, m_fdErr, &m_pid);
+    else
+        m_strError = std::string("memfd_create: ") + strerror(errno);
+    if (!m_strError.empty()) {
+        m_pid = 0;
+        if (m_fdOut >= 0)
+            close(m_fdOut);
+        if (m_fdErr >= 0)
+            close(m_fdErr);
+        m_fdOut = m_fdErr = -1;
+        return false;
+    }
+    return true;
+}
+
+ProcessRun StartedProcess::Wait(int msTimeout)
+{
+    ProcessRun run;
+    if (m_pid <= 0) {
+        run.strErr = "no process was started";
+        return run;
+    }
+    int status = -1;
+    run.fTimedOut = !WaitUntil(m_pid, std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout), &status);
+    NoteEnd(status, &run);
+    run.strOut = ReadBack(m_fdOut);
+    run.strErr = ReadBack(m_fdErr);
+    close(m_fdOut);
+    close(m_fdErr);
+    m_fdOut = m_fdErr = -1;
+    m_pid = 0;
+    return run;
 }

@@ -4,6 +4,8 @@
 #ifndef QV_TESTS_SUPPORT_PROCESS_RUN_H
 #define QV_TESTS_SUPPORT_PROCESS_RUN_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -28,5 +30,34 @@ ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOp
 
 // Runs a command line with /bin/sh -c.
 ProcessRun RunShell(const std::string& strCommand, const ProcessOptions& options = {});
+
+// A process that runs while the caller goes on (a program to drive from
+// outside), then is waited for within a deadline. Its output goes to
+// memory-backed files, so it never blocks on output nobody reads yet. A
+// process still running when the object goes is killed.
+class StartedProcess {
+public:
+    StartedProcess() = default;
+    ~StartedProcess();
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    // As RunProcess starts it; options.msTimeout is not used. False, with
+    // Error() saying why, when it cannot start or one already runs.
+    bool Start(const std::vector<std::string>& rgstrArgv, const ProcessOptions& options = {});
+    // Waits until it ends or msTimeout passes, killing it then; what it
+    // wrote and how it ended, after which the object may start another.
+    ProcessRun Wait(int msTimeout);
+
+    bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+    const std::string& Error() const { return m_strError; }
+
+private:
+    pid_t m_pid = 0;
+    int m_fdOut = -1;
+    int m_fdErr = -1;
+    std::string m_strError;
+};
 
 #endif

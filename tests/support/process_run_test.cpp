@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -88,6 +92,72 @@ TEST(RunProcess, AProgramThatCannotStartSaysSo)
     ProcessRun run = RunProcess({"/nonexistent/qv-program"});
     EXPECT_EQ(-1, run.nExit);
     EXPECT_NE(std::string::npos, run.strErr.find("/nonexistent/qv-program")) << run.strErr;
+}
+
+TEST(StartedProcess, RunsWhileTheCallerGoesOnThenReportsAsRunProcessDoes)
+{
+    StartedProcess process;
+    ProcessOptions options;
+    options.rgstrSet = {"QV_RUN_STARTED=yes"};
+    // It waits for the caller's file, so it cannot end before Start returns.
+    std::string strFlag = ::testing::TempDir() + "qv-started-" + std::to_string(getpid());
+    remove(strFlag.c_str());
+    ASSERT_TRUE(process.Start({"sh", "-c",
+                               "while [ ! -e \"$1\" ]; do sleep 0.01; done; echo \"$QV_RUN_STARTED\"; "
+                               "head -c 300000 /dev/zero >&2; exit 7",
+                               "sh", strFlag},
+                              options))
+        << process.Error();
+    EXPECT_TRUE(process.Started());
+    EXPECT_EQ(0, kill(process.Pid(), 0));
+    FILE* pf = fopen(strFlag.c_str(), "w");
+    ASSERT_NE(nullptr, pf);
+    fclose(pf);
+    // More than a pipe holds, written before anyone reads it.
+    ProcessRun run = process.Wait(10000);
+    remove(strFlag.c_str());
+    EXPECT_FALSE(run.fTimedOut);
+    EXPECT_EQ(7, run.nExit);
+    EXPECT_EQ("yes\n", run.strOut);
+    EXPECT_EQ(300000u, run.strErr.size());
+    EXPECT_FALSE(process.Started());
+}
+
+TEST(StartedProcess, WaitKillsItAtTheDeadline)
+{
+    StartedProcess process;
+    ASSERT_TRUE(process.Start({"sleep", "30"})) << process.Error();
+    auto start = std::chrono::steady_clock::now();
+    ProcessRun run = process.Wait(200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(run.fTimedOut);
+    EXPECT_EQ(SIGKILL, run.nSignal);
+    EXPECT_EQ(-1, run.nExit);
+}
+
+TEST(StartedProcess, OneLeftRunningEndsWithTheObject)
+{
+    pid_t pid = 0;
+    {
+        StartedProcess process;
+        ASSERT_TRUE(process.Start({"sleep", "30"})) << process.Error();
+        pid = process.Pid();
+    }
+    // Killed and reaped: no such process any more, not even a zombie.
+    errno = 0;
+    EXPECT_EQ(-1, kill(pid, 0));
+    EXPECT_EQ(ESRCH, errno);
+}
+
+TEST(StartedProcess, AProgramThatCannotStartSaysSoAndStartsNothing)
+{
+    StartedProcess process;
+    EXPECT_FALSE(process.Start({"/nonexistent/qv-program"}));
+    EXPECT_FALSE(process.Started());
+    EXPECT_NE(std::string::npos, process.Error().find("/nonexistent/qv-program")) << process.Error();
+    ProcessRun run = process.Wait(100);
+    EXPECT_EQ(-1, run.nExit);
+    EXPECT_FALSE(run.fTimedOut);
 }
 
 }  // namespace
