@@ -5,16 +5,15 @@
 // Enter ending it with status 0.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
-#include "wine_process.h"
+#include "process_run.h"
+#include "wine_files.h"
 #include "xwd_image.h"
 
 namespace {
@@ -28,11 +27,20 @@ std::string WindowsProgram()
     return std::string(QV_WIN32_DIR) + "/Quorvina5.exe";
 }
 
-std::string Trim(std::string str)
+// What an X tool printed, each tool bounded in time.
+std::string XTool(const std::vector<std::string>& rgstrArgv, int msTimeout = 10000)
 {
-    while (!str.empty() && (str.back() == '\n' || str.back() == '\r' || str.back() == ' '))
-        str.pop_back();
-    return str;
+    ProcessOptions options;
+    options.msTimeout = msTimeout;
+    return RunProcess(rgstrArgv, options).strOut;
+}
+
+std::string FirstLine(const std::string& str)
+{
+    std::string strLine = str.substr(0, str.find('\n'));
+    while (!strLine.empty() && (strLine.back() == '\r' || strLine.back() == ' '))
+        strLine.pop_back();
+    return strLine;
 }
 
 // A screenshot's scene rows measured as the renderer's report measures a
@@ -86,7 +94,7 @@ bool PollShot(const std::string& strXid, int msTimeout, SceneShot* pShot,
     auto tUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
     for (;;) {
         XwdImage img;
-        if (ImageFromXwd(Shell("timeout 10 xwd -silent -id " + strXid), &img)) {
+        if (ImageFromXwd(XTool({"xwd", "-silent", "-id", strXid}), &img)) {
             *pShot = Measure(img);
             if (fDone(*pShot))
                 return true;
@@ -105,29 +113,20 @@ protected:
             << WindowsProgram() << " is missing: build it with scripts/build-windows.sh";
         ASSERT_FALSE(getenv("DISPLAY") == nullptr) << "run through tests/display/with_xvfb.sh";
         ASSERT_FALSE(getenv("WINEPREFIX") == nullptr) << "run through tests/wine/with_wine.sh";
-        m_pid = StartProcess({"wine", WindowsProgram()});
-        ASSERT_NE(m_pid, 0) << "cannot start wine";
-        m_strXid = Trim(Shell("timeout 20 xdotool search --sync --name '^Quorvina5$' | head -1"));
+        ASSERT_TRUE(m_program.Start({"wine", WindowsProgram()})) << m_program.Error();
+        m_strXid = FirstLine(XTool({"xdotool", "search", "--sync", "--name", "^Quorvina5$"}, 20000));
         ASSERT_FALSE(m_strXid.empty()) << "no window titled Quorvina5 on the X server";
         // No window manager runs here, so the test gives the window the focus.
-        Shell("timeout 10 xdotool windowfocus --sync " + m_strXid + " 2>/dev/null");
+        XTool({"xdotool", "windowfocus", "--sync", m_strXid});
     }
-    void TearDown() override
+    ProcessRun EndWith(const char* pszKey)
     {
-        if (m_pid != 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    int EndWith(const char* pszKey)
-    {
-        Shell(std::string("timeout 10 xdotool key --clearmodifiers ") + pszKey + " 2>/dev/null");
-        int nStatus = WaitExit(m_pid, 20000);
-        m_pid = 0;
-        return nStatus;
+        XTool({"xdotool", "key", "--clearmodifiers", pszKey});
+        return m_program.Wait(20000);
     }
 
-    pid_t m_pid = 0;
+    // Killed, should a test end before the program does.
+    StartedProcess m_program;
     std::string m_strXid;
 };
 
@@ -157,20 +156,22 @@ TEST_F(WineProgram, ShowsTheSceneTurnsTheTextForTypedEscapementAndEndsWithEscape
     EXPECT_FALSE(shot.m.ink.fEmpty) << ::testing::PrintToString(shot);
     EXPECT_GE(shot.m.ink.top, c_xyCrossing) << ::testing::PrintToString(shot);
 
-    Shell("timeout 10 xdotool type --delay 30 900 2>/dev/null");
+    XTool({"xdotool", "type", "--delay", "30", "900"});
     EXPECT_TRUE(PollShot(m_strXid, 10000, &shot, TurnedUp))
         << "no text turned up from the crossing after typing 900: " << ::testing::PrintToString(shot);
     EXPECT_EQ(shot.m.xAxisColumn, c_xyCrossing) << ::testing::PrintToString(shot);
     EXPECT_EQ(shot.m.yAxisRow, c_xyCrossing) << ::testing::PrintToString(shot);
 
-    EXPECT_EQ(EndWith("Escape"), 0);
+    ProcessRun run = EndWith("Escape");
+    EXPECT_EQ(run.nExit, 0) << (run.fTimedOut ? "still running; " : "") << run.strErr;
 }
 
 TEST_F(WineProgram, EndsWithEnter)
 {
     SceneShot shot;
     EXPECT_TRUE(PollShot(m_strXid, 10000, &shot, SceneDrawn)) << ::testing::PrintToString(shot);
-    EXPECT_EQ(EndWith("Return"), 0);
+    ProcessRun run = EndWith("Return");
+    EXPECT_EQ(run.nExit, 0) << (run.fTimedOut ? "still running; " : "") << run.strErr;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "Json.h"
-#include "wine_process.h"
+#include "process_run.h"
+#include "wine_files.h"
 
 namespace {
 
@@ -28,16 +29,20 @@ std::string WindowsRenderer()
     return std::string(QV_WIN32_DIR) + "/quorvina5-render.exe";
 }
 
-ProcessResult RunOnWine(std::vector<std::string> rgstrArgs)
+ProcessRun RunOnWine(std::vector<std::string> rgstrArgs)
 {
     rgstrArgs.insert(rgstrArgs.begin(), {"wine", WindowsRenderer()});
-    return RunProcess(rgstrArgs, c_msRun);
+    ProcessOptions options;
+    options.msTimeout = c_msRun;
+    return RunProcess(rgstrArgs, options);
 }
 
-ProcessResult RunOnLinux(std::vector<std::string> rgstrArgs)
+ProcessRun RunOnLinux(std::vector<std::string> rgstrArgs)
 {
     rgstrArgs.insert(rgstrArgs.begin(), QV_RENDER);
-    return RunProcess(rgstrArgs, c_msRun);
+    ProcessOptions options;
+    options.msTimeout = c_msRun;
+    return RunProcess(rgstrArgs, options);
 }
 
 class WineRenderer : public ::testing::Test {
@@ -111,13 +116,13 @@ TEST_P(RenderComparison, ReportsTheSceneAsTheLinuxBuildDoes)
 
     std::vector<std::string> rgstrArgs = c.rgstrOptions;
     rgstrArgs.insert(rgstrArgs.end(), {"--report", strLinux});
-    ProcessResult linux = RunOnLinux(rgstrArgs);
-    ASSERT_EQ(linux.nStatus, 0) << linux.strErr;
+    ProcessRun linux = RunOnLinux(rgstrArgs);
+    ASSERT_EQ(linux.nExit, 0) << linux.strErr;
 
     rgstrArgs = c.rgstrOptions;
     rgstrArgs.insert(rgstrArgs.end(), {"--report", WinePath(strWine)});
-    ProcessResult wine = RunOnWine(rgstrArgs);
-    ASSERT_EQ(wine.nStatus, 0) << wine.strErr;
+    ProcessRun wine = RunOnWine(rgstrArgs);
+    ASSERT_EQ(wine.nExit, 0) << wine.strErr;
 
     JsonValue reportLinux, reportWine;
     std::string strError;
@@ -176,8 +181,8 @@ TEST_P(RenderFailure, EndsWithItsStatusAndOneLine)
     std::vector<std::string> rgstrArgs;
     for (const std::string& str : c.rgstrOptions)
         rgstrArgs.push_back(str == "@" ? WinePath(strTarget) : str == "@dir" ? WinePath(dir.Path()) : str);
-    ProcessResult wine = RunOnWine(rgstrArgs);
-    EXPECT_EQ(wine.nStatus, c.nStatus) << wine.strErr;
+    ProcessRun wine = RunOnWine(rgstrArgs);
+    EXPECT_EQ(wine.nExit, c.nStatus) << wine.strErr;
     EXPECT_EQ(CountLines(wine.strErr), 1) << wine.strErr;
     EXPECT_NE(wine.strErr.find("quorvina5-render: "), std::string::npos) << wine.strErr;
     EXPECT_TRUE(wine.strOut.empty()) << wine.strOut;
@@ -196,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WineRenderer, HelpExitsZero)
 {
-    ProcessResult wine = RunOnWine({"--help"});
-    EXPECT_EQ(wine.nStatus, 0) << wine.strErr;
+    ProcessRun wine = RunOnWine({"--help"});
+    EXPECT_EQ(wine.nExit, 0) << wine.strErr;
     EXPECT_NE(wine.strOut.find("usage: quorvina5-render"), std::string::npos) << wine.strOut;
 }
 
