@@ -62,11 +62,27 @@ std::string Spawn(const std::vector<std::string>& rgstrArgv, const ProcessOption
     posix_spawn_file_actions_adddup2(&actions, fdErr, 2);
     std::vector<std::string> rgstrArgs = rgstrArgv, rgstrEnv = EnvironmentFor(options);
     std::vector<char*> rgpszArgs = PointersTo(rgstrArgs), rgpszEnv = PointersTo(rgstrEnv);
-    int err = posix_spawnp(pPid, rgpszArgs[0], &actions, nullptr, rgpszArgs.data(), rgpszEnv.data());
+    // A group of its own, so that a kill at the deadline takes the workers
+    // and helpers it started with it.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    int err = posix_spawnp(pPid, rgpszArgs[0], &actions, &attr, rgpszArgs.data(), rgpszEnv.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0)
         return "cannot run " + rgstrArgv[0] + ": " + strerror(err);
     return "";
+}
+
+// Kills pid and what it started, and reaps pid.
+void KillGroup(pid_t pid, int* pStatus)
+{
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, pStatus, 0) < 0 && errno == EINTR) {
+    }
 }
 
 void NoteEnd(int status, ProcessRun* pRun)
@@ -143,11 +159,8 @@ bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point until, int* pSta
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!fEnded) {
-        kill(pid, SIGKILL);
-        while (waitpid(pid, pStatus, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (!fEnded)
+        KillGroup(pid, pStatus);
     return fEnded;
 }
 
@@ -199,13 +212,10 @@ ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOp
     close(rgfdErr[0]);
     if (!fReaped) {
         // A process may close both pipes and go on.
-        if (!fEnded) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        } else {
+        if (!fEnded)
+            KillGroup(pid, &status);
+        else
             fEnded = WaitUntil(pid, until, &status);
-        }
         run.fTimedOut = !fEnded;
     }
     NoteEnd(status, &run);

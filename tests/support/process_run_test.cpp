@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,6 +76,31 @@ TEST(RunProcess, KillsAProcessThatOutlivesTheDeadline)
         EXPECT_EQ(SIGKILL, run.nSignal);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Whether pid has ended: gone, or a zombie its new parent has yet to reap.
+bool ProcessGone(pid_t pid)
+{
+    std::ifstream is("/proc/" + std::to_string(pid) + "/stat");
+    std::string strStat;
+    if (!std::getline(is, strStat))
+        return true;
+    size_t ich = strStat.rfind(')');
+    return ich != std::string::npos && strStat.compare(ich, 3, ") Z") == 0;
+}
+
+TEST(RunProcess, AKillAtTheDeadlineTakesWhatTheProcessStarted)
+{
+    ProcessOptions options;
+    options.msTimeout = 300;
+    ProcessRun run = RunShell("sleep 30 & echo $!; wait", options);
+    ASSERT_TRUE(run.fTimedOut);
+    pid_t pidChild = atoi(run.strOut.c_str());
+    ASSERT_GT(pidChild, 0) << run.strOut;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ProcessGone(pidChild) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ProcessGone(pidChild)) << "sleep " << pidChild << " outlived the run";
 }
 
 // What it leaves running holds the pipes open; the run still ends with it.
