@@ -24,7 +24,7 @@ const int c_cySceneRows = 460;
 
 std::string WindowsProgram()
 {
-    return std::string(QV_WIN32_DIR) + "/Quorvina5.exe";
+    return WindowsBuildFile("Quorvina5.exe");
 }
 
 // What an X tool printed, each tool bounded in time.
@@ -109,10 +109,9 @@ class WineProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FileExists(WindowsProgram()))
-            << WindowsProgram() << " is missing: build it with scripts/build-windows.sh";
+        std::string strFault = WineRunFault(WindowsProgram());
+        ASSERT_TRUE(strFault.empty()) << strFault;
         ASSERT_FALSE(getenv("DISPLAY") == nullptr) << "run through tests/display/with_xvfb.sh";
-        ASSERT_FALSE(getenv("WINEPREFIX") == nullptr) << "run through tests/wine/with_wine.sh";
         ASSERT_TRUE(m_program.Start({"wine", WindowsProgram()})) << m_program.Error();
         m_strXid = FirstLine(XTool({"xdotool", "search", "--sync", "--name", "^Quorvina5$"}, 20000));
         ASSERT_FALSE(m_strXid.empty()) << "no window titled Quorvina5 on the X server";

@@ -26,7 +26,7 @@ const int c_msRun = 30000;
 
 std::string WindowsRenderer()
 {
-    return std::string(QV_WIN32_DIR) + "/quorvina5-render.exe";
+    return WindowsBuildFile("quorvina5-render.exe");
 }
 
 ProcessRun RunOnWine(std::vector<std::string> rgstrArgs)
@@ -49,9 +49,8 @@ class WineRenderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FileExists(WindowsRenderer()))
-            << WindowsRenderer() << " is missing: build it with scripts/build-windows.sh";
-        ASSERT_FALSE(getenv("WINEPREFIX") == nullptr) << "run through tests/wine/with_wine.sh";
+        std::string strFault = WineRunFault(WindowsRenderer());
+        ASSERT_TRUE(strFault.empty()) << strFault;
     }
     TempDir dir;
 };

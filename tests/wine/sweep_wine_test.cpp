@@ -326,11 +326,10 @@ class WineSweep : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FileExists(WindowsRenderer()))
-            << WindowsRenderer() << " is missing: build it with scripts/build-windows.sh";
-        ASSERT_FALSE(getenv("WINEPREFIX") == nullptr) << "run through tests/wine/with_wine.sh";
+        std::string strFault = WineRunFault(WindowsRenderer());
+        ASSERT_TRUE(strFault.empty()) << strFault;
     }
-    static std::string WindowsRenderer() { return std::string(QV_WIN32_DIR) + "/quorvina5-render.exe"; }
+    static std::string WindowsRenderer() { return WindowsBuildFile("quorvina5-render.exe"); }
     TempDir dir;
 };
 

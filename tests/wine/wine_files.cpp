@@ -33,3 +33,17 @@ bool FileExists(const std::string& strPath)
     struct stat st;
     return stat(strPath.c_str(), &st) == 0;
 }
+
+std::string WindowsBuildFile(const std::string& strName)
+{
+    return std::string(QV_WIN32_DIR) + "/" + strName;
+}
+
+std::string WineRunFault(const std::string& strExe)
+{
+    if (!FileExists(strExe))
+        return strExe + " is missing: build it with scripts/build-windows.sh";
+    if (getenv("WINEPREFIX") == nullptr)
+        return "run through tests/wine/with_wine.sh";
+    return "";
+}

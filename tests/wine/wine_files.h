@@ -24,4 +24,11 @@ private:
 
 bool FileExists(const std::string& strPath);
 
+// A file of the Windows cross-build, e.g. "quorvina5-render.exe".
+std::string WindowsBuildFile(const std::string& strName);
+
+// What keeps this test from running strExe under Wine (the executable not
+// built, or the test not started through with_wine.sh); "" when nothing.
+std::string WineRunFault(const std::string& strExe);
+
 #endif
