@@ -28,11 +28,9 @@ std::vector<std::string> With(std::vector<std::string> rgstr, const std::vector<
 std::vector<JsonValue> ReadLines(const fs::path& path)
 {
     std::vector<JsonValue> rgReports;
-    for (const std::string& strLine : SplitLines(ReadFileBytes(path))) {
-        JsonValue report;
-        EXPECT_EQ(ParseJson(strLine, &report), "") << strLine;
-        rgReports.push_back(report);
-    }
+    std::vector<int> rgnLines;
+    EXPECT_EQ(ParseJsonLines(ReadFileBytes(path), &rgReports, &rgnLines), "") << path;
+    EXPECT_EQ(rgnLines.empty() ? 0 : rgnLines.back(), (int)rgReports.size()) << path << ": a line without a report";
     return rgReports;
 }
 

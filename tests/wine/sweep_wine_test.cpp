@@ -69,21 +69,19 @@ bool LoadSweep(const std::string& strPath, std::map<std::string, JsonValue>* pma
         *pstrError = "cannot read " + strPath;
         return false;
     }
-    std::string strLine;
-    int nLine = 0;
-    while (std::getline(is, strLine)) {
-        nLine++;
-        JsonValue report;
-        std::string strWhy = ParseJson(strLine, &report);
-        if (strWhy.empty() && report["asked"].kind != JsonValue::OBJECT)
-            strWhy = "no \"asked\" member";
-        if (!strWhy.empty()) {
-            *pstrError = strPath + " line " + std::to_string(nLine) + ": " + strWhy;
-            return false;
-        }
-        (*pmap)[JsonText(report["asked"])] = report;
+    std::string strText((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+    std::vector<JsonValue> rgReports;
+    std::vector<int> rgnLines;
+    std::string strWhy = ParseJsonLines(strText, &rgReports, &rgnLines);
+    for (size_t i = 0; i < rgReports.size() && strWhy.empty(); i++) {
+        if (rgReports[i]["asked"].kind != JsonValue::OBJECT)
+            strWhy = "line " + std::to_string(rgnLines[i]) + ": no \"asked\" member";
+        else
+            (*pmap)[JsonText(rgReports[i]["asked"])] = rgReports[i];
     }
-    return true;
+    if (!strWhy.empty())
+        *pstrError = strPath + " " + strWhy;
+    return strWhy.empty();
 }
 
 // How far apart two inclusive boxes are on their worst edge; a box on one

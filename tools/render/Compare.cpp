@@ -41,28 +41,18 @@ std::string LoadSweep(const std::string& strPath, Sweep* pSweep)
     std::string strText;
     if (!fs::is_regular_file(path, ec) || !ReadWholeFile(pSweep->strFile, &strText))
         return "cannot read '" + EscapeForLine(pSweep->strFile) + "'";
-    size_t i = 0;
-    int nLine = 0;
-    while (i < strText.size()) {
-        size_t iEnd = strText.find('\n', i);
-        if (iEnd == std::string::npos)
-            iEnd = strText.size();
-        nLine++;
-        std::string strLine = strText.substr(i, iEnd - i);
-        i = iEnd + 1;
-        if (!strLine.empty() && strLine.back() == '\r')
-            strLine.pop_back();
-        if (strLine.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        JsonValue report;
-        std::string strWhy = ParseJson(strLine, &report);
-        if (strWhy.empty() && (report.kind != JsonValue::OBJECT || report["settings"].kind != JsonValue::OBJECT ||
-                               report["pixels"].kind != JsonValue::OBJECT || report["gdi"].kind != JsonValue::OBJECT))
-            strWhy = "not a report (settings, gdi and pixels expected)";
-        if (!strWhy.empty())
-            return EscapeForLine(pSweep->strFile) + " line " + std::to_string(nLine) + ": " + strWhy;
-        std::string strKey = CaseKey(report);
-        pSweep->mapByKey.emplace(strKey, pSweep->rgReports.size());
+    std::vector<JsonValue> rgReports;
+    std::vector<int> rgnLines;
+    std::string strWhy = ParseJsonLines(strText, &rgReports, &rgnLines);
+    if (!strWhy.empty())
+        return EscapeForLine(pSweep->strFile) + " " + strWhy;
+    for (size_t iReport = 0; iReport < rgReports.size(); iReport++) {
+        JsonValue& report = rgReports[iReport];
+        if (report.kind != JsonValue::OBJECT || report["settings"].kind != JsonValue::OBJECT ||
+            report["pixels"].kind != JsonValue::OBJECT || report["gdi"].kind != JsonValue::OBJECT)
+            return EscapeForLine(pSweep->strFile) + " line " + std::to_string(rgnLines[iReport]) +
+                   ": not a report (settings, gdi and pixels expected)";
+        pSweep->mapByKey.emplace(CaseKey(report), pSweep->rgReports.size());
         pSweep->rgReports.push_back(std::move(report));
     }
     return "";

@@ -103,21 +103,11 @@ static std::string Thumbnail(const JsonValue& report, int cx, int cy)
 bool BuildContactSheet(const std::string& strLines, std::string* pstrPage, std::string* pstrError)
 {
     std::vector<JsonValue> rgReports;
-    size_t iLine = 0;
-    int nLine = 0;
-    while (iLine < strLines.size()) {
-        size_t iEnd = strLines.find('\n', iLine);
-        if (iEnd == std::string::npos)
-            iEnd = strLines.size();
-        nLine++;
-        JsonValue report;
-        std::string strWhy = ParseJson(strLines.substr(iLine, iEnd - iLine), &report);
-        if (!strWhy.empty()) {
-            *pstrError = "sweep.jsonl line " + std::to_string(nLine) + ": " + strWhy;
-            return false;
-        }
-        rgReports.push_back(std::move(report));
-        iLine = iEnd + 1;
+    std::vector<int> rgnLines;
+    std::string strWhy = ParseJsonLines(strLines, &rgReports, &rgnLines);
+    if (!strWhy.empty()) {
+        *pstrError = "sweep.jsonl " + strWhy;
+        return false;
     }
     int cx = 1, cy = 1;
     if (!rgReports.empty()) {

@@ -252,6 +252,31 @@ std::string ParseJson(const std::string& strText, JsonValue* pValue)
     return "";
 }
 
+std::string ParseJsonLines(const std::string& strText, std::vector<JsonValue>* prgValues, std::vector<int>* prgnLines)
+{
+    size_t i = 0;
+    int nLine = 0;
+    while (i < strText.size()) {
+        size_t iEnd = strText.find('\n', i);
+        if (iEnd == std::string::npos)
+            iEnd = strText.size();
+        nLine++;
+        std::string strLine = strText.substr(i, iEnd - i);
+        i = iEnd + 1;
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        if (strLine.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        JsonValue value;
+        std::string strWhy = ParseJson(strLine, &value);
+        if (!strWhy.empty())
+            return "line " + std::to_string(nLine) + ": " + strWhy;
+        prgValues->push_back(std::move(value));
+        prgnLines->push_back(nLine);
+    }
+    return "";
+}
+
 std::string JsonText(const JsonValue& value)
 {
     switch (value.kind) {

@@ -25,6 +25,12 @@ struct JsonValue {
 // Parses one value filling the whole text (spaces aside); "" or the reason it can't.
 std::string ParseJson(const std::string& strText, JsonValue* pValue);
 
+// Parses text of one value per line, as a sweep's lines are written: blank
+// lines are skipped and a CR before the newline dropped. Each value goes to
+// *prgValues and its line number, from 1, to *prgnLines; "" or "line N: "
+// and the reason for the first line that is not a value.
+std::string ParseJsonLines(const std::string& strText, std::vector<JsonValue>* prgValues, std::vector<int>* prgnLines);
+
 // The value written back compactly, members in their order: a canonical key.
 std::string JsonText(const JsonValue& value);
 
