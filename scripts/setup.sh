@@ -33,6 +33,9 @@ packages=(
   binutils-mingw-w64-i686 g++-mingw-w64-i686
   libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps
   libpng-dev chromium
+  nlohmann-json3-dev libcli11-dev
+  weston libdecor-0-plugin-1-cairo fonts-wine
+  clang libclang-rt-14-dev
 )
 
 missing=()
