@@ -13,6 +13,7 @@
 
 #include "ImageFile.h"
 #include "crafted_images.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -45,20 +46,8 @@ std::vector<uint32_t> Picture(int cx, int cy, int cBlends)
     return rg;
 }
 
-class ImageFileTest : public ::testing::Test {
+class ImageFileTest : public ScratchDirTest {
 protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::path("scratch-images") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void ExpectRoundTrip(const std::vector<uint32_t>& rg, int cx, int cy, const std::string& strPath)
     {
         std::vector<uint32_t> rgBack;
