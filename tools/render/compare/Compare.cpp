@@ -294,8 +294,9 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
 
 }  // namespace
 
+// The worst cases shown, and the cases of one side only listed.
 #define CWORST 20
-#define CONE_SIDED_LISTED 50
+#define MAX_LISTED_ON_ONE_SIDE 50
 
 int RunCompare(const RenderArgs& args)
 {
@@ -386,9 +387,9 @@ int RunCompare(const RenderArgs& args)
         if (rgp.empty())
             continue;
         str += std::string("\nonly in ") + (iSide == 0 ? "A" : "B") + ": " + std::to_string(rgp.size()) + " cases\n";
-        for (size_t i = 0; i < rgp.size() && i < CONE_SIDED_LISTED; i++)
+        for (size_t i = 0; i < rgp.size() && i < MAX_LISTED_ON_ONE_SIDE; i++)
             str += "  case " + std::to_string(CaseNumber(*rgp[i])) + "  " + SettingsText(*rgp[i]) + "\n";
-        if (rgp.size() > CONE_SIDED_LISTED)
+        if (rgp.size() > MAX_LISTED_ON_ONE_SIDE)
             str += "  ...\n";
     }
     if (!WriteStandardOutput(str)) {
