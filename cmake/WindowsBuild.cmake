@@ -88,4 +88,6 @@ if(QV_WIN32_TESTS)
   add_executable(quorvina5_program_tests ${QV_PROGRAM_TESTS_DIR}/scene_image.cpp ${QV_PROGRAM_TEST_SOURCES})
   target_compile_options(quorvina5_program_tests PRIVATE ${QV_WARNINGS})
   target_link_libraries(quorvina5_program_tests PRIVATE quorvina5_paint quorvina5_res GTest::gtest_main)
+  # The scratch folder fixture, a header of the tests' own.
+  target_include_directories(quorvina5_program_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 endif()

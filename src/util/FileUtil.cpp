@@ -23,7 +23,7 @@ typedef struct tagBMPSAVE {
     HDC hDC;
     HBITMAP hbm;
     BITMAPFILEHEADER bf;
-    BITMAPINFODX bi;
+    BITMAPINFO256 bi;
     DWORD cbColors;
     DWORD cbRow;
     UINT cRowsPerBand;
@@ -41,7 +41,7 @@ static BOOL WriteAll(HANDLE hFile, LPCVOID pv, DWORD cbWanted)
 static BOOL WriteBitmapTo(HANDLE hFile, LPVOID pv)
 {
     const BMPSAVE* ps = (const BMPSAVE*)pv;
-    BITMAPINFODX bi = ps->bi;
+    BITMAPINFO256 bi = ps->bi;
     UINT cRows = (UINT)ps->bi.bmiHeader.biHeight;
     for (UINT yStart = 0; yStart < cRows; yStart += ps->cRowsPerBand) {
         UINT cBand = cRows - yStart < ps->cRowsPerBand ? cRows - yStart : ps->cRowsPerBand;
@@ -188,7 +188,7 @@ BOOL SaveBitmapToFile(const char* pszFileName, HBITMAP hbm)
     BITMAP bm;
     if (GetObjectA(hbm, sizeof(BITMAP), &bm) == 0)
         return FALSE;
-    // Bit counts from 9 to 15 would need more colour entries than BITMAPINFODX holds.
+    // Bit counts from 9 to 15 would need more colour entries than BITMAPINFO256 holds.
     if (bm.bmBitsPixel > 8 && bm.bmBitsPixel < 16)
         return FALSE;
 

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 // A BITMAPINFO with room for the largest colour table (8 bits per pixel).
-typedef struct tagBITMAPINFODX {
+typedef struct tagBITMAPINFO256 {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[256];
-} BITMAPINFODX;
+} BITMAPINFO256;
 
 // What a whole-file write puts in the file: cbSize bytes, written from the
 // start by pfnWrite, which is FALSE when any write fails.

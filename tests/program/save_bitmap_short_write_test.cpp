@@ -38,7 +38,7 @@ TEST_P(ShortWriteTest, FailureLeavesTheExistingFileAsItWas)
     EXPECT_FALSE(SaveWithFileSizeLimit(strPath, hbm, GetParam()));
     std::vector<BYTE> rgb = ReadBytes(strPath);
     EXPECT_EQ(std::string(rgb.begin(), rgb.end()), strOld);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"picture.bmp"}) << "no partial file anywhere";
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"picture.bmp"}) << "no partial file anywhere";
     DeleteObject(hbm);
 }
 

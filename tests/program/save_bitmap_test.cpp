@@ -108,7 +108,7 @@ TEST_P(BitmapSizeTest, FileHoldsHeadersColourTableAndRows)
                                 cbPixels))
                 << "row " << y;
     }
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"out.bmp"});
     DeleteObject(hbm);
 }
 
@@ -163,7 +163,7 @@ TEST_F(SaveBitmapTest, UnwritablePathFailsAndLeavesNothing)
     std::string strTaken = PathOf("taken");
     EXPECT_FALSE(SaveBitmapToFile(strTaken.c_str(), hbm));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"taken"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"taken"});
     DeleteObject(hbm);
 }
 
@@ -174,6 +174,6 @@ TEST_F(SaveBitmapTest, ReplacesAnExistingFileWhole)
     HBITMAP hbm = CreateBitmap(10, 1, 1, 1, NULL);
     ASSERT_TRUE(SaveBitmapToFile(strPath.c_str(), hbm));
     EXPECT_EQ(ReadBytes(strPath).size(), 66u);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.bmp"});
+    EXPECT_EQ(DirEntries(), std::set<std::string>{"old.bmp"});
     DeleteObject(hbm);
 }

@@ -1,6 +1,7 @@
 // The sweep's image files: what is written reads back pixel for pixel, in
 // the format each build writes and the other reads.
 #include <stdio.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageFile.h"
+#include "crafted_images.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -43,20 +46,8 @@ std::vector<uint32_t> Picture(int cx, int cy, int cBlends)
     return rg;
 }
 
-class ImageFileTest : public ::testing::Test {
+class ImageFileTest : public ScratchDirTest {
 protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::path("scratch-images") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void ExpectRoundTrip(const std::vector<uint32_t>& rg, int cx, int cy, const std::string& strPath)
     {
         std::vector<uint32_t> rgBack;
@@ -140,3 +131,209 @@ TEST_F(ImageFileTest, WhatIsNoImageIsRefused)
     EXPECT_FALSE(ReadImage((dir / "missing.png").string(), &rg, &cx, &cy));
     EXPECT_FALSE(WriteImage((dir / "no-such-dir" / "x.png").string(), rg.data(), 0, 0, 0));
 }
+
+namespace {
+
+struct CraftedCase {
+    const char* pszName;
+    std::string strFile;
+};
+
+void PrintTo(const CraftedCase& c, std::ostream* pos)
+{
+    *pos << c.pszName;
+}
+
+// Two colours, red and blue, for the run-length cases.
+const std::string c_strTwoColours = std::string("\0\0\xff\0\xff\0\0\0", 8);
+
+BmpFields Rle8(uint32_t cx, uint32_t cy)
+{
+    BmpFields f;
+    f.biWidth = cx;
+    f.biHeight = cy;
+    f.biBitCount = 8;
+    f.biCompression = 1;
+    f.biClrUsed = 2;
+    f.bfOffBits = 54 + 8;
+    return f;
+}
+
+template <typename Edit>
+BmpFields With(BmpFields f, Edit edit)
+{
+    edit(&f);
+    return f;
+}
+
+const std::string c_strRle2x2 = c_strTwoColours + std::string("\2\0\0\0\2\1\0\1", 8);
+const std::string c_strRgb2x2(16, '\x40');
+
+std::vector<CraftedCase> RefusedBmps()
+{
+    return {
+        {"InfoSizeWrapsTheOffsetSum",
+         CraftBmp(With(Rle8(2, 2), [](BmpFields* p) { p->biSize = 0xFFFFFFF0; }), c_strRle2x2)},
+        {"InfoSizePastTheFile", CraftBmp(With(BmpFields(), [](BmpFields* p) { p->biSize = 1000; }), c_strRgb2x2)},
+        {"HeightOfTheMostNegative",
+         CraftBmp(With(BmpFields(), [](BmpFields* p) { p->biHeight = 0x80000000; }), c_strRgb2x2)},
+        {"NegativeWidth", CraftBmp(With(BmpFields(), [](BmpFields* p) { p->biWidth = 0xFFFFFFFE; }), c_strRgb2x2)},
+        {"WiderThanTheCap", CraftBmp(With(BmpFields(),
+                                          [](BmpFields* p) {
+                                              p->biWidth = 16385;
+                                              p->biHeight = 1;
+                                          }),
+                                     std::string(49156, '\0'))},
+        {"OffsetPastTheFile",
+         CraftBmp(With(BmpFields(), [](BmpFields* p) { p->bfOffBits = 0xFFFFFFF0; }), c_strRgb2x2)},
+        {"RowsNotInTheFile", CraftBmp(With(BmpFields(),
+                                           [](BmpFields* p) {
+                                               p->biBitCount = 32;
+                                               p->biWidth = p->biHeight = 16384;
+                                           }),
+                                      c_strRgb2x2)},
+        {"RowsThatWrapAFourGigabyteSum", CraftBmp(With(BmpFields(),
+                                                       [](BmpFields* p) {
+                                                           p->biBitCount = 32;
+                                                           p->biWidth = p->biHeight = 16384;
+                                                           p->bfOffBits = 0xC0000040;
+                                                       }),
+                                                  c_strRgb2x2)},
+        // 64 bytes that claim a picture of 16384 x 16384, a gigabyte of pixels.
+        {"RunsTooFewForTheSize", CraftBmp(Rle8(16384, 16384), c_strTwoColours + std::string("\0\1", 2))},
+        {"ColourCountPastTheTable",
+         CraftBmp(With(Rle8(2, 2), [](BmpFields* p) { p->biClrUsed = 0xFFFFFFFF; }), c_strRle2x2)},
+        {"TopDownRuns", CraftBmp(With(Rle8(2, 2), [](BmpFields* p) { p->biHeight = 0xFFFFFFFE; }), c_strRle2x2)},
+        {"AbsoluteRunPastTheEnd", CraftBmp(Rle8(2, 2), c_strTwoColours + std::string("\0\xc8\1\1", 4))},
+        {"SixteenBitPixels", CraftBmp(With(BmpFields(), [](BmpFields* p) { p->biBitCount = 16; }), c_strRgb2x2)},
+    };
+}
+
+// The most memory the process has held so far, in kilobytes.
+long PeakKilobytes(void)
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A refusal must come before the memory the header claims is taken.
+const long c_kbMostForACraftedFile = 64 * 1024;
+
+class CraftedBmpTest : public ImageFileTest, public ::testing::WithParamInterface<CraftedCase> {};
+
+}  // namespace
+
+TEST_P(CraftedBmpTest, IsRefusedWithAReasonNotRead)
+{
+    std::string strPath = (dir / "crafted.bmp").string();
+    std::ofstream(strPath, std::ios::binary) << GetParam().strFile;
+    std::vector<uint32_t> rg;
+    int cx = 0, cy = 0;
+    std::string strWhy;
+    long kbBefore = PeakKilobytes();
+    EXPECT_FALSE(ReadImage(strPath, &rg, &cx, &cy, &strWhy));
+    EXPECT_LT(PeakKilobytes() - kbBefore, c_kbMostForACraftedFile);
+    EXPECT_NE(strWhy, "");
+    EXPECT_EQ(strWhy.find('\n'), std::string::npos);
+    EXPECT_TRUE(rg.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, CraftedBmpTest, ::testing::ValuesIn(RefusedBmps()),
+                         [](const ::testing::TestParamInfo<CraftedCase>& info) { return info.param.pszName; });
+
+// Runs past the right edge and a jump past the top are dropped, not written.
+TEST_F(ImageFileTest, RunsPastTheEdgesAreDropped)
+{
+    std::string strCodes("\x06\x01\0\0\0\x02\x02\0\x05\0\0\x02\0\x09\x03\x01\0\x01", 18);
+    std::string strPath = (dir / "edges.bmp").string();
+    std::ofstream(strPath, std::ios::binary) << CraftBmp(Rle8(4, 2), c_strTwoColours + strCodes);
+    std::vector<uint32_t> rg;
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ReadImage(strPath, &rg, &cx, &cy));
+    ASSERT_EQ(cx, 4);
+    ASSERT_EQ(cy, 2);
+    const uint32_t red = 0xFF0000, blue = 0x0000FF;
+    EXPECT_EQ(rg, (std::vector<uint32_t>{0, 0, red, red, blue, blue, blue, blue}));
+}
+
+TEST_F(ImageFileTest, WhatIsNoFileOfItsOwnIsRefusedUnread)
+{
+    std::vector<uint32_t> rg;
+    int cx = 0, cy = 0;
+    std::string strWhy;
+    // It never ends: read, it would take all the memory there is.
+    EXPECT_FALSE(ReadImage("/dev/zero", &rg, &cx, &cy, &strWhy));
+    EXPECT_NE(strWhy.find("regular"), std::string::npos) << strWhy;
+    EXPECT_FALSE(ReadImage(dir.string(), &rg, &cx, &cy));
+}
+
+#ifdef QV_HAVE_PNG
+namespace {
+
+const std::string c_strEnd = PngChunk("IEND", "");
+
+std::vector<CraftedCase> RefusedPngs()
+{
+    std::string strGood;
+    {
+        std::vector<uint32_t> rg = Picture(40, 30, 600);
+        std::string strPath = "scratch-crafted-source.png";
+        WriteImage(strPath, rg.data(), 40, 40, 30);
+        strGood = ReadBytes(strPath);
+        std::filesystem::remove(strPath);
+    }
+    std::string strBadCrc = CraftPng(2, 2, 0, PngChunk("IDAT", StoredZlib(std::string("\0\1\2\0\3\4", 6))) + c_strEnd);
+    strBadCrc[29] ^= 1;  // IHDR's CRC
+    return {
+        // A few dozen bytes that claim 16384 x 16384 RGB, 800 MB of rows.
+        {"RowsTooManyForTheFile",
+         CraftPng(16384, 16384, 2, PngChunk("IDAT", StoredZlib(std::string(100, '\0'))) + c_strEnd)},
+        {"WiderThanTheCap", CraftPng(16385, 1, 0, PngChunk("IDAT", StoredZlib(std::string(16386, '\0'))) + c_strEnd)},
+        {"ChunkClaimingTwoGigabytes", CraftPng(2, 2, 0, PngChunk("tEXt", "a\0b", 0x7FFFFF00) + c_strEnd)},
+        {"TextChunkPastTheChunkLimit",
+         CraftPng(2, 2, 0, PngChunk("zTXt", "k\0\0" + std::string(2 * 1024 * 1024, 'x')) + c_strEnd)},
+        {"CutInHalf", strGood.substr(0, strGood.size() / 2)},
+        {"HeaderCrcWrong", strBadCrc},
+        {"NoImageData", CraftPng(2, 2, 0, c_strEnd)},
+    };
+}
+
+class CraftedPngTest : public ImageFileTest, public ::testing::WithParamInterface<CraftedCase> {};
+
+}  // namespace
+
+// libpng's messages would be lines of their own on standard error.
+TEST_P(CraftedPngTest, IsRefusedWithAReasonAndNothingPrinted)
+{
+    std::string strPath = (dir / "crafted.png").string();
+    std::ofstream(strPath, std::ios::binary) << GetParam().strFile;
+    std::vector<uint32_t> rg;
+    int cx = 0, cy = 0;
+    std::string strWhy;
+    ::testing::internal::CaptureStderr();
+    long kbBefore = PeakKilobytes();
+    bool fRead = ReadImage(strPath, &rg, &cx, &cy, &strWhy);
+    EXPECT_LT(PeakKilobytes() - kbBefore, c_kbMostForACraftedFile);
+    std::string strErr = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fRead);
+    EXPECT_NE(strWhy, "");
+    EXPECT_EQ(strErr, "");
+    EXPECT_TRUE(rg.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, CraftedPngTest, ::testing::ValuesIn(RefusedPngs()),
+                         [](const ::testing::TestParamInfo<CraftedCase>& info) { return info.param.pszName; });
+
+TEST_F(ImageFileTest, AGreyPngReadsAsItsGreys)
+{
+    std::string strRows("\0\x10\x20\0\x30\x40", 6);
+    std::string strPath = (dir / "grey.png").string();
+    std::ofstream(strPath, std::ios::binary) << CraftPng(2, 2, 0, PngChunk("IDAT", StoredZlib(strRows)) + c_strEnd);
+    std::vector<uint32_t> rg;
+    int cx = 0, cy = 0;
+    std::string strWhy;
+    ASSERT_TRUE(ReadImage(strPath, &rg, &cx, &cy, &strWhy)) << strWhy;
+    EXPECT_EQ(rg, (std::vector<uint32_t>{0x101010, 0x202020, 0x303030, 0x404040}));
+}
+#endif

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Json.h"
+#include "crafted_images.h"
 #include "render_process.h"
 
 namespace fs = std::filesystem;
@@ -174,4 +175,38 @@ TEST_F(CompareTest, CompareTakesNoRenderOptions)
 {
     RenderRun run = Run({"--compare", a.string(), b.string(), "--scale", "2:3"});
     EXPECT_TRUE(IsOneLineFailure(run, 2));
+}
+
+// An image the page's overlay reads may be anything: its headers are
+// checked against its file, and what it cannot be is one line, not a crash
+// or gigabytes taken.
+TEST_F(CompareTest, ACraftedImageCostsItsOverlayAndOneLine)
+{
+    BmpFields wrapping;
+    wrapping.biSize = 0xFFFFFFF0;
+    wrapping.biBitCount = 8;
+    wrapping.biCompression = 1;
+    BmpFields huge = wrapping;
+    huge.biSize = 40;
+    huge.biWidth = huge.biHeight = 16384;
+    struct {
+        const char* pszName;
+        std::string strFile;
+    } rgCases[] = {
+        {"info size that wraps", CraftBmp(wrapping, std::string(8, '\0') + std::string("\2\0\0\1", 4))},
+        {"64 bytes of runs for 16384 x 16384", CraftBmp(huge, std::string(8, '\0') + std::string("\0\1", 2))},
+        {"PNG rows for 16384 x 16384",
+         CraftPng(16384, 16384, 2, PngChunk("IDAT", StoredZlib(std::string(64, '\0'))) + PngChunk("IEND", ""))},
+    };
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    fs::path page = dir / "diff.html";
+    for (const auto& c : rgCases) {
+        WriteFileBytes(b / "case-0003.png", c.strFile);
+        RenderRun run = Run({"--compare", a.string(), b.string(), "--html", page.string()});
+        EXPECT_TRUE(IsOneLineFailure(run, 1, "no overlay for case 3: cannot read '" + (b / "case-0003.png").string()))
+            << c.pszName;
+        std::string strPage = ReadFileBytes(page);
+        EXPECT_NE(strPage.find("src=\"b/case-0003.png\""), std::string::npos) << c.pszName;
+        EXPECT_EQ(strPage.find("overlay-3"), std::string::npos) << c.pszName;
+    }
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "process_run.h"
+#include "scratch_dir.h"
 
 // nExit is the renderer's exit status, -1 when a signal or the deadline
 // ended it (the fixture has then failed the test).
@@ -85,38 +86,17 @@ struct RenderLaunch {
     std::string strStdout;
 };
 
-// A fresh folder per test under the test's working directory, by its
-// absolute path so that links may name what is in it.
-class RenderProcessTest : public ::testing::Test {
+// The scratch folder by its absolute path, so that links may name what is
+// in it, and the runs of the renderer.
+class RenderProcessTest : public ScratchDirTest {
 protected:
-    std::filesystem::path dir;
-
     void SetUp() override
     {
         // All the runs of a test share one deadline; the last quarter of
         // the TIMEOUT leaves ctest a failure to report rather than a kill.
         m_until = std::chrono::steady_clock::now() + std::chrono::seconds(QV_RENDER_TEST_TIMEOUT * 3 / 4);
-        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
-        std::replace(strName.begin(), strName.end(), '/', '_');
-        dir = std::filesystem::absolute("scratch-render") / strName;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (dir / strName).string(); }
-    // The names in a folder, the test's own by default.
-    std::set<std::string> DirEntries(const std::filesystem::path& path = {}) const
-    {
-        std::set<std::string> set;
-        for (const auto& entry : std::filesystem::directory_iterator(path.empty() ? dir : path))
-            set.insert(entry.path().filename().string());
-        return set;
+        ScratchDirTest::SetUp();
+        dir = std::filesystem::absolute(dir);
     }
 
     RenderRun Run(const std::vector<std::string>& rgstrArgs, const RenderLaunch& launch = {}) const

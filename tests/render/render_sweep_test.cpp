@@ -1,11 +1,11 @@
 // --sweep: a small space end to end, the folder rules, the workers, and the
 // contact sheet as a browser shows it.
-#include <png.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <set>
 
+#include "ImageFile.h"
 #include "Json.h"
 #include "render_process.h"
 
@@ -53,21 +53,12 @@ struct Pixels {
 
 bool ReadPng(const std::string& strPath, Pixels* pPixels)
 {
-    png_image image;
-    memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, strPath.c_str()))
-        return false;
-    image.format = PNG_FORMAT_BGRA;
-    pPixels->cx = (int)image.width;
-    pPixels->cy = (int)image.height;
-    pPixels->rg.assign((size_t)image.width * image.height, 0);
-    return png_image_finish_read(&image, NULL, pPixels->rg.data(), 0, NULL) != 0;
+    return ReadImage(strPath, &pPixels->rg, &pPixels->cx, &pPixels->cy);
 }
 
-bool IsYellow(uint32_t bgra)
+bool IsYellow(uint32_t rgb)
 {
-    int r = (bgra >> 16) & 0xFF, g = (bgra >> 8) & 0xFF, b = bgra & 0xFF;
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     return r > 230 && g > 230 && b < 40;
 }
 

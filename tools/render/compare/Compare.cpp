@@ -175,32 +175,47 @@ std::string ImagePath(const Sweep& sweep, const JsonValue& report)
 }
 
 // The overlay: ink on both sides black, on A's only red, on B's only blue,
-// the cell of either pale.
-bool WriteOverlay(const std::string& strA, const std::string& strB, const std::string& strOut)
+// the cell of either pale; made in A's pixels, so that two images are held.
+// False with the reason when an image cannot be read.
+bool WriteOverlay(const std::string& strA, const std::string& strB, const std::string& strOut, std::string* pstrWhy)
 {
     std::vector<uint32_t> rgA, rgB;
     int cxA, cyA, cxB, cyB;
-    if (!ReadImage(strA, &rgA, &cxA, &cyA) || !ReadImage(strB, &rgB, &cxB, &cyB) || cxA != cxB || cyA != cyB)
+    std::string strWhy;
+    if (!ReadImage(strA, &rgA, &cxA, &cyA, &strWhy)) {
+        *pstrWhy = "cannot read '" + EscapeForLine(strA) + "' (" + strWhy + ")";
         return false;
+    }
+    if (!ReadImage(strB, &rgB, &cxB, &cyB, &strWhy)) {
+        *pstrWhy = "cannot read '" + EscapeForLine(strB) + "' (" + strWhy + ")";
+        return false;
+    }
+    if (cxA != cxB || cyA != cyB) {
+        *pstrWhy = "the images differ in size";
+        return false;
+    }
     // The face is what the corner shows, which differs between systems' colour schemes.
     SceneColors colorsA, colorsB;
     colorsA.rgbFace = rgA[0];
     colorsB.rgbFace = rgB[0];
-    std::vector<uint32_t> rgOut(rgA.size());
     for (size_t i = 0; i < rgA.size(); i++) {
         bool fInkA = IsInkPixel(rgA[i], colorsA), fInkB = IsInkPixel(rgB[i], colorsB);
         if (fInkA && fInkB)
-            rgOut[i] = 0x000000;
+            rgA[i] = 0x000000;
         else if (fInkA)
-            rgOut[i] = 0xE00000;
+            rgA[i] = 0xE00000;
         else if (fInkB)
-            rgOut[i] = 0x0050FF;
+            rgA[i] = 0x0050FF;
         else if (rgA[i] == colorsA.rgbCell || rgB[i] == colorsB.rgbCell)
-            rgOut[i] = 0xFFF4B0;
+            rgA[i] = 0xFFF4B0;
         else
-            rgOut[i] = 0xFFFFFF;
+            rgA[i] = 0xFFFFFF;
     }
-    return WriteImage(strOut, rgOut.data(), cxA, cxA, cyA);
+    if (!WriteImage(strOut, rgA.data(), cxA, cxA, cyA)) {
+        *pstrWhy = "cannot write '" + EscapeForLine(strOut) + "'";
+        return false;
+    }
+    return true;
 }
 
 std::string RelativeUrl(const std::string& strPath, const fs::path& dirBase)
@@ -260,9 +275,12 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
                 fDirMade = true;
             }
             fs::path pathOverlay = dirFiles / ("overlay-" + std::to_string(nCaseA) + "." + ImageExtension());
-            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string()))
+            std::string strWhy;
+            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string(), &strWhy))
                 str += "<figure><img src=\"" + HtmlEscape(RelativeUrl(pathOverlay.u8string(), dirHtml)) +
                        "\" alt=\"overlay\"><figcaption>overlay</figcaption></figure>";
+            else  // the page is still worth having without this overlay
+                fprintf(stderr, "%s: no overlay for case %d: %s\n", c_szRenderProgram, nCaseA, strWhy.c_str());
         }
         str += "</div></section>\n";
     }
@@ -276,8 +294,9 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
 
 }  // namespace
 
+// The worst cases shown, and the cases of one side only listed.
 #define CWORST 20
-#define CONE_SIDED_LISTED 50
+#define MAX_LISTED_ON_ONE_SIDE 50
 
 int RunCompare(const RenderArgs& args)
 {
@@ -368,9 +387,9 @@ int RunCompare(const RenderArgs& args)
         if (rgp.empty())
             continue;
         str += std::string("\nonly in ") + (iSide == 0 ? "A" : "B") + ": " + std::to_string(rgp.size()) + " cases\n";
-        for (size_t i = 0; i < rgp.size() && i < CONE_SIDED_LISTED; i++)
+        for (size_t i = 0; i < rgp.size() && i < MAX_LISTED_ON_ONE_SIDE; i++)
             str += "  case " + std::to_string(CaseNumber(*rgp[i])) + "  " + SettingsText(*rgp[i]) + "\n";
-        if (rgp.size() > CONE_SIDED_LISTED)
+        if (rgp.size() > MAX_LISTED_ON_ONE_SIDE)
             str += "  ...\n";
     }
     if (!WriteStandardOutput(str)) {

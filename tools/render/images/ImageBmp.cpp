@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
+#include <algorithm>
 
 #include "ImageFile.h"
 
@@ -82,32 +82,9 @@ static void EncodeRle8Row(const uint8_t* pb, int cx, std::string* pstr)
 
 bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
 {
-    std::map<uint32_t, uint8_t> mapIndex;
     std::vector<uint32_t> rgColors;
-    std::vector<uint8_t> rgbIndex((size_t)cx * cy);
-    bool fPalette = true;
-    for (int y = 0; y < cy && fPalette; y++) {
-        const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
-        uint32_t rgbLast = 0xFFFFFFFF;
-        uint8_t iLast = 0;
-        for (int x = 0; x < cx; x++) {
-            uint32_t rgb = pRow[x] & 0xFFFFFF;
-            if (rgb != rgbLast) {
-                auto it = mapIndex.find(rgb);
-                if (it == mapIndex.end()) {
-                    if (rgColors.size() == 256) {
-                        fPalette = false;
-                        break;
-                    }
-                    it = mapIndex.emplace(rgb, (uint8_t)rgColors.size()).first;
-                    rgColors.push_back(rgb);
-                }
-                rgbLast = rgb;
-                iLast = it->second;
-            }
-            rgbIndex[(size_t)y * cx + x] = iLast;
-        }
-    }
+    std::vector<uint8_t> rgbIndex;
+    bool fPalette = BuildPalette(pFirstRow, cStride, cx, cy, &rgColors, &rgbIndex);
     std::string strFile;
     if (fPalette) {
         std::string strBits;
@@ -135,16 +112,19 @@ bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdif
     return WriteAllTo(strPath, strFile);
 }
 
+// Codes past the image's right or top edge are dropped; the walk stops at
+// the top, so no count grows with the file.
 static bool DecodeRle8(const std::string& str, size_t ib, int cx, int cy, const std::vector<uint32_t>& rgColors,
                        std::vector<uint32_t>* prgPixels)
 {
     int x = 0, y = cy - 1;
     auto Put = [&](uint8_t i) {
-        if (x < cx && y >= 0)
+        if (x < cx) {
             (*prgPixels)[(size_t)y * cx + x] = i < rgColors.size() ? rgColors[i] : 0;
-        x++;
+            x++;
+        }
     };
-    while (ib + 1 < str.size()) {
+    while (ib + 1 < str.size() && y >= 0) {
         uint8_t c = (uint8_t)str[ib], b = (uint8_t)str[ib + 1];
         ib += 2;
         if (c > 0) {
@@ -158,54 +138,81 @@ static bool DecodeRle8(const std::string& str, size_t ib, int cx, int cy, const 
         } else if (b == 2) {
             if (ib + 1 >= str.size())
                 return false;
-            x += (uint8_t)str[ib];
+            x = std::min(cx, x + (uint8_t)str[ib]);
             y -= (uint8_t)str[ib + 1];
             ib += 2;
         } else {
-            if (ib + b > str.size())
+            if (b > str.size() - ib)
                 return false;
             for (int i = 0; i < b; i++)
                 Put((uint8_t)str[ib + i]);
-            ib += (b + 1) & ~1u;
+            ib += std::min<size_t>((b + 1) & ~1u, str.size() - ib);
         }
     }
     return true;
 }
 
-bool ReadBmpImage(const std::string& str, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy)
+static bool Refuse(std::string* pstrWhy, const char* pszWhy)
 {
-    if (str.size() < 54 || str.compare(0, 2, "BM") != 0)
-        return false;
-    uint32_t cbOffset = Get32(str, 10), cbInfo = Get32(str, 14);
-    int cx = (int)Get32(str, 18), cyRaw = (int)Get32(str, 22);
+    *pstrWhy = pszWhy;
+    return false;
+}
+
+bool ReadBmpImage(const std::string& str, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy, std::string* pstrWhy)
+{
+    // Every field is checked against the file's size in 64-bit arithmetic
+    // before use: a 32-bit sum of them may wrap.
+    uint64_t cbFile = str.size();
+    if (cbFile < 54 || str.compare(0, 2, "BM") != 0)
+        return Refuse(pstrWhy, "not a BMP file");
+    uint64_t cbOffset = Get32(str, 10), cbInfo = Get32(str, 14);
+    int64_t cx = (int32_t)Get32(str, 18), cyRaw = (int32_t)Get32(str, 22);
     unsigned cBits = Get16(str, 28);
-    uint32_t uCompression = Get32(str, 30), cColors = Get32(str, 46);
+    uint32_t uCompression = Get32(str, 30);
+    uint64_t cColors = Get32(str, 46);
+    if (cbInfo < 40 || 14 + cbInfo > cbOffset || cbOffset > cbFile)
+        return Refuse(pstrWhy, "its headers do not fit in the file");
     bool fTopDown = cyRaw < 0;
-    int cy = fTopDown ? -cyRaw : cyRaw;
-    if (cx <= 0 || cy <= 0 || cx > 16384 || cy > 16384 || cbOffset > str.size())
-        return false;
-    prgPixels->assign((size_t)cx * cy, 0);
-    *pcx = cx;
-    *pcy = cy;
-    if (cBits == 8 && uCompression == 1) {
+    int64_t cy = fTopDown ? -cyRaw : cyRaw;
+    if (cx < 1 || cy < 1 || cx > MAX_IMAGE_SIDE || cy > MAX_IMAGE_SIDE)
+        return Refuse(pstrWhy, "its size is not 1 to 16384 pixels a side");
+    uint64_t cPixels = (uint64_t)cx * (uint64_t)cy;
+    if (cBits == 8 && uCompression == 1 /* BI_RLE8 */) {
+        if (fTopDown)
+            return Refuse(pstrWhy, "a run-length encoded BMP is bottom-up");
         if (cColors == 0)
             cColors = 256;
+        if (cColors > 256 || 14 + cbInfo + cColors * 4 > cbOffset)
+            return Refuse(pstrWhy, "its colour table does not fit before its pixels");
+        // Runs give at most 255 pixels for two bytes; a file that could not
+        // fill the image it claims is no image of ours.
+        if (cPixels * 2 > (cbFile - cbOffset) * 255)
+            return Refuse(pstrWhy, "its file is too short for its size");
         std::vector<uint32_t> rgColors;
-        for (uint32_t i = 0; i < cColors && 14 + cbInfo + i * 4 + 4 <= str.size(); i++)
-            rgColors.push_back(Get32(str, 14 + cbInfo + i * 4) & 0xFFFFFF);
-        return !fTopDown && DecodeRle8(str, cbOffset, cx, cy, rgColors, prgPixels);
+        for (uint64_t i = 0; i < cColors; i++)
+            rgColors.push_back(Get32(str, (size_t)(14 + cbInfo + i * 4)) & 0xFFFFFF);
+        prgPixels->assign((size_t)cPixels, 0);
+        if (!DecodeRle8(str, (size_t)cbOffset, (int)cx, (int)cy, rgColors, prgPixels))
+            return Refuse(pstrWhy, "its run-length codes end inside a code");
+        *pcx = (int)cx;
+        *pcy = (int)cy;
+        return true;
     }
-    if ((cBits != 24 && cBits != 32) || uCompression != 0)
-        return false;
-    size_t cbPixel = cBits / 8, cbRow = ((size_t)cx * cBits + 31) / 32 * 4;
-    if (cbOffset + cbRow * cy > str.size())
-        return false;
-    for (int y = 0; y < cy; y++) {
-        size_t ibRow = cbOffset + cbRow * (fTopDown ? y : cy - 1 - y);
-        for (int x = 0; x < cx; x++) {
-            const unsigned char* pb = (const unsigned char*)str.data() + ibRow + x * cbPixel;
-            (*prgPixels)[(size_t)y * cx + x] = (uint32_t)pb[2] << 16 | (uint32_t)pb[1] << 8 | pb[0];
+    if ((cBits != 24 && cBits != 32) || uCompression != 0 /* BI_RGB */)
+        return Refuse(pstrWhy, "not a 24-bit, 32-bit or run-length encoded 8-bit BMP");
+    uint64_t cbPixel = cBits / 8, cbRow = ((uint64_t)cx * cBits + 31) / 32 * 4;
+    if (cbRow * (uint64_t)cy > cbFile - cbOffset)
+        return Refuse(pstrWhy, "its file is too short for its size");
+    prgPixels->assign((size_t)cPixels, 0);
+    for (int64_t y = 0; y < cy; y++) {
+        size_t ibRow = (size_t)(cbOffset + cbRow * (uint64_t)(fTopDown ? y : cy - 1 - y));
+        uint32_t* pOut = prgPixels->data() + (size_t)(y * cx);
+        for (int64_t x = 0; x < cx; x++) {
+            const unsigned char* pb = (const unsigned char*)str.data() + ibRow + (size_t)x * cbPixel;
+            pOut[x] = (uint32_t)pb[2] << 16 | (uint32_t)pb[1] << 8 | pb[0];
         }
     }
+    *pcx = (int)cx;
+    *pcy = (int)cy;
     return true;
 }

@@ -1,6 +1,10 @@
 #include "ImageFile.h"
 
-#include "OutputFile.h"
+#include <stdio.h>
+
+#include <filesystem>
+#include <map>
+#include <new>
 
 const char* ImageExtension(void)
 {
@@ -20,16 +24,100 @@ bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t
 #endif
 }
 
-bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy)
+bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                  std::vector<uint8_t>* prgbIndex)
 {
-    std::string strData;
-    if (!ReadWholeFile(strPath, &strData))
+    std::map<uint32_t, uint8_t> mapIndex;
+    prgColors->clear();
+    prgbIndex->resize((size_t)cx * cy);
+    for (int y = 0; y < cy; y++) {
+        const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
+        uint8_t* pbIndex = prgbIndex->data() + (size_t)y * cx;
+        // Runs of one colour are the most of the scene: look up only a change.
+        uint32_t rgbLast = 0xFFFFFFFF;
+        uint8_t iLast = 0;
+        for (int x = 0; x < cx; x++) {
+            uint32_t rgb = pRow[x] & 0xFFFFFF;
+            if (rgb != rgbLast) {
+                auto it = mapIndex.find(rgb);
+                if (it == mapIndex.end()) {
+                    if (prgColors->size() == 256)
+                        return false;
+                    it = mapIndex.emplace(rgb, (uint8_t)prgColors->size()).first;
+                    prgColors->push_back(rgb);
+                }
+                rgbLast = rgb;
+                iLast = it->second;
+            }
+            pbIndex[x] = iLast;
+        }
+    }
+    return true;
+}
+
+// The file's bytes when it is a regular file no larger than an image can be:
+// a name in a sweep's lines may be any file, /dev/zero as well.
+static bool ReadImageFile(const std::string& strPath, std::string* pstrData, std::string* pstrWhy)
+{
+    std::error_code ec;
+    std::filesystem::path path(strPath);
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *pstrWhy = ec ? "cannot open it" : "not a regular file";
         return false;
-    if (strData.compare(0, 2, "BM") == 0)
-        return ReadBmpImage(strData, prgPixels, pcx, pcy);
+    }
+    uintmax_t cb = std::filesystem::file_size(path, ec);
+    if (ec || cb > MAX_IMAGE_FILE) {
+        *pstrWhy = ec ? "cannot read it" : "larger than any image read";
+        return false;
+    }
+    FILE* pFile = fopen(strPath.c_str(), "rb");
+    if (pFile == NULL) {
+        *pstrWhy = "cannot open it";
+        return false;
+    }
+    pstrData->clear();
+    char rgch[65536];
+    size_t cbRead;
+    bool fOk = true;
+    while (fOk && (cbRead = fread(rgch, 1, sizeof(rgch), pFile)) > 0) {
+        // It may grow while read.
+        if (pstrData->size() + cbRead > MAX_IMAGE_FILE)
+            fOk = false;
+        else
+            pstrData->append(rgch, cbRead);
+    }
+    fOk = fOk && !ferror(pFile);
+    fclose(pFile);
+    if (!fOk)
+        *pstrWhy = "cannot read it";
+    return fOk;
+}
+
+bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy, std::string* pstrWhy)
+{
+    std::string strWhy, strData;
+    bool fOk = false;
+    try {
+        if (!ReadImageFile(strPath, &strData, &strWhy))
+            fOk = false;
+        else if (strData.compare(0, 2, "BM") == 0)
+            fOk = ReadBmpImage(strData, prgPixels, pcx, pcy, &strWhy);
 #ifdef QV_HAVE_PNG
-    return ReadPngImage(strPath, prgPixels, pcx, pcy);
+        else
+            fOk = ReadPngImage(strData, prgPixels, pcx, pcy, &strWhy);
 #else
-    return false;
+        else
+            strWhy = "not a BMP file";
 #endif
+    } catch (const std::bad_alloc&) {
+        // An image within the bounds may still not fit a 32-bit process.
+        strWhy = "not enough memory for it";
+        fOk = false;
+    }
+    if (!fOk) {
+        prgPixels->clear();
+        if (pstrWhy != nullptr)
+            *pstrWhy = strWhy;
+    }
+    return fOk;
 }

@@ -9,18 +9,34 @@
 #include <string>
 #include <vector>
 
+// The largest side of an image read or written, as of the renderer's
+// surface. A file is read only when it could hold the image its header
+// claims, so that what reading takes is bounded by the file's size as well.
+#define MAX_IMAGE_SIDE 16384
+// The largest image file read: 32-bit rows of the largest sides, and headers.
+#define MAX_IMAGE_FILE ((unsigned long long)MAX_IMAGE_SIDE * MAX_IMAGE_SIDE * 4 + 65536)
+
 // "png" or "bmp", without the dot.
 const char* ImageExtension(void);
 
 // Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart.
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
 
-// Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP file.
-bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
+// Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP
+// file; false, with the reason in *pstrWhy when asked, for anything else.
+bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
+               std::string* pstrWhy = nullptr);
 
 bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
-bool ReadBmpImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
+bool ReadBmpImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
+                  std::string* pstrWhy);
 bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
-bool ReadPngImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
+bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
+                  std::string* pstrWhy);
+
+// The colours of a picture when there are at most 256 of them, and each
+// pixel's index into them, rows top down; false when there are more.
+bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                  std::vector<uint8_t>* prgbIndex);
 
 #endif

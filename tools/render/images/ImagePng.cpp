@@ -7,41 +7,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <map>
+#include <new>
 
 #include "ImageFile.h"
-
-// The picture's colours when there are at most 256 of them, and each
-// pixel's index; false when there are more.
-static bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
-                         std::vector<png_byte>* prgbIndex)
-{
-    std::map<uint32_t, png_byte> mapIndex;
-    prgColors->clear();
-    prgbIndex->resize((size_t)cx * cy);
-    for (int y = 0; y < cy; y++) {
-        const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
-        png_byte* pbIndex = prgbIndex->data() + (size_t)y * cx;
-        uint32_t rgbLast = 0xFFFFFFFF;
-        png_byte iLast = 0;
-        for (int x = 0; x < cx; x++) {
-            uint32_t rgb = pRow[x] & 0xFFFFFF;
-            if (rgb != rgbLast) {
-                auto it = mapIndex.find(rgb);
-                if (it == mapIndex.end()) {
-                    if (prgColors->size() == 256)
-                        return false;
-                    it = mapIndex.emplace(rgb, (png_byte)prgColors->size()).first;
-                    prgColors->push_back(rgb);
-                }
-                rgbLast = rgb;
-                iLast = it->second;
-            }
-            pbIndex[x] = iLast;
-        }
-    }
-    return true;
-}
 
 struct PngSource {
     const uint32_t* pFirstRow;
@@ -119,25 +87,149 @@ bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdif
     return f;
 }
 
-bool ReadPngImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy)
+// zlib's greatest ratio of what it inflates to what it reads.
+#define ZLIB_MAX_RATIO 1032
+// The most memory one chunk beside the pixels may take, as a text or a
+// colour profile, when read.
+#define PNG_MAX_CHUNK (1024 * 1024)
+
+static uint32_t Big32(const std::string& str, size_t ib)
 {
-    png_image image;
-    memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, strPath.c_str()))
+    return (uint32_t)(unsigned char)str[ib] << 24 | (uint32_t)(unsigned char)str[ib + 1] << 16 |
+           (uint32_t)(unsigned char)str[ib + 2] << 8 | (uint32_t)(unsigned char)str[ib + 3];
+}
+
+// Each chunk must lie inside the file, and but the image data be no larger
+// than PNG_MAX_CHUNK, before libpng sees them: it takes memory for the
+// length a chunk claims. Gives the image data's size.
+static bool CheckChunks(const std::string& str, uint64_t* pcbImageData, const char** ppszWhy)
+{
+    *pcbImageData = 0;
+    size_t ib = 8;
+    while (ib < str.size()) {
+        if (str.size() - ib < 12) {
+            *ppszWhy = "the file ends inside a chunk";
+            return false;
+        }
+        uint64_t cb = Big32(str, ib);
+        if (cb > str.size() - ib - 12) {
+            *ppszWhy = "a chunk runs past the end of the file";
+            return false;
+        }
+        std::string strType = str.substr(ib + 4, 4);
+        if (strType == "IDAT")
+            *pcbImageData += cb;
+        else if (cb > PNG_MAX_CHUNK) {
+            *ppszWhy = "a chunk beside the image data is larger than 1 MiB";
+            return false;
+        }
+        ib += (size_t)cb + 12;
+        if (strType == "IEND")
+            break;
+    }
+    return true;
+}
+
+struct PngRead {
+    const std::string* pstrData;
+    size_t ib;
+    uint64_t cbImageData;
+    char szError[128];
+};
+
+static void ReadFromMemory(png_structp png, png_bytep pb, size_t cb)
+{
+    PngRead* pRead = (PngRead*)png_get_io_ptr(png);
+    if (cb > pRead->pstrData->size() - pRead->ib)
+        png_error(png, "the file ends inside a chunk");
+    memcpy(pb, pRead->pstrData->data() + pRead->ib, cb);
+    pRead->ib += cb;
+}
+
+// libpng's own handlers would print on standard error; the message is kept
+// for the caller's one line instead.
+static void OnPngError(png_structp png, png_const_charp psz)
+{
+    PngRead* pRead = (PngRead*)png_get_error_ptr(png);
+    snprintf(pRead->szError, sizeof(pRead->szError), "%s", psz);
+    png_longjmp(png, 1);
+}
+
+static void OnPngWarning(png_structp, png_const_charp) {}
+
+// As Encode: nothing lives across the jump but what the caller owns.
+static bool Decode(png_structp png, png_infop info, PngRead* pRead, std::vector<uint32_t>* prgPixels, int* pcx,
+                   int* pcy, const char** ppszWhy)
+{
+    if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    image.format = PNG_FORMAT_BGRA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        png_image_free(&image);
+    png_set_read_fn(png, pRead, ReadFromMemory);
+    // The limits apply before anything is allocated for the image.
+    png_set_user_limits(png, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
+    png_set_chunk_malloc_max(png, PNG_MAX_CHUNK);
+    png_set_chunk_cache_max(png, 256);
+    png_read_info(png, info);
+    png_uint_32 cx = png_get_image_width(png, info), cy = png_get_image_height(png, info);
+    // The rows as stored, before the transforms; image data that could not
+    // inflate to them is refused before they are made.
+    uint64_t cbRows = (uint64_t)cy * (1 + png_get_rowbytes(png, info));
+    if (cbRows > pRead->cbImageData * ZLIB_MAX_RATIO) {
+        *ppszWhy = "its file is too short for its size";
         return false;
     }
-    prgPixels->assign((size_t)image.width * image.height, 0);
-    if (!png_image_finish_read(&image, NULL, prgPixels->data(), 0, NULL)) {
-        png_image_free(&image);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    int cPasses = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != (size_t)cx * 4) {
+        *ppszWhy = "its pixels are of a kind not read";
         return false;
     }
-    *pcx = (int)image.width;
-    *pcy = (int)image.height;
+    prgPixels->assign((size_t)cx * cy, 0);
+    for (int iPass = 0; iPass < cPasses; iPass++)
+        for (png_uint_32 y = 0; y < cy; y++)
+            png_read_row(png, (png_bytep)(prgPixels->data() + (size_t)y * cx), NULL);
+    *pcx = (int)cx;
+    *pcy = (int)cy;
+    return true;
+}
+
+bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
+                  std::string* pstrWhy)
+{
+    if (strData.size() < 8 || png_sig_cmp((png_const_bytep)strData.data(), 0, 8) != 0) {
+        *pstrWhy = "not a PNG or BMP file";
+        return false;
+    }
+    PngRead read;
+    read.pstrData = &strData;
+    read.ib = 0;
+    const char* pszWhy = NULL;
+    if (!CheckChunks(strData, &read.cbImageData, &pszWhy)) {
+        *pstrWhy = pszWhy;
+        return false;
+    }
+    read.szError[0] = '\0';
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnPngError, OnPngWarning);
+    png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
+    int cx = 0, cy = 0;
+    bool fOk = false;
+    try {
+        fOk = info != NULL && Decode(png, info, &read, prgPixels, &cx, &cy, &pszWhy);
+    } catch (const std::bad_alloc&) {
+        pszWhy = "not enough memory for it";
+    }
+    png_destroy_read_struct(&png, info != NULL ? &info : NULL, NULL);
+    if (!fOk) {
+        *pstrWhy = pszWhy != NULL ? pszWhy : read.szError[0] != '\0' ? read.szError : "cannot decode it";
+        return false;
+    }
+    *pcx = cx;
+    *pcy = cy;
     for (uint32_t& rgb : *prgPixels)
         rgb &= 0xFFFFFF;
     return true;

@@ -13,13 +13,14 @@ void ApplySettings(HWND hDlg, const RenderArgs& args)
         ChooseComboItem(GetDlgItem(hDlg, cmb3), args.iScale);
     if (args.iOrigin >= 0)
         ChooseComboItem(GetDlgItem(hDlg, cmb4), args.iOrigin);
-    if (args.fXForm) {
+    if (args.fXForm && args.xform.fBox) {
         // A user checks the box before typing into the fields it enables.
         if (IsDlgButtonChecked(hDlg, chx1) != BST_CHECKED)
             ClickButton(GetDlgItem(hDlg, chx1));
         for (int i = 0; i < CXFORMFIELDS; i++)
-            ReplaceEditText(GetDlgItem(hDlg, edt1 + i), args.rgstrXForm[i].c_str());
+            ReplaceEditText(GetDlgItem(hDlg, edt1 + i), args.xform.rgstr[i].c_str());
     }
-    if (args.fNoXForm && IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED)
+    bool fUncheck = args.fNoXForm || (args.fXForm && !args.xform.fBox);
+    if (fUncheck && IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED)
         ClickButton(GetDlgItem(hDlg, chx1));
 }

@@ -1,7 +1,14 @@
 #include "RenderArgs.h"
 
+// The command line from one table: each row names an option, the kind of
+// its value, which runs take it, what it sets and its line of help. The
+// parse, the rules between the kinds of run, the --help text and a sweep
+// worker's command line are all read from it.
 #include <stdio.h>
 #include <string.h>
+
+#include <functional>
+#include <utility>
 
 #include "scene/Options.h"
 
@@ -9,49 +16,6 @@
 #define MAX_BENCH_PAINTS 10000000
 #define MAX_JOBS 64
 #define MAX_TOLERANCE 100000
-
-const char* RenderUsage(void)
-{
-    return "usage: quorvina5-render [options] -o FILE.bmp | --report FILE.json\n"
-           "       quorvina5-render --sweep DIR [space options]\n"
-           "       quorvina5-render --compare A B [--html OUT.html]\n"
-           "Creates the Quorvina5 dialog, applies the settings as a user would and\n"
-           "writes its client area as a 32-bit BMP file, a geometry report, or both.\n"
-           "  --escapement TEXT   text typed into the escapement box (\"900\", \"-900\", ...)\n"
-           "  --align A           TA_TOP, TA_BASELINE or TA_BOTTOM\n"
-           "  --scale S           1:1, 2:3 or 3:2\n"
-           "  --origin O          (offset), +80 or -80\n"
-           "  --xform A,B,C,D,E,F texts typed into the six transform fields\n"
-           "  --no-xform          uncheck the transform box (after --xform)\n"
-           "  --size WxH          surface size (default: the dialog's client area;\n"
-           "                      1000x1000 for a sweep)\n"
-           "  -o FILE.bmp         output file\n"
-           "  --report FILE.json  write the geometry report (- for standard output)\n"
-           "  --bench N           paint N times and print the median, 10th and 90th\n"
-           "                      percentile time per paint in microseconds\n"
-           "Sweep: every combination of the axes below, one report per line in\n"
-           "DIR/sweep.jsonl, one image per case and a contact sheet DIR/index.html.\n"
-           "  --sweep DIR         the output folder (made if missing)\n"
-           "  --escapements LIST  comma-separated texts (default\n"
-           "                      lfEscapement,900,1800,2700,-900,450)\n"
-           "  --aligns LIST       comma-separated alignments (default all three)\n"
-           "  --scales LIST       comma-separated scales (default all three)\n"
-           "  --origins LIST      comma-separated origins (default all three)\n"
-           "  --transforms LIST   semicolon-separated: none (box unchecked) or six\n"
-           "                      fields as for --xform (default: none; 1,0,0,1,0,0;\n"
-           "                      2,0,0,2,0,0; 1,0,0,1,50,0; 0.866025,0.5,-0.5,0.866025,0,0;\n"
-           "                      1,0,0.5,1,0,0; -1,0,0,1,0,0; 0,0,0,0,0,0)\n"
-           "  --no-images         write the reports and the page only\n"
-           "  --force             write into a folder that holds other files\n"
-           "  --jobs N            worker processes (default: one per processor)\n"
-           "Compare two sweeps (each sweep.jsonl or its folder); exit 0 when they\n"
-           "agree, 1 when any case differs, 2 on bad input.\n"
-           "  --compare A B       the two sweeps\n"
-           "  --tolerance-cell N  pixels the crossing and cell box may move (default 1)\n"
-           "  --tolerance-ink N   pixels the ink box may move (default 2)\n"
-           "  --html OUT.html     a page with the differing cases side by side\n"
-           "  --help              show this text\n";
-}
 
 std::string EscapeForLine(const std::string& str)
 {
@@ -87,25 +51,64 @@ std::vector<std::string> SplitList(const std::string& str, char chSeparator)
     return rgstr;
 }
 
-template <typename T>
-static int FindChoice(const T* rgChoices, int cChoices, const char* psz)
+bool operator==(const XFormChoice& a, const XFormChoice& b)
 {
-    for (int i = 0; i < cChoices; i++)
-        if (strcmp(rgChoices[i].pszText, psz) == 0)
-            return i;
-    return -1;
+    if (a.fBox != b.fBox)
+        return false;
+    for (int i = 0; i < CXFORMTEXTS; i++)
+        if (a.rgstr[i] != b.rgstr[i])
+            return false;
+    return true;
 }
 
-// Decimal digits only, nMin..nMax; no sign, no spaces.
-static bool ParseCount(const char* psz, const char* pszEnd, int nMin, int nMax, int* pn)
+namespace {
+
+// The kinds of run; each option names those that take it.
+enum {
+    RUN_RENDER = 1,
+    RUN_SWEEP = 2,
+    RUN_COMPARE = 4,
+    RUN_ANY = RUN_RENDER | RUN_SWEEP | RUN_COMPARE,
+};
+
+std::string Joined(const std::vector<std::string>& rgstr, const std::string& strSeparator)
 {
-    if (psz == pszEnd)
+    std::string str;
+    for (size_t i = 0; i < rgstr.size(); i++)
+        str += (i ? strSeparator : std::string()) + rgstr[i];
+    return str;
+}
+
+// "a, b or c"
+std::string Alternatives(const std::vector<std::string>& rgstr, const char* pszLast)
+{
+    if (rgstr.size() < 2)
+        return Joined(rgstr, "");
+    std::vector<std::string> rgstrFirst(rgstr.begin(), rgstr.end() - 1);
+    return Joined(rgstrFirst, ", ") + " " + pszLast + " " + rgstr.back();
+}
+
+// What the text of a value means: how it becomes a T and back, what a good
+// one looks like, and how a sweep axis separates a list of them.
+template <typename T>
+struct Kind {
+    std::function<bool(const std::string&, T*)> parse;
+    std::function<std::string(const T&)> format;
+    std::string strWhat;                // "": any text is good
+    char chAxis = ',';                  // between the values of an axis
+    std::vector<std::string> rgstrAll;  // the choices, when they are few
+};
+
+// Decimal digits only, nMin..nMax; no sign, no spaces.
+bool ParseCount(const std::string& str, int nMin, int nMax, int* pn)
+{
+    if (str.empty())
         return false;
     long long n = 0;
-    for (; psz != pszEnd; psz++) {
-        if (*psz < '0' || *psz > '9')
+    for (char ch : str) {
+        if (ch < '0' || ch > '9')
             return false;
-        n = n * 10 + (*psz - '0');
+        n = n * 10 + (ch - '0');
         if (n > nMax)
             return false;
     }
@@ -115,92 +118,404 @@ static bool ParseCount(const char* psz, const char* pszEnd, int nMin, int nMax, 
     return true;
 }
 
-static bool ParseCount(const char* psz, int nMin, int nMax, int* pn)
+// Any text, the empty one too.
+Kind<std::string> Text()
 {
-    return ParseCount(psz, psz + strlen(psz), nMin, nMax, pn);
+    Kind<std::string> kind;
+    kind.parse = [](const std::string& str, std::string* p) {
+        *p = str;
+        return true;
+    };
+    kind.format = [](const std::string& str) { return str; };
+    return kind;
 }
 
-static bool ParseSize(const char* psz, int* pcx, int* pcy)
+// A file or folder.
+Kind<std::string> Name()
 {
-    const char* pchX = strchr(psz, 'x');
-    if (pchX == NULL)
-        return false;
-    return ParseCount(psz, pchX, 1, MAX_SURFACE_SIDE, pcx) &&
-           ParseCount(pchX + 1, psz + strlen(psz), 1, MAX_SURFACE_SIDE, pcy);
+    Kind<std::string> kind = Text();
+    kind.parse = [](const std::string& str, std::string* p) {
+        *p = str;
+        return !str.empty();
+    };
+    kind.strWhat = "a name";
+    return kind;
 }
 
-static bool SplitXForm(const std::string& str, std::string* rgstr)
+Kind<int> Count(int nMin, int nMax)
 {
-    std::vector<std::string> rgstrFields = SplitList(str, ',');
-    if (rgstrFields.size() != CXFORMTEXTS)
-        return false;
-    for (int i = 0; i < CXFORMTEXTS; i++)
-        rgstr[i] = rgstrFields[i];
-    return true;
+    Kind<int> kind;
+    kind.parse = [nMin, nMax](const std::string& str, int* p) { return ParseCount(str, nMin, nMax, p); };
+    kind.format = [](const int& n) { return std::to_string(n); };
+    kind.strWhat = "a count from " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    return kind;
 }
 
+// One item of a list box, by its text; the value is its index.
 template <typename T>
-static bool ParseChoices(const char* psz, const T* rgChoices, int cChoices, std::vector<int>* prgi)
+Kind<int> Choice(const T* rgChoices, int cChoices)
 {
-    prgi->clear();
-    for (const std::string& str : SplitList(psz, ',')) {
-        int i = FindChoice(rgChoices, cChoices, str.c_str());
-        if (i < 0)
+    Kind<int> kind;
+    for (int i = 0; i < cChoices; i++)
+        kind.rgstrAll.push_back(rgChoices[i].pszText);
+    std::vector<std::string> rgstrAll = kind.rgstrAll;
+    kind.parse = [rgstrAll](const std::string& str, int* p) {
+        for (size_t i = 0; i < rgstrAll.size(); i++)
+            if (rgstrAll[i] == str) {
+                *p = (int)i;
+                return true;
+            }
+        return false;
+    };
+    kind.format = [rgstrAll](const int& i) { return rgstrAll[i]; };
+    kind.strWhat = Alternatives(kind.rgstrAll, "or");
+    return kind;
+}
+
+// Two counts with chBetween between them, as "WxH" or "CX,CY".
+Kind<std::pair<int, int>> Pair(const char* pszShape, char chBetween, int nMin, int nMax)
+{
+    Kind<std::pair<int, int>> kind;
+    kind.parse = [chBetween, nMin, nMax](const std::string& str, std::pair<int, int>* p) {
+        size_t i = str.find(chBetween);
+        return i != std::string::npos && ParseCount(str.substr(0, i), nMin, nMax, &p->first) &&
+               ParseCount(str.substr(i + 1), nMin, nMax, &p->second);
+    };
+    kind.format = [chBetween](const std::pair<int, int>& pair) {
+        return std::to_string(pair.first) + chBetween + std::to_string(pair.second);
+    };
+    kind.strWhat = std::string(pszShape) + ", each " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    kind.chAxis = chBetween == ',' ? ';' : ',';
+    return kind;
+}
+
+// The transform box: "none" leaves it unchecked, six texts check it and go
+// into its fields as given.
+Kind<XFormChoice> XForm()
+{
+    Kind<XFormChoice> kind;
+    kind.parse = [](const std::string& str, XFormChoice* p) {
+        *p = XFormChoice();
+        if (str == "none")
+            return true;
+        std::vector<std::string> rgstr = SplitList(str, ',');
+        if (rgstr.size() != CXFORMTEXTS)
             return false;
-        prgi->push_back(i);
-    }
-    return true;
+        p->fBox = true;
+        for (int i = 0; i < CXFORMTEXTS; i++)
+            p->rgstr[i] = rgstr[i];
+        return true;
+    };
+    kind.format = [](const XFormChoice& choice) {
+        if (!choice.fBox)
+            return std::string("none");
+        return Joined(std::vector<std::string>(choice.rgstr, choice.rgstr + CXFORMTEXTS), ",");
+    };
+    kind.strWhat = "none or six comma-separated fields";
+    kind.chAxis = ';';
+    return kind;
 }
 
-static bool ParseXForms(const char* psz, std::vector<XFormChoice>* prgXForms)
-{
-    prgXForms->clear();
-    for (const std::string& str : SplitList(psz, ';')) {
-        XFormChoice choice;
-        if (str != "none") {
-            if (!SplitXForm(str, choice.rgstr))
-                return false;
-            choice.fBox = true;
-        }
-        prgXForms->push_back(choice);
-    }
-    return true;
-}
-
-// "K:FIRST-END", the worker's number and its range of cases.
-static bool ParseWorker(const char* psz, RenderArgs* pArgs)
-{
-    int iWorker, iFirst, iEnd;
-    char chEnd;
-    if (sscanf(psz, "%d:%d-%d%c", &iWorker, &iFirst, &iEnd, &chEnd) != 3)
-        return false;
-    if (iWorker < 0 || iFirst < 0 || iEnd < iFirst)
-        return false;
-    pArgs->fWorker = true;
-    pArgs->iWorker = iWorker;
-    pArgs->iFirstCase = iFirst;
-    pArgs->iEndCase = iEnd;
-    return true;
-}
-
-static std::string BadValue(const char* pszOption, const char* pszValue)
-{
-    return std::string("bad value for ") + pszOption + ": '" + EscapeForLine(pszValue) + "'";
-}
-
-static const char* const c_rgszValueOptions[] = {
-    "--escapement", "--align", "--scale",  "--origin",         "--xform",         "--size",   "-o",
-    "--report",     "--bench", "--sweep",  "--escapements",    "--aligns",        "--scales", "--origins",
-    "--transforms", "--jobs",  "--worker", "--tolerance-cell", "--tolerance-ink", "--html",
+// One row of the table.
+struct Option {
+    std::string strName;
+    std::string strValue;  // what the help calls its values; "" for a flag
+    int cValues = 1;
+    unsigned grfRuns = RUN_RENDER;
+    bool fLead = false;    // names its kind of run: --sweep, --compare
+    bool fOutput = false;  // a render needs one of these
+    bool fHidden = false;
+    std::string strWhat;  // a good value, for a bad one's message
+    std::string strHelp;
+    std::string strDefault;  // an axis not given takes this
+    std::function<bool(RenderArgs*, const std::vector<std::string>&)> set;
+    // The values that give back what args holds; false when args does not set it.
+    std::function<bool(const RenderArgs&, std::vector<std::string>*)> get;
 };
 
-static bool TakesValue(const char* pszOption)
+// An option with one value, which sets *pm (and *pfGiven, where the value
+// alone cannot tell whether it was given).
+template <typename T>
+Option Value(const char* pszName, const char* pszValue, unsigned grfRuns, const Kind<T>& kind, T RenderArgs::*pm,
+             const char* pszHelp, bool RenderArgs::*pfGiven = nullptr)
 {
-    for (const char* psz : c_rgszValueOptions)
-        if (strcmp(psz, pszOption) == 0)
-            return true;
-    return false;
+    Option option;
+    option.strName = pszName;
+    option.strValue = pszValue;
+    option.grfRuns = grfRuns;
+    option.strWhat = kind.strWhat;
+    option.strHelp = pszHelp != nullptr ? pszHelp : kind.strWhat;
+    option.set = [kind, pm, pfGiven](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        if (!kind.parse(rgstr[0], &(pArgs->*pm)))
+            return false;
+        if (pfGiven != nullptr)
+            pArgs->*pfGiven = true;
+        return true;
+    };
+    option.get = [kind, pm, pfGiven](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        if (pfGiven != nullptr ? !(args.*pfGiven) : args.*pm == RenderArgs().*pm)
+            return false;
+        *prgstr = {kind.format(args.*pm)};
+        return true;
+    };
+    return option;
 }
+
+Option Flag(const char* pszName, unsigned grfRuns, bool RenderArgs::*pf, const char* pszHelp)
+{
+    Option option;
+    option.strName = pszName;
+    option.cValues = 0;
+    option.grfRuns = grfRuns;
+    option.strHelp = pszHelp;
+    option.set = [pf](RenderArgs* pArgs, const std::vector<std::string>&) { return pArgs->*pf = true; };
+    option.get = [pf](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        prgstr->clear();
+        return args.*pf;
+    };
+    return option;
+}
+
+// A sweep axis: a list of the values the setting's kind takes.
+template <typename T>
+Option Axis(const char* pszName, const char* pszSetting, const Kind<T>& kind, std::vector<T> RenderArgs::*pm,
+            const char* pszDefault)
+{
+    Option option;
+    option.strName = pszName;
+    option.strValue = "LIST";
+    option.grfRuns = RUN_SWEEP;
+    option.strDefault = pszDefault != nullptr ? pszDefault : Joined(kind.rgstrAll, std::string(1, kind.chAxis));
+    std::string strBetween(1, kind.chAxis);
+    if (!kind.strWhat.empty())
+        option.strWhat =
+            "values of " + std::string(pszSetting) + " (" + kind.strWhat + ") with '" + strBetween + "' between";
+    std::string strDefaultShown;
+    for (const std::string& str : SplitList(option.strDefault, kind.chAxis))
+        strDefaultShown += (strDefaultShown.empty() ? "" : strBetween + " ") + str;
+    option.strHelp =
+        "values of " + std::string(pszSetting) + " with '" + strBetween + "' between (default " + strDefaultShown + ")";
+    option.set = [kind, pm](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        std::vector<T> rgValues;
+        for (const std::string& str : SplitList(rgstr[0], kind.chAxis)) {
+            rgValues.emplace_back();
+            if (!kind.parse(str, &rgValues.back()))
+                return false;
+        }
+        pArgs->*pm = rgValues;
+        return true;
+    };
+    option.get = [kind, pm](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        if ((args.*pm).empty())
+            return false;
+        std::vector<std::string> rgstr;
+        for (const T& value : args.*pm)
+            rgstr.push_back(kind.format(value));
+        *prgstr = {Joined(rgstr, std::string(1, kind.chAxis))};
+        return true;
+    };
+    return option;
+}
+
+// A setting of the dialog: the option that sets it for one render and the
+// axis a sweep takes it from, from one row.
+template <typename T>
+void Setting(std::vector<Option>* prgOptions, const char* pszName, const char* pszValue, const Kind<T>& kind,
+             T RenderArgs::*pm, bool RenderArgs::*pfGiven, const char* pszHelp, const char* pszAxis,
+             std::vector<T> RenderArgs::*pmAxis, const char* pszAxisDefault)
+{
+    prgOptions->push_back(Value(pszName, pszValue, RUN_RENDER, kind, pm, pszHelp, pfGiven));
+    prgOptions->push_back(Axis(pszAxis, pszName, kind, pmAxis, pszAxisDefault));
+}
+
+Option Output(Option option)
+{
+    option.fOutput = true;
+    return option;
+}
+
+Option Lead(Option option)
+{
+    option.fLead = true;
+    return option;
+}
+
+std::vector<Option> MakeOptions(void)
+{
+    typedef RenderArgs A;
+    std::vector<Option> rg;
+    rg.push_back(Lead(Value("--sweep", "DIR", RUN_SWEEP, Name(), &A::strSweep, "the output folder (made if missing)")));
+    Option compare;
+    compare.strName = "--compare";
+    compare.strValue = "A B";
+    compare.cValues = 2;
+    compare.grfRuns = RUN_COMPARE;
+    compare.fLead = true;
+    compare.strHelp = "the two sweeps";
+    compare.set = [](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        pArgs->fCompare = true;
+        pArgs->strCompareA = rgstr[0];
+        pArgs->strCompareB = rgstr[1];
+        return true;
+    };
+    compare.get = [](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        *prgstr = {args.strCompareA, args.strCompareB};
+        return args.fCompare;
+    };
+    rg.push_back(compare);
+
+    Setting(&rg, "--escapement", "TEXT", Text(), &A::strEscapement, &A::fEscapement,
+            "text typed into the escapement box (\"900\", \"-900\", ...)", "--escapements", &A::rgstrEscapements,
+            "lfEscapement,900,1800,2700,-900,450");
+    Setting(&rg, "--align", "A", Choice(c_rgAligns, CALIGNS), &A::iAlign, nullptr, nullptr, "--aligns", &A::rgiAligns,
+            nullptr);
+    Setting(&rg, "--scale", "S", Choice(c_rgScales, CSCALES), &A::iScale, nullptr, nullptr, "--scales", &A::rgiScales,
+            nullptr);
+    Setting(&rg, "--origin", "O", Choice(c_rgOrigins, CORIGINS), &A::iOrigin, nullptr, nullptr, "--origins",
+            &A::rgiOrigins, nullptr);
+    Setting(&rg, "--xform", "A,B,C,D,E,F", XForm(), &A::xform, &A::fXForm,
+            "texts typed into the six transform fields, the box checked first; none unchecks it", "--transforms",
+            &A::rgXForms,
+            "none;1,0,0,1,0,0;2,0,0,2,0,0;1,0,0,1,50,0;0.866025,0.5,-0.5,0.866025,0,0;1,0,0.5,1,0,0;-1,0,0,1,0,0;"
+            "0,0,0,0,0,0");
+    rg.push_back(Flag("--no-xform", RUN_RENDER, &A::fNoXForm, "uncheck the transform box (after --xform)"));
+
+    Kind<std::pair<int, int>> size = Pair("WxH", 'x', 1, MAX_SURFACE_SIDE);
+    Option optionSize;
+    optionSize.strName = "--size";
+    optionSize.strValue = "WxH";
+    optionSize.grfRuns = RUN_RENDER | RUN_SWEEP;
+    optionSize.strWhat = size.strWhat;
+    optionSize.strHelp = "surface size (default: the dialog's client area; 1000x1000 for a sweep)";
+    optionSize.set = [size](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        std::pair<int, int> pair;
+        if (!size.parse(rgstr[0], &pair))
+            return false;
+        pArgs->cx = pair.first;
+        pArgs->cy = pair.second;
+        return true;
+    };
+    optionSize.get = [size](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        *prgstr = {size.format(std::make_pair(args.cx, args.cy))};
+        return args.cx != 0;
+    };
+    rg.push_back(optionSize);
+
+    rg.push_back(Output(Value("-o", "FILE.bmp", RUN_RENDER, Name(), &A::strOutput, "output file")));
+    rg.push_back(Output(Value("--report", "FILE.json", RUN_RENDER, Name(), &A::strReport,
+                              "write the geometry report (- for standard output)")));
+    rg.push_back(Output(Value("--bench", "N", RUN_RENDER, Count(1, MAX_BENCH_PAINTS), &A::cBench,
+                              "paint N times and print the median, 10th and 90th percentile time per paint in "
+                              "microseconds, then the paint's least pixel work timed in the same run")));
+
+    rg.push_back(Flag("--no-images", RUN_SWEEP, &A::fNoImages, "write the reports and the page only"));
+    rg.push_back(Flag("--force", RUN_SWEEP, &A::fForce, "write into a folder that holds other files"));
+    rg.push_back(Value("--jobs", "N", RUN_SWEEP, Count(1, MAX_JOBS), &A::cJobs,
+                       "worker processes (default: one per processor)"));
+    // A worker's share of a sweep: "K:FIRST-END", its number and its cases.
+    Option worker;
+    worker.strName = "--worker";
+    worker.strValue = "K:FIRST-END";
+    worker.grfRuns = RUN_SWEEP;
+    worker.fHidden = true;
+    worker.set = [](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        int iWorker, iFirst, iEnd;
+        char chEnd;
+        if (sscanf(rgstr[0].c_str(), "%d:%d-%d%c", &iWorker, &iFirst, &iEnd, &chEnd) != 3)
+            return false;
+        if (iWorker < 0 || iFirst < 0 || iEnd < iFirst)
+            return false;
+        pArgs->fWorker = true;
+        pArgs->iWorker = iWorker;
+        pArgs->iFirstCase = iFirst;
+        pArgs->iEndCase = iEnd;
+        return true;
+    };
+    worker.get = [](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        *prgstr = {std::to_string(args.iWorker) + ":" + std::to_string(args.iFirstCase) + "-" +
+                   std::to_string(args.iEndCase)};
+        return args.fWorker;
+    };
+    rg.push_back(worker);
+
+    rg.push_back(Value("--tolerance-cell", "N", RUN_COMPARE, Count(0, MAX_TOLERANCE), &A::nToleranceCell,
+                       "pixels the crossing and cell box may move (default 1)"));
+    rg.push_back(Value("--tolerance-ink", "N", RUN_COMPARE, Count(0, MAX_TOLERANCE), &A::nToleranceInk,
+                       "pixels the ink box may move (default 2)"));
+    rg.push_back(
+        Value("--html", "OUT.html", RUN_COMPARE, Name(), &A::strHtml, "a page with the differing cases side by side"));
+    rg.push_back(Flag("--help", RUN_ANY, &A::fHelp, "show this text; anywhere on the line it wins"));
+    return rg;
+}
+
+const std::vector<Option>& Options(void)
+{
+    static const std::vector<Option> s_rgOptions = MakeOptions();
+    return s_rgOptions;
+}
+
+const Option* FindOption(const char* pszName)
+{
+    for (const Option& option : Options())
+        if (option.strName == pszName)
+            return &option;
+    return nullptr;
+}
+
+unsigned RunOf(const RenderArgs& args)
+{
+    return args.fCompare ? RUN_COMPARE : !args.strSweep.empty() ? RUN_SWEEP : RUN_RENDER;
+}
+
+// The option that starts the run, as "--sweep".
+std::string LeadOf(unsigned grfRuns)
+{
+    for (const Option& option : Options())
+        if (option.fLead && (option.grfRuns & grfRuns) != 0)
+            return option.strName;
+    return "";
+}
+
+// The options a run takes besides its lead, for a message.
+std::string OptionsOf(unsigned run, bool fWithValues)
+{
+    std::vector<std::string> rgstr;
+    for (const Option& option : Options())
+        if ((option.grfRuns & run) != 0 && option.grfRuns != RUN_ANY && !option.fLead && !option.fHidden &&
+            (!fWithValues || option.fOutput))
+            rgstr.push_back(option.strName + (fWithValues ? " " + option.strValue : std::string()));
+    return Alternatives(rgstr, fWithValues ? "or" : "and");
+}
+
+std::string BadValue(const Option& option, const std::string& strValue)
+{
+    std::string str = "bad value for " + option.strName + ": '" + EscapeForLine(strValue) + "'";
+    return option.strWhat.empty() ? str : str + " (" + option.strWhat + " expected)";
+}
+
+// Words of strText from column iColumn, broken before column 80.
+void AppendWrapped(std::string* pstr, size_t iColumn, const std::string& strText)
+{
+    size_t iAt = iColumn;
+    bool fFirst = true;
+    for (const std::string& strWord : SplitList(strText, ' ')) {
+        if (!fFirst && iAt + 1 + strWord.size() > 79) {
+            *pstr += "\n" + std::string(iColumn, ' ');
+            iAt = iColumn;
+            fFirst = true;
+        }
+        if (!fFirst) {
+            *pstr += ' ';
+            iAt++;
+        }
+        *pstr += strWord;
+        iAt += strWord.size();
+        fFirst = false;
+    }
+    *pstr += "\n";
+}
+
+}  // namespace
 
 std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs)
 {
@@ -211,133 +526,92 @@ std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs)
             pArgs->fHelp = true;
             return "";
         }
-    bool fRenderOption = false;
-    std::string strSweepOption, strCompareOption;
+    std::vector<const Option*> rgpGiven;
     for (int i = 1; i < argc; i++) {
-        const char* pszOption = argv[i];
-        if (strcmp(pszOption, "--no-xform") == 0) {
-            pArgs->fNoXForm = true;
-            continue;
-        }
-        if (strcmp(pszOption, "--no-images") == 0) {
-            pArgs->fNoImages = true;
-            continue;
-        }
-        if (strcmp(pszOption, "--force") == 0) {
-            pArgs->fForce = true;
-            continue;
-        }
-        if (strcmp(pszOption, "--compare") == 0) {
-            if (i + 2 >= argc)
-                return "missing value for --compare (two sweeps expected)";
-            pArgs->fCompare = true;
-            pArgs->strCompareA = argv[++i];
-            pArgs->strCompareB = argv[++i];
-            continue;
-        }
-        if (!TakesValue(pszOption))
-            return std::string("unknown option: '") + EscapeForLine(pszOption) + "'";
-        if (i + 1 >= argc)
-            return std::string("missing value for ") + pszOption;
-        const char* pszValue = argv[++i];
-
-        if (strcmp(pszOption, "--escapement") == 0) {
-            pArgs->fEscapement = true;
-            pArgs->strEscapement = pszValue;
-        } else if (strcmp(pszOption, "--align") == 0) {
-            if ((pArgs->iAlign = FindChoice(c_rgAligns, CALIGNS, pszValue)) < 0)
-                return BadValue(pszOption, pszValue);
-        } else if (strcmp(pszOption, "--scale") == 0) {
-            if ((pArgs->iScale = FindChoice(c_rgScales, CSCALES, pszValue)) < 0)
-                return BadValue(pszOption, pszValue);
-        } else if (strcmp(pszOption, "--origin") == 0) {
-            if ((pArgs->iOrigin = FindChoice(c_rgOrigins, CORIGINS, pszValue)) < 0)
-                return BadValue(pszOption, pszValue);
-        } else if (strcmp(pszOption, "--xform") == 0) {
-            if (!SplitXForm(pszValue, pArgs->rgstrXForm))
-                return BadValue(pszOption, pszValue) + " (six comma-separated fields expected)";
-            pArgs->fXForm = true;
-        } else if (strcmp(pszOption, "--size") == 0) {
-            if (!ParseSize(pszValue, &pArgs->cx, &pArgs->cy))
-                return BadValue(pszOption, pszValue) + " (WxH, each 1 to 16384, expected)";
-        } else if (strcmp(pszOption, "-o") == 0) {
-            if (pszValue[0] == '\0')
-                return BadValue(pszOption, pszValue);
-            pArgs->strOutput = pszValue;
-        } else if (strcmp(pszOption, "--report") == 0) {
-            if (pszValue[0] == '\0')
-                return BadValue(pszOption, pszValue);
-            pArgs->strReport = pszValue;
-        } else if (strcmp(pszOption, "--bench") == 0) {
-            if (!ParseCount(pszValue, 1, MAX_BENCH_PAINTS, &pArgs->cBench))
-                return BadValue(pszOption, pszValue) + " (a count from 1 to 10000000 expected)";
-        } else if (strcmp(pszOption, "--sweep") == 0) {
-            if (pszValue[0] == '\0')
-                return BadValue(pszOption, pszValue);
-            pArgs->strSweep = pszValue;
-        } else if (strcmp(pszOption, "--escapements") == 0) {
-            pArgs->rgstrEscapements = SplitList(pszValue, ',');
-        } else if (strcmp(pszOption, "--aligns") == 0) {
-            if (!ParseChoices(pszValue, c_rgAligns, CALIGNS, &pArgs->rgiAligns))
-                return BadValue(pszOption, pszValue) + " (TA_TOP, TA_BASELINE, TA_BOTTOM, comma-separated)";
-        } else if (strcmp(pszOption, "--scales") == 0) {
-            if (!ParseChoices(pszValue, c_rgScales, CSCALES, &pArgs->rgiScales))
-                return BadValue(pszOption, pszValue) + " (1:1, 2:3, 3:2, comma-separated)";
-        } else if (strcmp(pszOption, "--origins") == 0) {
-            if (!ParseChoices(pszValue, c_rgOrigins, CORIGINS, &pArgs->rgiOrigins))
-                return BadValue(pszOption, pszValue) + " ((offset), +80, -80, comma-separated)";
-        } else if (strcmp(pszOption, "--transforms") == 0) {
-            if (!ParseXForms(pszValue, &pArgs->rgXForms))
-                return BadValue(pszOption, pszValue) + " (none or six comma-separated fields, ';' between)";
-        } else if (strcmp(pszOption, "--jobs") == 0) {
-            if (!ParseCount(pszValue, 1, MAX_JOBS, &pArgs->cJobs))
-                return BadValue(pszOption, pszValue) + " (a count from 1 to 64 expected)";
-        } else if (strcmp(pszOption, "--worker") == 0) {
-            if (!ParseWorker(pszValue, pArgs))
-                return BadValue(pszOption, pszValue);
-        } else if (strcmp(pszOption, "--tolerance-cell") == 0) {
-            if (!ParseCount(pszValue, 0, MAX_TOLERANCE, &pArgs->nToleranceCell))
-                return BadValue(pszOption, pszValue) + " (pixels, 0 or more)";
-        } else if (strcmp(pszOption, "--tolerance-ink") == 0) {
-            if (!ParseCount(pszValue, 0, MAX_TOLERANCE, &pArgs->nToleranceInk))
-                return BadValue(pszOption, pszValue) + " (pixels, 0 or more)";
-        } else {
-            if (pszValue[0] == '\0')
-                return BadValue(pszOption, pszValue);
-            pArgs->strHtml = pszValue;
-        }
-        bool fSweepOption = strncmp(pszOption, "--sweep", 7) == 0 || strcmp(pszOption, "--escapements") == 0 ||
-                            strcmp(pszOption, "--aligns") == 0 || strcmp(pszOption, "--scales") == 0 ||
-                            strcmp(pszOption, "--origins") == 0 || strcmp(pszOption, "--transforms") == 0 ||
-                            strcmp(pszOption, "--jobs") == 0 || strcmp(pszOption, "--worker") == 0;
-        bool fCompareOption = strncmp(pszOption, "--tolerance", 11) == 0 || strcmp(pszOption, "--html") == 0;
-        if (fSweepOption && strSweepOption.empty())
-            strSweepOption = pszOption;
-        if (fCompareOption && strCompareOption.empty())
-            strCompareOption = pszOption;
-        if (!fSweepOption && !fCompareOption && strcmp(pszOption, "--size") != 0)
-            fRenderOption = true;
+        const Option* pOption = FindOption(argv[i]);
+        if (pOption == nullptr)
+            return std::string("unknown option: '") + EscapeForLine(argv[i]) + "'";
+        if (argc - 1 - i < pOption->cValues)
+            return "missing value for " + pOption->strName +
+                   (pOption->cValues > 1 ? " (" + pOption->strValue + " expected)" : std::string());
+        std::vector<std::string> rgstrValues(argv + i + 1, argv + i + 1 + pOption->cValues);
+        i += pOption->cValues;
+        if (!pOption->set(pArgs, rgstrValues))
+            return BadValue(*pOption, rgstrValues[0]);
+        rgpGiven.push_back(pOption);
     }
 
-    bool fSweep = !pArgs->strSweep.empty();
-    if (pArgs->fCompare) {
-        if (fSweep || fRenderOption || !strSweepOption.empty() || pArgs->cx != 0 || pArgs->fNoXForm ||
-            pArgs->fNoImages || pArgs->fForce)
-            return "--compare takes only --tolerance-cell, --tolerance-ink and --html";
-        return "";
+    unsigned run = RunOf(*pArgs);
+    bool fOutput = false;
+    for (const Option* pOption : rgpGiven) {
+        fOutput |= pOption->fOutput;
+        if ((pOption->grfRuns & run) != 0)
+            continue;
+        if (run == RUN_RENDER)
+            return pOption->strName + " goes with " + LeadOf(pOption->grfRuns);
+        return LeadOf(run) + " takes only " + OptionsOf(run, false) + ", not " + pOption->strName;
     }
-    if (!strCompareOption.empty())
-        return strCompareOption + " goes with --compare";
-    if (fSweep) {
-        if (fRenderOption || pArgs->fNoXForm)
-            return "--sweep takes the space options (--escapements, ...), not single settings or outputs";
-        return "";
+    if (run == RUN_RENDER && !fOutput)
+        return "missing " + OptionsOf(RUN_RENDER, true);
+    if (run == RUN_SWEEP) {
+        std::vector<std::string> rgstr;
+        for (const Option& option : Options())
+            if (!option.strDefault.empty() && !option.get(*pArgs, &rgstr))
+                option.set(pArgs, {option.strDefault});
     }
-    if (!strSweepOption.empty())
-        return strSweepOption + " goes with --sweep";
-    if (pArgs->fNoImages || pArgs->fForce)
-        return std::string(pArgs->fNoImages ? "--no-images" : "--force") + " goes with --sweep";
-    if (pArgs->strOutput.empty() && pArgs->strReport.empty() && pArgs->cBench == 0)
-        return "missing -o FILE.bmp or --report FILE.json";
     return "";
+}
+
+std::vector<std::string> RenderArgsCommandLine(const RenderArgs& args)
+{
+    unsigned run = RunOf(args);
+    std::vector<std::string> rgstrLine, rgstrValues;
+    for (const Option& option : Options()) {
+        if ((option.grfRuns & run) == 0 || option.grfRuns == RUN_ANY || !option.get(args, &rgstrValues))
+            continue;
+        rgstrLine.push_back(option.strName);
+        rgstrLine.insert(rgstrLine.end(), rgstrValues.begin(), rgstrValues.end());
+    }
+    return rgstrLine;
+}
+
+std::string RenderUsage(void)
+{
+    static const struct {
+        unsigned run;
+        const char* pszUsage;
+        const char* pszAbout;
+    } c_rgRuns[] = {
+        {RUN_RENDER, "quorvina5-render [options] -o FILE.bmp | --report FILE.json",
+         "Creates the Quorvina5 dialog, applies the settings as a user would and writes its client area as a "
+         "32-bit BMP file, a geometry report, or both."},
+        {RUN_SWEEP, "quorvina5-render --sweep DIR [space options]",
+         "Sweep: every combination of the axes below, one report per line in DIR/sweep.jsonl, one image per case "
+         "and a contact sheet DIR/index.html."},
+        {RUN_COMPARE, "quorvina5-render --compare A B [--html OUT.html]",
+         "Compare two sweeps (each sweep.jsonl or its folder); exit 0 when they agree, 1 when any case differs, 2 "
+         "on bad input."},
+    };
+    std::string str;
+    for (const auto& run : c_rgRuns)
+        str += std::string(str.empty() ? "usage: " : "       ") + run.pszUsage + "\n";
+    auto AppendOption = [&str](const Option& option) {
+        std::string strShown = "  " + option.strName + (option.strValue.empty() ? "" : " " + option.strValue);
+        if (strShown.size() < 21)
+            strShown.append(21 - strShown.size(), ' ');
+        strShown += ' ';
+        str += strShown;
+        AppendWrapped(&str, strShown.size(), option.strHelp);
+    };
+    for (const auto& run : c_rgRuns) {
+        AppendWrapped(&str, 0, run.pszAbout);
+        for (const Option& option : Options())
+            // An option that several runs take is shown with the first.
+            if (!option.fHidden && option.grfRuns != RUN_ANY && (option.grfRuns & -option.grfRuns) == run.run)
+                AppendOption(option);
+    }
+    for (const Option& option : Options())
+        if (option.grfRuns == RUN_ANY)
+            AppendOption(option);
+    return str;
 }

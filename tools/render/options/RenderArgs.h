@@ -9,12 +9,14 @@
 
 #define CXFORMTEXTS 6
 
-// One point of the transform axis: the box unchecked, or checked with the
-// six field texts.
+// A value of --xform and one point of the transform axis: the box
+// unchecked ("none"), or checked with the six field texts.
 struct XFormChoice {
     bool fBox = false;
     std::string rgstr[CXFORMTEXTS];
 };
+
+bool operator==(const XFormChoice& a, const XFormChoice& b);
 
 struct RenderArgs {
     bool fHelp = false;
@@ -23,8 +25,8 @@ struct RenderArgs {
     int iAlign = -1;  // -1: leave the box as the dialog opens
     int iScale = -1;
     int iOrigin = -1;
-    bool fXForm = false;
-    std::string rgstrXForm[CXFORMTEXTS];
+    bool fXForm = false;  // xform given
+    XFormChoice xform;
     bool fNoXForm = false;
     int cx = 0;  // 0: the dialog's client area (1000 x 1000 for a sweep)
     int cy = 0;
@@ -32,7 +34,8 @@ struct RenderArgs {
     std::string strReport;  // "-": standard output
     int cBench = 0;         // 0: paint once
 
-    // --sweep DIR and the axes of its space; an empty list takes the default.
+    // --sweep DIR and the axes of its space; a sweep's parse fills an axis
+    // not given with its default.
     std::string strSweep;
     bool fNoImages = false;
     bool fForce = false;
@@ -57,7 +60,12 @@ struct RenderArgs {
 // Fills *pArgs from argv; returns "" or the one-line reason it can't.
 std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs);
 
-const char* RenderUsage(void);
+// The arguments, without the program's name, that parse back to args: the
+// options of its kind of run (render, sweep or compare) that it sets.
+std::vector<std::string> RenderArgsCommandLine(const RenderArgs& args);
+
+// The --help text, made from the option table.
+std::string RenderUsage(void);
 
 // The program's name, as its messages begin.
 extern const char c_szRenderProgram[];

@@ -218,60 +218,18 @@ static std::string QuoteArgument(const std::string& str)
     return strOut + "\"";
 }
 
-static std::string JoinList(const std::vector<std::string>& rgstr, char chSeparator)
-{
-    std::string str;
-    for (size_t i = 0; i < rgstr.size(); i++)
-        str += (i ? std::string(1, chSeparator) : std::string()) + rgstr[i];
-    return str;
-}
-
-template <typename T>
-static std::string ChoiceList(const std::vector<int>& rgi, const T* rgChoices)
-{
-    std::vector<std::string> rgstr;
-    for (int i : rgi)
-        rgstr.push_back(rgChoices[i].pszText);
-    return JoinList(rgstr, ',');
-}
-
 // The same space for a worker, with its share of the cases.
-static std::string WorkerCommandLine(const std::string& strExe, const RenderArgs& args, int cx, int cy, int iWorker,
-                                     int iFirst, int iEnd)
+static std::string WorkerCommandLine(const std::string& strExe, const RenderArgs& args, int iWorker, int iFirst,
+                                     int iEnd)
 {
-    std::vector<std::string> rgstr = {strExe, "--sweep", args.strSweep, "--size",
-                                      std::to_string(cx) + "x" + std::to_string(cy)};
-    if (args.fNoImages)
-        rgstr.push_back("--no-images");
-    if (!args.rgstrEscapements.empty()) {
-        rgstr.push_back("--escapements");
-        rgstr.push_back(JoinList(args.rgstrEscapements, ','));
-    }
-    if (!args.rgiAligns.empty()) {
-        rgstr.push_back("--aligns");
-        rgstr.push_back(ChoiceList(args.rgiAligns, c_rgAligns));
-    }
-    if (!args.rgiScales.empty()) {
-        rgstr.push_back("--scales");
-        rgstr.push_back(ChoiceList(args.rgiScales, c_rgScales));
-    }
-    if (!args.rgiOrigins.empty()) {
-        rgstr.push_back("--origins");
-        rgstr.push_back(ChoiceList(args.rgiOrigins, c_rgOrigins));
-    }
-    if (!args.rgXForms.empty()) {
-        std::vector<std::string> rgstrXForms;
-        for (const XFormChoice& choice : args.rgXForms)
-            rgstrXForms.push_back(choice.fBox ? JoinList(std::vector<std::string>(choice.rgstr, choice.rgstr + 6), ',')
-                                              : std::string("none"));
-        rgstr.push_back("--transforms");
-        rgstr.push_back(JoinList(rgstrXForms, ';'));
-    }
-    rgstr.push_back("--worker");
-    rgstr.push_back(std::to_string(iWorker) + ":" + std::to_string(iFirst) + "-" + std::to_string(iEnd));
-    std::string strLine;
-    for (size_t i = 0; i < rgstr.size(); i++)
-        strLine += (i ? " " : "") + QuoteArgument(rgstr[i]);
+    RenderArgs argsWorker = args;
+    argsWorker.fWorker = true;
+    argsWorker.iWorker = iWorker;
+    argsWorker.iFirstCase = iFirst;
+    argsWorker.iEndCase = iEnd;
+    std::string strLine = QuoteArgument(strExe);
+    for (const std::string& str : RenderArgsCommandLine(argsWorker))
+        strLine += " " + QuoteArgument(str);
     return strLine;
 }
 
@@ -292,8 +250,8 @@ static void CloseWorker(Worker* pWorker)
 
 // Runs the cases in chunks, two per worker so that the progress moves and
 // a slow chunk does not hold the rest; collects the parts' lines in order.
-static bool RunWorkers(const RenderArgs& args, int cCases, int cx, int cy, int cJobs, Progress* pProgress,
-                       std::string* pstrLines, std::string* pstrError)
+static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* pProgress, std::string* pstrLines,
+                       std::string* pstrError)
 {
     char szExe[MAX_PATH];
     DWORD cchExe = GetModuleFileNameA(NULL, szExe, MAX_PATH);
@@ -314,7 +272,7 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cx, int cy, int c
             worker.iWorker = iNextChunk;
             worker.iFirst = iNextChunk * cChunk;
             worker.iEnd = std::min(cCases, worker.iFirst + cChunk);
-            std::string strLine = WorkerCommandLine(szExe, args, cx, cy, worker.iWorker, worker.iFirst, worker.iEnd);
+            std::string strLine = WorkerCommandLine(szExe, args, worker.iWorker, worker.iFirst, worker.iEnd);
             STARTUPINFOA si;
             ZeroMemory(&si, sizeof(si));
             si.cb = sizeof(si);
@@ -411,7 +369,7 @@ int RunSweep(const RenderArgs& args)
     if (cJobs <= 1 || cCases < 32)
         fOk = RenderCases(args, rgCases, 0, cCases, cx, cy, &progress, &strLines, &strError);
     else
-        fOk = RunWorkers(args, cCases, cx, cy, cJobs, &progress, &strLines, &strError);
+        fOk = RunWorkers(args, cCases, cJobs, &progress, &strLines, &strError);
     if (fOk) {
         std::string strPath = JoinPath(args.strSweep, c_szLines);
         if (!WriteOutputFile(strPath, strLines)) {

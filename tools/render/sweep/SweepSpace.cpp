@@ -6,48 +6,14 @@
 
 #include "scene/Options.h"
 
-static const char* const c_rgszDefaultEscapements[] = {"lfEscapement", "900", "1800", "2700", "-900", "450"};
-
-static const char* const c_rgszDefaultTransforms[][CXFORMTEXTS] = {
-    {"1", "0", "0", "1", "0", "0"},   {"2", "0", "0", "2", "0", "0"},
-    {"1", "0", "0", "1", "50", "0"},  {"0.866025", "0.5", "-0.5", "0.866025", "0", "0"},
-    {"1", "0", "0.5", "1", "0", "0"}, {"-1", "0", "0", "1", "0", "0"},
-    {"0", "0", "0", "0", "0", "0"},
-};
-
-static std::vector<int> AllOf(int c)
-{
-    std::vector<int> rgi;
-    for (int i = 0; i < c; i++)
-        rgi.push_back(i);
-    return rgi;
-}
-
 std::vector<SweepCase> BuildSweepSpace(const RenderArgs& args)
 {
-    std::vector<std::string> rgstrEscapements = args.rgstrEscapements;
-    if (rgstrEscapements.empty())
-        rgstrEscapements.assign(std::begin(c_rgszDefaultEscapements), std::end(c_rgszDefaultEscapements));
-    std::vector<int> rgiAligns = args.rgiAligns.empty() ? AllOf(CALIGNS) : args.rgiAligns;
-    std::vector<int> rgiScales = args.rgiScales.empty() ? AllOf(CSCALES) : args.rgiScales;
-    std::vector<int> rgiOrigins = args.rgiOrigins.empty() ? AllOf(CORIGINS) : args.rgiOrigins;
-    std::vector<XFormChoice> rgXForms = args.rgXForms;
-    if (rgXForms.empty()) {
-        rgXForms.push_back(XFormChoice());
-        for (const auto& rgsz : c_rgszDefaultTransforms) {
-            XFormChoice choice;
-            choice.fBox = true;
-            for (int i = 0; i < CXFORMTEXTS; i++)
-                choice.rgstr[i] = rgsz[i];
-            rgXForms.push_back(choice);
-        }
-    }
     std::vector<SweepCase> rgCases;
-    for (const XFormChoice& xform : rgXForms)
-        for (const std::string& strEscapement : rgstrEscapements)
-            for (int iAlign : rgiAligns)
-                for (int iScale : rgiScales)
-                    for (int iOrigin : rgiOrigins) {
+    for (const XFormChoice& xform : args.rgXForms)
+        for (const std::string& strEscapement : args.rgstrEscapements)
+            for (int iAlign : args.rgiAligns)
+                for (int iScale : args.rgiScales)
+                    for (int iOrigin : args.rgiOrigins) {
                         SweepCase sweepCase;
                         sweepCase.strEscapement = strEscapement;
                         sweepCase.iAlign = iAlign;
@@ -67,13 +33,8 @@ RenderArgs CaseRenderArgs(const SweepCase& sweepCase)
     args.iAlign = sweepCase.iAlign;
     args.iScale = sweepCase.iScale;
     args.iOrigin = sweepCase.iOrigin;
-    if (sweepCase.xform.fBox) {
-        args.fXForm = true;
-        for (int i = 0; i < CXFORMTEXTS; i++)
-            args.rgstrXForm[i] = sweepCase.xform.rgstr[i];
-    } else {
-        args.fNoXForm = true;
-    }
+    args.fXForm = true;
+    args.xform = sweepCase.xform;
     return args;
 }
 

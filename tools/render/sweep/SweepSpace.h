@@ -17,7 +17,8 @@ struct SweepCase {
 };
 
 // Transforms outermost, then escapements, alignments, scales and origins,
-// so that the cases of one transform and escapement are neighbours.
+// so that the cases of one transform and escapement are neighbours. The
+// axes are those of a sweep's parsed arguments, the defaults filled in.
 std::vector<SweepCase> BuildSweepSpace(const RenderArgs& args);
 
 // The render arguments that set up one case on a dialog whatever it held.
