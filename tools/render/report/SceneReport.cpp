@@ -44,37 +44,15 @@ static void ReadSettings(HWND hDlg, const SURFACE* pSurface, SceneSettings* pSet
     pSettings->cy = pSurface->cy;
 }
 
-// The scene's page mapping: a fresh device context is MM_TEXT with 1:1
-// extents, which MM_ANISOTROPIC keeps when no scale is chosen.
-static PageMapping SceneMapping(HWND hDlg)
+static VerticalAlign VerticalAlignOf(UINT uAlign)
 {
-    PageMapping page;
-    int iScale = ComboSelection(hDlg, cmb3);
-    if (iScale >= 0 && iScale < CSCALES) {
-        page.xWindowExt = page.yWindowExt = c_rgScales[iScale].nWindowExt;
-        page.xViewportExt = page.yViewportExt = c_rgScales[iScale].nViewportExt;
-    }
-    int iOrigin = ComboSelection(hDlg, cmb4);
-    if (iOrigin >= 0 && iOrigin < CORIGINS)
-        page.xWindowOrg = page.yWindowOrg = c_rgOrigins[iOrigin].nWindowOrg;
-    return page;
+    return (uAlign & TA_BASELINE) == TA_BASELINE ? VALIGN_BASELINE : (uAlign & TA_BOTTOM) ? VALIGN_BOTTOM : VALIGN_TOP;
 }
 
-static XFORM SceneXForm(HWND hDlg)
-{
-    XFORM xf;
-    xf.eM11 = GetDlgItemFloat(hDlg, edt1);
-    xf.eM12 = GetDlgItemFloat(hDlg, edt2);
-    xf.eM21 = GetDlgItemFloat(hDlg, edt3);
-    xf.eM22 = GetDlgItemFloat(hDlg, edt4);
-    xf.eDx = GetDlgItemFloat(hDlg, edt5);
-    xf.eDy = GetDlgItemFloat(hDlg, edt6);
-    return xf;
-}
-
-// The same calls as the scene's paint, in its order, on a memory device
-// context holding the surface, with the questions in place of the drawing.
-static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi)
+// A memory device context holding the surface, set up by the paint's own
+// set-up routines; the answers, and the mapping, transform and alignment
+// the model takes, are what that device context then holds.
+static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi, TextCellInput* pInput)
 {
     ZeroMemory(&pGdi->tm, sizeof(pGdi->tm));
     pGdi->sizeExtent.cx = pGdi->sizeExtent.cy = 0;
@@ -82,30 +60,40 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi)
     if (hDC == NULL)
         return;
     HGDIOBJ hbmOld = SelectObject(hDC, pSurface->hbm);
-    SetMapMode(hDC, MM_ANISOTROPIC);
-    int iScale = ComboSelection(hDlg, cmb3);
-    if (iScale >= 0 && iScale < CSCALES) {
-        SetWindowExtEx(hDC, c_rgScales[iScale].nWindowExt, c_rgScales[iScale].nWindowExt, NULL);
-        SetViewportExtEx(hDC, c_rgScales[iScale].nViewportExt, c_rgScales[iScale].nViewportExt, NULL);
-    }
-    int iOrigin = ComboSelection(hDlg, cmb4);
-    if (iOrigin >= 0 && iOrigin < CORIGINS)
-        SetWindowOrgEx(hDC, c_rgOrigins[iOrigin].nWindowOrg, c_rgOrigins[iOrigin].nWindowOrg, NULL);
-    SetViewportOrgEx(hDC, 0, 0, NULL);
-    if (IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED) {
-        XFORM xf = SceneXForm(hDlg);
-        SetGraphicsMode(hDC, GM_ADVANCED);
-        pGdi->fWorldTransformTried = true;
-        pGdi->fWorldTransformSet = SetWorldTransform(hDC, &xf) != FALSE;
-    }
+    SetUpScenePage(hDlg, hDC);
     LOGFONTA lf;
-    ZeroMemory(&lf, sizeof(lf));
-    lf.lfHeight = TEXT_HEIGHT;
-    lstrcpyA(lf.lfFaceName, TEXT_FACE);
-    lf.lfEscapement = lf.lfOrientation = (LONG)GetDlgItemInt(hDlg, cmb1, NULL, TRUE);
-    int iAlign = ComboSelection(hDlg, cmb2);
-    if (iAlign >= 0 && iAlign < CALIGNS)
-        SetTextAlign(hDC, c_rgAligns[iAlign].uAlign);
+    BOOL fWorldTransform = SetUpSceneText(hDlg, hDC, &lf);
+    // A fresh device context is GM_COMPATIBLE; the set-up changes the mode
+    // only to call SetWorldTransform.
+    pGdi->fWorldTransformTried = GetGraphicsMode(hDC) == GM_ADVANCED;
+    pGdi->fWorldTransformSet = pGdi->fWorldTransformTried && fWorldTransform;
+
+    POINT ptWindowOrg = {0, 0}, ptViewportOrg = {0, 0};
+    SIZE sizeWindowExt = {1, 1}, sizeViewportExt = {1, 1};
+    GetWindowOrgEx(hDC, &ptWindowOrg);
+    GetWindowExtEx(hDC, &sizeWindowExt);
+    GetViewportOrgEx(hDC, &ptViewportOrg);
+    GetViewportExtEx(hDC, &sizeViewportExt);
+    pInput->page.xWindowOrg = ptWindowOrg.x;
+    pInput->page.yWindowOrg = ptWindowOrg.y;
+    pInput->page.xWindowExt = sizeWindowExt.cx;
+    pInput->page.yWindowExt = sizeWindowExt.cy;
+    pInput->page.xViewportOrg = ptViewportOrg.x;
+    pInput->page.yViewportOrg = ptViewportOrg.y;
+    pInput->page.xViewportExt = sizeViewportExt.cx;
+    pInput->page.yViewportExt = sizeViewportExt.cy;
+    XFORM xf;
+    if (pGdi->fWorldTransformTried && GetWorldTransform(hDC, &xf)) {
+        pInput->world.eM11 = xf.eM11;
+        pInput->world.eM12 = xf.eM12;
+        pInput->world.eM21 = xf.eM21;
+        pInput->world.eM22 = xf.eM22;
+        pInput->world.eDx = xf.eDx;
+        pInput->world.eDy = xf.eDy;
+    }
+    pInput->nEscapement = (int)lf.lfEscapement;
+    pInput->align = VerticalAlignOf(GetTextAlign(hDC));
+
     HFONT hFont = CreateFontIndirectA(&lf);
     if (hFont != NULL) {
         HGDIOBJ hFontOld = SelectObject(hDC, hFont);
@@ -119,6 +107,7 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi)
         SelectObject(hDC, hFontOld);
         DeleteObject(hFont);
     }
+    SetWindowOrgEx(hDC, 0, 0, NULL);
     ModifyWorldTransform(hDC, NULL, MWT_IDENTITY);
     if (hbmOld != NULL)
         SelectObject(hDC, hbmOld);
@@ -133,26 +122,8 @@ static uint32_t RgbOfColorRef(COLORREF cr)
 void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
 {
     ReadSettings(hDlg, pSurface, &pReport->settings);
-    QueryGdi(hDlg, pSurface, &pReport->gdi);
-
     TextCellInput input;
-    input.page = SceneMapping(hDlg);
-    if (pReport->gdi.fWorldTransformSet) {
-        XFORM xf = SceneXForm(hDlg);
-        input.world.eM11 = xf.eM11;
-        input.world.eM12 = xf.eM12;
-        input.world.eM21 = xf.eM21;
-        input.world.eM22 = xf.eM22;
-        input.world.eDx = xf.eDx;
-        input.world.eDy = xf.eDy;
-    }
-    input.nEscapement = (int)GetDlgItemInt(hDlg, cmb1, NULL, TRUE);
-    // Without a selection the device context keeps its default, TA_TOP.
-    int iAlign = ComboSelection(hDlg, cmb2);
-    UINT uAlign = iAlign >= 0 && iAlign < CALIGNS ? c_rgAligns[iAlign].uAlign : TA_TOP;
-    input.align = (uAlign & TA_BASELINE) == TA_BASELINE ? VALIGN_BASELINE
-                  : (uAlign & TA_BOTTOM)                ? VALIGN_BOTTOM
-                                                        : VALIGN_TOP;
+    QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
     input.cxExtent = pReport->gdi.sizeExtent.cx;
     input.tmAscent = pReport->gdi.tm.tmAscent;
     input.tmDescent = pReport->gdi.tm.tmDescent;
