@@ -140,21 +140,24 @@ TEST_P(SceneSetUpTest, TheReportAnswersFromThePaintsOwnSetUp)
     ASSERT_TRUE(PaintScene(hDlg, &surface));
     SceneReport report;
     BuildSceneReport(hDlg, &surface, &report);
-    const GdiAnswers& gdi = report.gdi;
-    EXPECT_EQ(gdi.fWorldTransformTried, GetParam().fBox);
-    EXPECT_EQ(gdi.fWorldTransformSet, fWorldTransform != FALSE);
-    ASSERT_TRUE(gdi.fFont);
-    EXPECT_EQ(gdi.tm.tmHeight, tm.tmHeight);
-    EXPECT_EQ(gdi.tm.tmAscent, tm.tmAscent);
-    EXPECT_EQ(gdi.tm.tmDescent, tm.tmDescent);
-    EXPECT_EQ(gdi.tm.tmAveCharWidth, tm.tmAveCharWidth);
-    EXPECT_EQ(gdi.tm.tmMaxCharWidth, tm.tmMaxCharWidth);
-    EXPECT_EQ(gdi.sizeExtent.cx, size.cx);
-    EXPECT_EQ(gdi.sizeExtent.cy, size.cy);
-    EXPECT_EQ(gdi.strFace, std::string(szFace));
+    const ReportGdi& gdi = report.gdi;
+    if (GetParam().fBox)
+        EXPECT_EQ(gdi.fWorldTransform, std::optional<bool>(fWorldTransform != FALSE));
+    else
+        EXPECT_FALSE(gdi.fWorldTransform.has_value());
+    ASSERT_TRUE(gdi.metrics.has_value());
+    EXPECT_EQ(gdi.metrics->nHeight, tm.tmHeight);
+    EXPECT_EQ(gdi.metrics->nAscent, tm.tmAscent);
+    EXPECT_EQ(gdi.metrics->nDescent, tm.tmDescent);
+    EXPECT_EQ(gdi.metrics->nAveCharWidth, tm.tmAveCharWidth);
+    EXPECT_EQ(gdi.metrics->nMaxCharWidth, tm.tmMaxCharWidth);
+    ASSERT_TRUE(gdi.extent.has_value());
+    EXPECT_EQ((*gdi.extent)[0], size.cx);
+    EXPECT_EQ((*gdi.extent)[1], size.cy);
+    EXPECT_EQ(gdi.strFace, std::optional<std::string>(szFace));
 
     // The model from those answers is where the paint drew the cell.
-    const PixelBox &boxModel = report.boxModel, &boxPainted = report.pixels.cell;
+    const PixelBox &boxModel = report.model.box, &boxPainted = report.pixels.cell;
     ASSERT_FALSE(boxModel.fEmpty);
     ASSERT_FALSE(boxPainted.fEmpty);
     EXPECT_NEAR(boxModel.left, boxPainted.left, 1);

@@ -31,14 +31,14 @@ static std::string ChoiceText(const T* rgChoices, int cChoices, int i)
     return i >= 0 && i < cChoices ? std::string(rgChoices[i].pszText) : std::string();
 }
 
-static void ReadSettings(HWND hDlg, const SURFACE* pSurface, SceneSettings* pSettings)
+static void ReadSettings(HWND hDlg, const SURFACE* pSurface, ReportSettings* pSettings)
 {
     pSettings->strEscapement = WindowText(GetDlgItem(hDlg, cmb1));
     pSettings->strAlign = ChoiceText(c_rgAligns, CALIGNS, ComboSelection(hDlg, cmb2));
     pSettings->strScale = ChoiceText(c_rgScales, CSCALES, ComboSelection(hDlg, cmb3));
     pSettings->strOrigin = ChoiceText(c_rgOrigins, CORIGINS, ComboSelection(hDlg, cmb4));
     pSettings->fXFormBox = IsDlgButtonChecked(hDlg, chx1) == BST_CHECKED;
-    for (int i = 0; i < CXFORMTEXTS; i++)
+    for (int i = 0; i < CREPORTXFORM; i++)
         pSettings->rgstrXForm[i] = WindowText(GetDlgItem(hDlg, edt1 + i));
     pSettings->cx = pSurface->cx;
     pSettings->cy = pSurface->cy;
@@ -52,10 +52,9 @@ static VerticalAlign VerticalAlignOf(UINT uAlign)
 // A memory device context holding the surface, set up by the paint's own
 // set-up routines; the answers, and the mapping, transform and alignment
 // the model takes, are what that device context then holds.
-static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi, TextCellInput* pInput)
+static void QueryGdi(HWND hDlg, const SURFACE* pSurface, ReportGdi* pGdi, TextCellInput* pInput)
 {
-    ZeroMemory(&pGdi->tm, sizeof(pGdi->tm));
-    pGdi->sizeExtent.cx = pGdi->sizeExtent.cy = 0;
+    *pGdi = ReportGdi();
     HDC hDC = CreateCompatibleDC(NULL);
     if (hDC == NULL)
         return;
@@ -65,8 +64,9 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi, TextC
     BOOL fWorldTransform = SetUpSceneText(hDlg, hDC, &lf);
     // A fresh device context is GM_COMPATIBLE; the set-up changes the mode
     // only to call SetWorldTransform.
-    pGdi->fWorldTransformTried = GetGraphicsMode(hDC) == GM_ADVANCED;
-    pGdi->fWorldTransformSet = pGdi->fWorldTransformTried && fWorldTransform;
+    bool fTried = GetGraphicsMode(hDC) == GM_ADVANCED;
+    if (fTried)
+        pGdi->fWorldTransform = fWorldTransform != FALSE;
 
     POINT ptWindowOrg = {0, 0}, ptViewportOrg = {0, 0};
     SIZE sizeWindowExt = {1, 1}, sizeViewportExt = {1, 1};
@@ -83,7 +83,7 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi, TextC
     pInput->page.xViewportExt = sizeViewportExt.cx;
     pInput->page.yViewportExt = sizeViewportExt.cy;
     XFORM xf;
-    if (pGdi->fWorldTransformTried && GetWorldTransform(hDC, &xf)) {
+    if (fTried && GetWorldTransform(hDC, &xf)) {
         pInput->world.eM11 = xf.eM11;
         pInput->world.eM12 = xf.eM12;
         pInput->world.eM21 = xf.eM21;
@@ -97,12 +97,24 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, GdiAnswers* pGdi, TextC
     HFONT hFont = CreateFontIndirectA(&lf);
     if (hFont != NULL) {
         HGDIOBJ hFontOld = SelectObject(hDC, hFont);
-        pGdi->fFont = true;
-        GetTextMetricsA(hDC, &pGdi->tm);
-        GetTextExtentPoint32A(hDC, g_szText, lstrlenA(g_szText), &pGdi->sizeExtent);
+        TEXTMETRICA tm;
+        ZeroMemory(&tm, sizeof(tm));
+        GetTextMetricsA(hDC, &tm);
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(hDC, g_szText, lstrlenA(g_szText), &size);
         char szFace[LF_FACESIZE + 1];
         szFace[0] = '\0';
         int cch = GetTextFaceA(hDC, LF_FACESIZE, szFace);
+        ReportMetrics m;
+        m.nHeight = tm.tmHeight;
+        m.nAscent = tm.tmAscent;
+        m.nDescent = tm.tmDescent;
+        m.nInternalLeading = tm.tmInternalLeading;
+        m.nExternalLeading = tm.tmExternalLeading;
+        m.nAveCharWidth = tm.tmAveCharWidth;
+        m.nMaxCharWidth = tm.tmMaxCharWidth;
+        pGdi->metrics = m;
+        pGdi->extent = std::array<int, 2>{(int)size.cx, (int)size.cy};
         pGdi->strFace = std::string(szFace, cch > 0 && cch <= LF_FACESIZE ? strnlen(szFace, LF_FACESIZE) : 0);
         SelectObject(hDC, hFontOld);
         DeleteObject(hFont);
@@ -124,11 +136,22 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
     ReadSettings(hDlg, pSurface, &pReport->settings);
     TextCellInput input;
     QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
-    input.cxExtent = pReport->gdi.sizeExtent.cx;
-    input.tmAscent = pReport->gdi.tm.tmAscent;
-    input.tmDescent = pReport->gdi.tm.tmDescent;
-    ModelTextCell(input, &pReport->model);
-    pReport->boxModel = ModelPixelBox(pReport->model);
+    bool fFont = pReport->gdi.metrics.has_value();
+    if (fFont) {
+        input.cxExtent = (*pReport->gdi.extent)[0];
+        input.tmAscent = pReport->gdi.metrics->nAscent;
+        input.tmDescent = pReport->gdi.metrics->nDescent;
+    }
+    TextCellModel model;
+    ModelTextCell(input, &model);
+    pReport->model.ptCrossing = model.ptCrossing;
+    pReport->model.cell.reset();
+    pReport->model.box = PixelBox();
+    if (fFont) {
+        pReport->model.cell =
+            std::array<MeasurePoint, 4>{model.rgptCell[0], model.rgptCell[1], model.rgptCell[2], model.rgptCell[3]};
+        pReport->model.box = ModelPixelBox(model);
+    }
 
     SceneColors colors;
     colors.rgbFace = RgbOfColorRef(GetSysColor(COLOR_3DFACE));
@@ -141,103 +164,12 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
     image.cStride = -(ptrdiff_t)pSurface->cx;
     image.cx = pSurface->cx;
     image.cy = pSurface->cy;
-    MeasureScene(image, colors, pReport->gdi.fFont ? pReport->model.rgptCell : nullptr, c_rModelMargin,
-                 &pReport->pixels);
-}
-
-// Thousandths at most, no trailing zeros, and no "-0".
-static std::string JsonNumber(double r)
-{
-    if (!(r > -1e15 && r < 1e15))
-        return "null";
-    char sz[48];
-    snprintf(sz, sizeof(sz), "%.3f", r);
-    std::string str = sz;
-    while (str.back() == '0')
-        str.pop_back();
-    if (str.back() == '.')
-        str.pop_back();
-    if (str == "-0")
-        str = "0";
-    return str;
-}
-
-static std::string JsonPoint(MeasurePoint pt)
-{
-    return "[" + JsonNumber(pt.x) + "," + JsonNumber(pt.y) + "]";
-}
-
-static std::string JsonBox(const PixelBox& box)
-{
-    if (box.fEmpty)
-        return "null";
-    return "[" + std::to_string(box.left) + "," + std::to_string(box.top) + "," + std::to_string(box.right) + "," +
-           std::to_string(box.bottom) + "]";
-}
-
-static std::string JsonOptional(const std::string& str)
-{
-    return str.empty() ? "null" : JsonString(str);
-}
-
-static std::string JsonFraction(double r)
-{
-    return r < 0 ? "null" : JsonNumber(r);
-}
-
-static std::string JsonIndex(int i)
-{
-    return i < 0 ? "null" : std::to_string(i);
-}
-
-std::string SceneReportToJson(const SceneReport& report, const std::string& strPrefix, const std::string& strSuffix)
-{
-    const SceneSettings& s = report.settings;
-    std::string str = "{";
-    if (!strPrefix.empty())
-        str += strPrefix + ",";
-    str += "\"settings\":{\"escapement\":" + JsonString(s.strEscapement) + ",\"align\":" + JsonOptional(s.strAlign) +
-           ",\"scale\":" + JsonOptional(s.strScale) + ",\"origin\":" + JsonOptional(s.strOrigin) +
-           ",\"xform_box\":" + (s.fXFormBox ? "true" : "false") + ",\"xform\":[";
-    for (int i = 0; i < CXFORMTEXTS; i++)
-        str += (i ? "," : "") + JsonString(s.rgstrXForm[i]);
-    str += "],\"size\":[" + std::to_string(s.cx) + "," + std::to_string(s.cy) + "]}";
-
-    const GdiAnswers& g = report.gdi;
-    str += ",\"gdi\":{\"world_transform\":";
-    str += g.fWorldTransformTried ? (g.fWorldTransformSet ? "true" : "false") : "null";
-    if (g.fFont) {
-        const TEXTMETRICA& tm = g.tm;
-        str += ",\"metrics\":{\"height\":" + std::to_string(tm.tmHeight) +
-               ",\"ascent\":" + std::to_string(tm.tmAscent) + ",\"descent\":" + std::to_string(tm.tmDescent) +
-               ",\"internal_leading\":" + std::to_string(tm.tmInternalLeading) +
-               ",\"external_leading\":" + std::to_string(tm.tmExternalLeading) +
-               ",\"ave_char_width\":" + std::to_string(tm.tmAveCharWidth) +
-               ",\"max_char_width\":" + std::to_string(tm.tmMaxCharWidth) + "}";
-        str += ",\"extent\":[" + std::to_string(g.sizeExtent.cx) + "," + std::to_string(g.sizeExtent.cy) + "]";
-        str += ",\"face\":" + JsonString(g.strFace);
-    } else {
-        str += ",\"metrics\":null,\"extent\":null,\"face\":null";
-    }
-    str += "}";
-
-    str += ",\"model\":{\"crossing\":" + JsonPoint(report.model.ptCrossing);
-    if (g.fFont) {
-        str += ",\"cell\":[";
-        for (int i = 0; i < 4; i++)
-            str += (i ? "," : "") + JsonPoint(report.model.rgptCell[i]);
-        str += "],\"box\":" + JsonBox(report.boxModel);
-    } else {
-        str += ",\"cell\":null,\"box\":null";
-    }
-    str += "}";
-
-    const SceneMeasurement& p = report.pixels;
-    str += ",\"pixels\":{\"crossing\":[" + JsonIndex(p.xAxisColumn) + "," + JsonIndex(p.yAxisRow) + "]";
-    str += ",\"cell\":{\"box\":" + JsonBox(p.cell) + ",\"count\":" + std::to_string(p.cell.cPixels) + "}";
-    str += ",\"ink\":{\"box\":" + JsonBox(p.ink) + ",\"count\":" + std::to_string(p.ink.cPixels) + "}";
-    str += ",\"cell_inside\":" + JsonFraction(p.rCellInside) + ",\"ink_inside\":" + JsonFraction(p.rInkInside) + "}";
-    if (!strSuffix.empty())
-        str += "," + strSuffix;
-    return str + "}";
+    SceneMeasurement pixels;
+    MeasureScene(image, colors, fFont ? model.rgptCell : nullptr, c_rModelMargin, &pixels);
+    pReport->pixels.xAxisColumn = pixels.xAxisColumn;
+    pReport->pixels.yAxisRow = pixels.yAxisRow;
+    pReport->pixels.cell = pixels.cell;
+    pReport->pixels.ink = pixels.ink;
+    pReport->pixels.rCellInside = pixels.rCellInside;
+    pReport->pixels.rInkInside = pixels.rInkInside;
 }
