@@ -470,8 +470,7 @@ bool ParseReportLine(const std::string& strLine, SceneReport* pReport, std::stri
     return true;
 }
 
-bool ReadReportFile(const std::string& strPath, std::vector<SceneReport>* prgReports, int* pnLine,
-                    std::string* pstrWhy)
+bool ReadReportFile(const std::string& strPath, std::vector<SceneReport>* prgReports, int* pnLine, std::string* pstrWhy)
 {
     prgReports->clear();
     *pnLine = 0;

@@ -34,7 +34,7 @@ struct ReportMetrics {
 };
 
 struct ReportGdi {
-    std::optional<bool> fWorldTransform;  // none: the box was unchecked, so it was not called
+    std::optional<bool> fWorldTransform;   // none: the box was unchecked, so it was not called
     std::optional<ReportMetrics> metrics;  // none: no font
     std::optional<std::array<int, 2>> extent;
     std::optional<std::string> strFace;
