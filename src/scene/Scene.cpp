@@ -29,7 +29,7 @@ static int GetComboSel(HWND hwnd, int nID)
     return (int)SendMessageA(GetDlgItem(hwnd, nID), CB_GETCURSEL, 0, 0);
 }
 
-void OnWinDraw(HWND hwnd, HDC hDC)
+void SetUpScenePage(HWND hwnd, HDC hDC)
 {
     SetMapMode(hDC, MM_ANISOTROPIC);
 
@@ -43,14 +43,11 @@ void OnWinDraw(HWND hwnd, HDC hDC)
     if (iOrigin >= 0 && iOrigin < CORIGINS)
         SetWindowOrgEx(hDC, c_rgOrigins[iOrigin].nWindowOrg, c_rgOrigins[iOrigin].nWindowOrg, NULL);
     SetViewportOrgEx(hDC, 0, 0, NULL);
+}
 
-    int x = 0, y = 0;
-    // The axes go down before the world transform, so only the page mapping moves them.
-    MoveToEx(hDC, x - AXIS_HALF_LENGTH, y, NULL);
-    LineTo(hDC, x + AXIS_HALF_LENGTH, y);
-    MoveToEx(hDC, x, y - AXIS_HALF_LENGTH, NULL);
-    LineTo(hDC, x, y + AXIS_HALF_LENGTH);
-
+BOOL SetUpSceneText(HWND hwnd, HDC hDC, LOGFONTA* plf)
+{
+    BOOL fWorldTransform = FALSE;
     if (IsDlgButtonChecked(hwnd, chx1) == BST_CHECKED) {
         XFORM xf;
         xf.eM11 = GetDlgItemFloat(hwnd, edt1);
@@ -60,20 +57,34 @@ void OnWinDraw(HWND hwnd, HDC hDC)
         xf.eDx = GetDlgItemFloat(hwnd, edt5);
         xf.eDy = GetDlgItemFloat(hwnd, edt6);
         SetGraphicsMode(hDC, GM_ADVANCED);
-        SetWorldTransform(hDC, &xf);
+        fWorldTransform = SetWorldTransform(hDC, &xf);
     }
 
-    LOGFONTA lf;
-    ZeroMemory(&lf, sizeof(lf));
-    lf.lfHeight = TEXT_HEIGHT;
-    lf.lfWidth = 0;
-    lstrcpyA(lf.lfFaceName, TEXT_FACE);
-    lf.lfEscapement = lf.lfOrientation = (LONG)GetDlgItemInt(hwnd, cmb1, NULL, TRUE);
+    ZeroMemory(plf, sizeof(*plf));
+    plf->lfHeight = TEXT_HEIGHT;
+    plf->lfWidth = 0;
+    lstrcpyA(plf->lfFaceName, TEXT_FACE);
+    plf->lfEscapement = plf->lfOrientation = (LONG)GetDlgItemInt(hwnd, cmb1, NULL, TRUE);
 
     int iAlign = GetComboSel(hwnd, cmb2);
     if (iAlign >= 0 && iAlign < CALIGNS)
         SetTextAlign(hDC, c_rgAligns[iAlign].uAlign);
+    return fWorldTransform;
+}
 
+void OnWinDraw(HWND hwnd, HDC hDC)
+{
+    SetUpScenePage(hwnd, hDC);
+
+    int x = 0, y = 0;
+    // The axes go down before the world transform, so only the page mapping moves them.
+    MoveToEx(hDC, x - AXIS_HALF_LENGTH, y, NULL);
+    LineTo(hDC, x + AXIS_HALF_LENGTH, y);
+    MoveToEx(hDC, x, y - AXIS_HALF_LENGTH, NULL);
+    LineTo(hDC, x, y + AXIS_HALF_LENGTH);
+
+    LOGFONTA lf;
+    SetUpSceneText(hwnd, hDC, &lf);
     HFONT hFont = CreateFontIndirectA(&lf);
     if (hFont != NULL) {
         HGDIOBJ hFontOld = SelectObject(hDC, hFont);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderArgs.h"
+#include "Report.h"
 #include "SweepSpace.h"
 
 namespace {
@@ -106,7 +107,9 @@ TEST(RenderArgsTest, AWorkersLineGivesBackTheSweepsSpace)
     std::vector<SweepCase> rgCases = BuildSweepSpace(args), rgCasesBack = BuildSweepSpace(argsBack);
     ASSERT_EQ(rgCasesBack.size(), rgCases.size());
     for (size_t i = 0; i < rgCases.size(); i++)
-        EXPECT_EQ(SweepCaseJson(rgCasesBack[i], 7, 9), SweepCaseJson(rgCases[i], 7, 9)) << i;
+        EXPECT_EQ(ReportJson(CaseAskedSettings(rgCasesBack[i], 7, 9)).dump(),
+                  ReportJson(CaseAskedSettings(rgCases[i], 7, 9)).dump())
+            << i;
 }
 
 TEST(RenderArgsTest, TheHelpShowsEveryOptionOnceButTheWorkers)

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "Json.h"
 #include "crafted_images.h"
 #include "render_process.h"
 
@@ -127,8 +126,82 @@ TEST_F(CompareTest, AMalformedLineExitsWithTwoNamingFileAndLine)
 {
     EditLine(1, [](const std::string& str) { return str.substr(0, str.size() / 2); });
     RenderRun run = Run({"--compare", a.string(), b.string()});
-    EXPECT_TRUE(IsOneLineFailure(run, 2, "sweep.jsonl line 2"));
+    EXPECT_TRUE(IsOneLineFailure(run, 2, "sweep.jsonl:2: not JSON"));
     EXPECT_NE(run.strErr.find((b / "sweep.jsonl").string()), std::string::npos) << run.strErr;
+}
+
+// Input the comparison must refuse before trusting it: each case is one
+// line put in place of line 2, and the message names file, line and fault.
+struct BadLine {
+    const char* pszName;
+    std::function<std::string(const std::string&)> fnEdit;
+    const char* pszSaid;
+};
+
+TEST_F(CompareTest, ALineThatIsNotAReportIsRefusedNamingFileLineAndFault)
+{
+    const BadLine rgCases[] = {
+        // 20 MB of numbers, refused at the line cap before any parse.
+        {"long line",
+         [](const std::string&) {
+             std::string str = "[";
+             for (int i = 0; i < 10 * 1000 * 1000; i++)
+                 str += "1,";
+             return str + "1]";
+         },
+         "a line of more than 65536 bytes"},
+        {"huge case", [](const std::string& str) { return Replaced(str, "\"case\":2", "\"case\":1e300"); },
+         "case: 1e+300 is out of range"},
+        {"fractional case", [](const std::string& str) { return Replaced(str, "\"case\":2", "\"case\":2.5"); },
+         "case: 2.5 is not a whole number"},
+        {"negative count", [](const std::string& str) { return Replaced(str, "\"count\":", "\"count\":-"); },
+         "pixels.cell.count: -"},
+        {"size beyond int",
+         [](const std::string& str) { return Replaced(str, "\"size\":[600,", "\"size\":[4294967896,"); },
+         "asked.size[0]: 4294967896 is out of range"},
+        {"share above one",
+         [](const std::string& str) { return Replaced(str, "\"cell_inside\":1", "\"cell_inside\":7"); },
+         "pixels.cell_inside: 7 is out of range"},
+        {"coordinate out of range",
+         [](const std::string& str) { return Replaced(str, "\"crossing\":[250", "\"crossing\":[1e20"); },
+         "model.crossing[0]: 1e+20 is out of range"},
+        {"not an object", [](const std::string&) { return std::string("[1,2,3]"); },
+         "not a report (an object expected)"},
+        {"nested deeper than a report",
+         [](const std::string&) { return "{\"settings\":" + std::string(10000, '[') + std::string(10000, ']') + "}"; },
+         "not a report (nested deeper than a report)"},
+        {"missing part", [](const std::string& str) { return Replaced(str, "\"gdi\":", "\"gdx\":"); }, "gdi: missing"},
+        {"wrong type", [](const std::string& str) { return Replaced(str, "\"xform_box\":false", "\"xform_box\":0"); },
+         "asked.xform_box: true or false expected"},
+        {"wide character",
+         [](const std::string& str) { return Replaced(str, "\"escapement\":\"", "\"escapement\":\"\\u20ac"); },
+         "asked.escapement: a character beyond 8 bits"},
+    };
+    std::string strLine2 = SplitLines(ReadFileBytes(a / "sweep.jsonl"))[1];
+    for (const BadLine& c : rgCases) {
+        SCOPED_TRACE(c.pszName);
+        std::string strBad = c.fnEdit(strLine2);
+        ASSERT_NE(strBad, strLine2);
+        EditLine(1, [&](const std::string&) { return strBad; });
+        RenderRun run = Run({"--compare", a.string(), b.string()});
+        EXPECT_TRUE(IsOneLineFailure(run, 2, (b / "sweep.jsonl").string() + ":2: " + c.pszSaid));
+        EXPECT_EQ(run.strOut, "");
+    }
+}
+
+TEST_F(CompareTest, AFileBeyondTheCapIsRefusedWhereItPassesIt)
+{
+    // Blank lines hold no report, so only the file's length refuses it.
+    std::string str = ReadFileBytes(b / "sweep.jsonl");
+    size_t cbCap = 64 * 1024 * 1024, cbReports = str.size();
+    int cLines = CountNewlines(str);
+    str.append(cbCap + 1 - cbReports, '\n');
+    WriteFileBytes(b / "sweep.jsonl", str);
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    // The byte past the cap ends the last blank line.
+    std::string strLine = std::to_string(cLines + (int)(cbCap + 1 - cbReports));
+    EXPECT_TRUE(IsOneLineFailure(
+        run, 2, (b / "sweep.jsonl").string() + ":" + strLine + ": the file is longer than 67108864 bytes"));
 }
 
 TEST_F(CompareTest, AMissingSweepExitsWithTwo)

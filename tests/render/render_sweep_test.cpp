@@ -6,7 +6,7 @@
 #include <set>
 
 #include "ImageFile.h"
-#include "Json.h"
+#include "Report.h"
 #include "render_process.h"
 
 namespace fs = std::filesystem;
@@ -25,25 +25,32 @@ std::vector<std::string> With(std::vector<std::string> rgstr, const std::vector<
     return rgstr;
 }
 
-std::vector<JsonValue> ReadLines(const fs::path& path)
+std::vector<SceneReport> ReadLines(const fs::path& path)
 {
-    std::vector<JsonValue> rgReports;
-    std::vector<int> rgnLines;
-    EXPECT_EQ(ParseJsonLines(ReadFileBytes(path), &rgReports, &rgnLines), "") << path;
-    EXPECT_EQ(rgnLines.empty() ? 0 : rgnLines.back(), (int)rgReports.size()) << path << ": a line without a report";
+    std::vector<SceneReport> rgReports;
+    int nLine = 0;
+    std::string strWhy;
+    EXPECT_TRUE(ReadReportFile(path.string(), &rgReports, &nLine, &strWhy)) << path << ":" << nLine << ": " << strWhy;
+    EXPECT_EQ(CountNewlines(ReadFileBytes(path)), (int)rgReports.size()) << path << ": a line without a report";
     return rgReports;
 }
 
-// The report without the members only a sweep adds.
-std::string WithoutSweepMembers(const JsonValue& report)
+// The report's line without the members only a sweep adds.
+std::string WithoutSweepMembers(SceneReport report)
 {
-    JsonValue copy = report;
-    std::vector<std::pair<std::string, JsonValue>> rgKept;
-    for (const auto& member : copy.rgMembers)
-        if (member.first != "case" && member.first != "asked" && member.first != "image")
-            rgKept.push_back(member);
-    copy.rgMembers = rgKept;
-    return JsonText(copy);
+    report.nCase.reset();
+    report.asked.reset();
+    report.strImage.reset();
+    return ReportLine(report);
+}
+
+SceneReport ReportOf(const RenderRun& run)
+{
+    SceneReport report;
+    std::string strWhy;
+    EXPECT_EQ(CountNewlines(run.strOut), 1) << run.strOut;
+    EXPECT_TRUE(ParseReportLine(run.strOut.substr(0, run.strOut.find('\n')), &report, &strWhy)) << strWhy;
+    return report;
 }
 
 struct Pixels {
@@ -120,21 +127,22 @@ TEST_F(SweepTest, ASmallSpaceGivesLinesImagesAndAPage)
     }
     EXPECT_EQ(DirEntries(out), setExpected);
 
-    std::vector<JsonValue> rgReports = ReadLines(out / "sweep.jsonl");
+    std::vector<SceneReport> rgReports = ReadLines(out / "sweep.jsonl");
     ASSERT_EQ((int)rgReports.size(), c_cSmallCases);
     for (int i = 0; i < c_cSmallCases; i++) {
-        EXPECT_EQ(rgReports[i]["case"].r, i + 1);
-        EXPECT_EQ(rgReports[i]["settings"]["size"].At(0).r, 600);
+        EXPECT_EQ(rgReports[i].nCase, std::optional<int>((int)i + 1));
+        EXPECT_EQ(rgReports[i].settings.cx, 600);
     }
     // Transforms outermost, then escapements, then scales.
-    EXPECT_FALSE(rgReports[0]["settings"]["xform_box"].f);
-    EXPECT_EQ(rgReports[0]["settings"]["escapement"].str, "lfEscapement");
-    EXPECT_EQ(rgReports[1]["settings"]["scale"].str, "2:3");
-    EXPECT_EQ(rgReports[2]["settings"]["escapement"].str, "900");
-    EXPECT_TRUE(rgReports[4]["settings"]["xform_box"].f);
-    EXPECT_EQ(rgReports[4]["settings"]["xform"].At(0).str, "2");
-    EXPECT_EQ(rgReports[4]["image"].str, "case-0005.png");
-    EXPECT_EQ(JsonText(rgReports[4]["asked"]), JsonText(rgReports[4]["settings"]));
+    EXPECT_FALSE(rgReports[0].settings.fXFormBox);
+    EXPECT_EQ(rgReports[0].settings.strEscapement, "lfEscapement");
+    EXPECT_EQ(rgReports[1].settings.strScale, "2:3");
+    EXPECT_EQ(rgReports[2].settings.strEscapement, "900");
+    EXPECT_TRUE(rgReports[4].settings.fXFormBox);
+    EXPECT_EQ(rgReports[4].settings.rgstrXForm[0], "2");
+    EXPECT_EQ(rgReports[4].strImage, std::optional<std::string>("case-0005.png"));
+    ASSERT_TRUE(rgReports[4].asked.has_value());
+    EXPECT_EQ(ReportJson(*rgReports[4].asked), ReportJson(rgReports[4].settings));
 
     std::string strPage = ReadFileBytes(out / "index.html");
     for (int i = 1; i <= c_cSmallCases; i++) {
@@ -157,19 +165,18 @@ TEST_F(SweepTest, EachLineIsTheReportOfTheSameSettingsRenderedAlone)
     RenderRun run = Run(With({"--sweep", out.string(), "--no-images"}, c_rgstrSmallSpace));
     ASSERT_EQ(run.nExit, 0) << run.strErr;
     EXPECT_EQ(DirEntries(out), (std::set<std::string>{"sweep.jsonl", "index.html"}));
-    std::vector<JsonValue> rgReports = ReadLines(out / "sweep.jsonl");
+    std::vector<SceneReport> rgReports = ReadLines(out / "sweep.jsonl");
     ASSERT_EQ((int)rgReports.size(), c_cSmallCases);
-    EXPECT_TRUE(rgReports[3]["image"].IsNull());
+    EXPECT_FALSE(rgReports[3].strImage.has_value());
+    EXPECT_NE(ReadFileBytes(out / "sweep.jsonl").find("\"image\":null}\n"), std::string::npos);
     // Case 4 is box unchecked, 900, 2:3; case 7 2,0,0,2,0,0, 900, 1:1.
     RenderRun alone4 = Run({"--escapement", "900", "--align", "TA_TOP", "--scale", "2:3", "--origin", "(offset)",
                             "--no-xform", "--size", "600x600", "--report", "-"});
     RenderRun alone7 = Run({"--escapement", "900", "--align", "TA_TOP", "--scale", "1:1", "--origin", "(offset)",
                             "--xform", "2,0,0,2,0,0", "--size", "600x600", "--report", "-"});
-    JsonValue report4, report7;
-    ASSERT_EQ(ParseJson(alone4.strOut, &report4), "");
-    ASSERT_EQ(ParseJson(alone7.strOut, &report7), "");
-    EXPECT_EQ(WithoutSweepMembers(rgReports[3]), JsonText(report4));
-    EXPECT_EQ(WithoutSweepMembers(rgReports[6]), JsonText(report7));
+    EXPECT_EQ(WithoutSweepMembers(rgReports[3]) + "\n", alone4.strOut);
+    EXPECT_EQ(WithoutSweepMembers(rgReports[6]) + "\n", alone7.strOut);
+    EXPECT_EQ(ReportLine(ReportOf(alone4)) + "\n", alone4.strOut);
 }
 
 TEST_F(SweepTest, WorkersGiveTheSameLinesAsOneProcess)
@@ -183,8 +190,8 @@ TEST_F(SweepTest, WorkersGiveTheSameLinesAsOneProcess)
     ASSERT_EQ(runOne.nExit, 0) << runOne.strErr;
     RenderRun runMany = Run(With({"--sweep", (dir / "many").string(), "--jobs", "4"}, rgstrSpace));
     ASSERT_EQ(runMany.nExit, 0) << runMany.strErr;
-    std::vector<JsonValue> rgOne = ReadLines(dir / "one" / "sweep.jsonl");
-    std::vector<JsonValue> rgMany = ReadLines(dir / "many" / "sweep.jsonl");
+    std::vector<SceneReport> rgOne = ReadLines(dir / "one" / "sweep.jsonl");
+    std::vector<SceneReport> rgMany = ReadLines(dir / "many" / "sweep.jsonl");
     ASSERT_EQ(rgOne.size(), 36u);
     ASSERT_EQ(rgMany.size(), 36u);
     for (size_t i = 0; i < rgOne.size(); i++)

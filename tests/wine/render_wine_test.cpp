@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Json.h"
+#include "Report.h"
 #include "process_run.h"
 #include "wine_files.h"
 
@@ -74,38 +74,40 @@ void PrintTo(const RenderCase& c, std::ostream* pos)
 class RenderComparison : public WineRenderer, public ::testing::WithParamInterface<RenderCase> {};
 
 // The report's member names, nested; values left out.
-std::string Shape(const JsonValue& value)
+std::string Shape(const ReportJson& value)
 {
-    if (value.kind != JsonValue::OBJECT)
+    if (!value.is_object())
         return "";
     std::string str = "{";
-    for (const auto& member : value.rgMembers)
-        str += member.first + Shape(member.second) + ",";
+    for (const auto& member : value.items())
+        str += member.key() + Shape(member.value()) + ",";
     return str + "}";
 }
 
-bool ReadReport(const std::string& strPath, JsonValue* pReport, std::string* pstrError)
+// The file's one line, as JSON and as a report read with the renderer's reader.
+bool ReadReport(const std::string& strPath, ReportJson* pJson, SceneReport* pReport, std::string* pstrError)
 {
     std::ifstream is(strPath, std::ios::binary);
     std::string strText((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
-    *pstrError = ParseJson(strText, pReport);
-    if (pstrError->empty() && pReport->kind != JsonValue::OBJECT)
-        *pstrError = "not an object";
-    if (!pstrError->empty())
+    std::string strLine = strText.substr(0, strText.find('\n'));
+    if (!ParseReportLine(strLine, pReport, pstrError)) {
         *pstrError = strPath + ": " + *pstrError + " in '" + strText + "'";
-    return pstrError->empty();
+        return false;
+    }
+    *pJson = ReportJson::parse(strLine);
+    return true;
 }
 
 // Two inclusive [left, top, right, bottom] boxes of a report, each edge within d.
-void ExpectNearBox(const JsonValue& wine, const JsonValue& linux, int d, const char* pszWhat)
+void ExpectNearBox(const ReportJson& wine, const ReportJson& linux, int d, const char* pszWhat)
 {
-    std::string strBoth = std::string(pszWhat) + ": Wine " + JsonText(wine) + ", Linux " + JsonText(linux);
-    ASSERT_EQ(linux.kind, JsonValue::ARRAY) << strBoth;
-    ASSERT_EQ(wine.kind, JsonValue::ARRAY) << strBoth;
-    ASSERT_EQ(wine.rgItems.size(), 4u) << strBoth;
-    ASSERT_EQ(linux.rgItems.size(), 4u) << strBoth;
+    std::string strBoth = std::string(pszWhat) + ": Wine " + wine.dump() + ", Linux " + linux.dump();
+    ASSERT_TRUE(linux.is_array()) << strBoth;
+    ASSERT_TRUE(wine.is_array()) << strBoth;
+    ASSERT_EQ(wine.size(), 4u) << strBoth;
+    ASSERT_EQ(linux.size(), 4u) << strBoth;
     for (size_t i = 0; i < 4; i++)
-        EXPECT_NEAR(wine.At(i).r, linux.At(i).r, d) << strBoth;
+        EXPECT_NEAR(wine[i].get<double>(), linux[i].get<double>(), d) << strBoth;
 }
 
 TEST_P(RenderComparison, ReportsTheSceneAsTheLinuxBuildDoes)
@@ -123,19 +125,20 @@ TEST_P(RenderComparison, ReportsTheSceneAsTheLinuxBuildDoes)
     ProcessRun wine = RunOnWine(rgstrArgs);
     ASSERT_EQ(wine.nExit, 0) << wine.strErr;
 
-    JsonValue reportLinux, reportWine;
+    ReportJson reportLinux, reportWine;
+    SceneReport typedLinux, typedWine;
     std::string strError;
-    ASSERT_TRUE(ReadReport(strLinux, &reportLinux, &strError)) << strError;
-    ASSERT_TRUE(ReadReport(strWine, &reportWine, &strError)) << strError;
+    ASSERT_TRUE(ReadReport(strLinux, &reportLinux, &typedLinux, &strError)) << strError;
+    ASSERT_TRUE(ReadReport(strWine, &reportWine, &typedWine, &strError)) << strError;
     // Where the two stand, for whoever reads the log of a passing run too.
-    printf("%s\n  Linux: %s\n  Wine:  %s\n", c.pszName, JsonText(reportLinux["pixels"]).c_str(),
-           JsonText(reportWine["pixels"]).c_str());
+    printf("%s\n  Linux: %s\n  Wine:  %s\n", c.pszName, reportLinux["pixels"].dump().c_str(),
+           reportWine["pixels"].dump().c_str());
     EXPECT_EQ(Shape(reportWine), Shape(reportLinux));
-    EXPECT_EQ(JsonText(reportWine["settings"]), JsonText(reportLinux["settings"]));
+    EXPECT_EQ(reportWine["settings"].dump(), reportLinux["settings"].dump());
 
-    const JsonValue &pxLinux = reportLinux["pixels"], &pxWine = reportWine["pixels"];
-    ASSERT_EQ(pxLinux["crossing"].kind, JsonValue::ARRAY) << JsonText(pxLinux);
-    EXPECT_EQ(JsonText(pxWine["crossing"]), JsonText(pxLinux["crossing"]));
+    const ReportJson &pxLinux = reportLinux["pixels"], &pxWine = reportWine["pixels"];
+    ASSERT_GE(typedLinux.pixels.xAxisColumn, 0) << pxLinux.dump();
+    EXPECT_EQ(pxWine["crossing"].dump(), pxLinux["crossing"].dump());
     if (c.fLevel)
         ExpectNearBox(pxWine["cell"]["box"], pxLinux["cell"]["box"], c.dCell, "cell");
     ExpectNearBox(pxWine["ink"]["box"], pxLinux["ink"]["box"], 2, "ink");

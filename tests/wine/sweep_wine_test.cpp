@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "Json.h"
+#include "Report.h"
 #include "process_run.h"
 #include "wine_files.h"
 
@@ -62,52 +62,52 @@ std::string Ended(const ProcessRun& run)
 }
 
 // A sweep.jsonl's reports keyed by what each case asked for.
-bool LoadSweep(const std::string& strPath, std::map<std::string, JsonValue>* pmap, std::string* pstrError)
+bool LoadSweep(const std::string& strPath, std::map<std::string, SceneReport>* pmap, std::string* pstrError)
 {
-    std::ifstream is(strPath, std::ios::binary);
-    if (!is) {
-        *pstrError = "cannot read " + strPath;
+    std::vector<SceneReport> rgReports;
+    int nLine = 0;
+    std::string strWhy;
+    if (!ReadReportFile(strPath, &rgReports, &nLine, &strWhy)) {
+        *pstrError = strPath + ":" + std::to_string(nLine) + ": " + strWhy;
         return false;
     }
-    std::string strText((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
-    std::vector<JsonValue> rgReports;
-    std::vector<int> rgnLines;
-    std::string strWhy = ParseJsonLines(strText, &rgReports, &rgnLines);
-    for (size_t i = 0; i < rgReports.size() && strWhy.empty(); i++) {
-        if (rgReports[i]["asked"].kind != JsonValue::OBJECT)
-            strWhy = "line " + std::to_string(rgnLines[i]) + ": no \"asked\" member";
-        else
-            (*pmap)[JsonText(rgReports[i]["asked"])] = rgReports[i];
+    for (size_t i = 0; i < rgReports.size(); i++) {
+        if (!rgReports[i].asked) {
+            *pstrError = strPath + ": report " + std::to_string(i + 1) + " has no \"asked\" member";
+            return false;
+        }
+        (*pmap)[ReportJson(*rgReports[i].asked).dump()] = rgReports[i];
     }
-    if (!strWhy.empty())
-        *pstrError = strPath + " " + strWhy;
-    return strWhy.empty();
+    return true;
+}
+
+ReportJson JsonOf(const SceneReport& report)
+{
+    return report;
 }
 
 // How far apart two inclusive boxes are on their worst edge; a box on one
 // side only is infinitely far.
-double BoxDistance(const JsonValue& a, const JsonValue& b)
+double BoxDistance(const PixelBox& a, const PixelBox& b)
 {
-    if (a.IsNull() && b.IsNull())
-        return 0;
-    if (a.kind != JsonValue::ARRAY || b.kind != JsonValue::ARRAY || a.rgItems.size() != b.rgItems.size())
-        return HUGE_VAL;
-    double r = 0;
-    for (size_t i = 0; i < a.rgItems.size(); i++)
-        r = std::max(r, fabs(a.At(i).r - b.At(i).r));
-    return r;
+    if (a.fEmpty || b.fEmpty)
+        return a.fEmpty && b.fEmpty ? 0 : HUGE_VAL;
+    return std::max({fabs((double)a.left - b.left), fabs((double)a.top - b.top), fabs((double)a.right - b.right),
+                     fabs((double)a.bottom - b.bottom)});
 }
 
-double Inside(const JsonValue& pixels, const char* pszWhich)
+std::string BoxText(const PixelBox& box)
 {
-    const JsonValue& value = pixels[pszWhich];
-    return value.kind == JsonValue::NUMBER ? value.r : -1;
+    if (box.fEmpty)
+        return "null";
+    return "[" + std::to_string(box.left) + "," + std::to_string(box.top) + "," + std::to_string(box.right) + "," +
+           std::to_string(box.bottom) + "]";
 }
 
 // One case of both sweeps, with what the settings make of it.
 struct Case {
-    const JsonValue* pWine;
-    const JsonValue* pLinux;
+    const SceneReport* pWine;
+    const SceneReport* pLinux;
     std::string strName;
     int nEscapement = 0;  // tenths of a degree; the box's placeholder text is 0
     std::string strAlign;
@@ -118,8 +118,6 @@ struct Case {
     // extent of W to a viewport extent of V on both axes.
     double rPage = 1;
 
-    const JsonValue& Wine(const char* pszPart) const { return (*pWine)[pszPart]; }
-    const JsonValue& Linux(const char* pszPart) const { return (*pLinux)[pszPart]; }
     // Only scaled, by positive factors: the text stays upright.
     bool ScalesOnly() const { return m12 == 0 && m21 == 0 && m11 > 0 && m22 > 0; }
     bool Transformed() const { return !(ScalesOnly() && m11 == 1 && m22 == 1); }
@@ -130,29 +128,34 @@ struct Case {
     // Not upright on the surface: escaped, or turned, sheared or mirrored by the transform.
     bool TextTurned() const { return nEscapement % 3600 != 0 || !ScalesOnly(); }
     // Our own text lies in the cell the documented rules put it in.
-    bool LinuxInkInModel() const { return Inside(Linux("pixels"), "ink_inside") >= 0.98; }
+    bool LinuxInkInModel() const { return pLinux->pixels.rInkInside >= 0.98; }
 };
 
-Case MakeCase(const JsonValue& wine, const JsonValue& linux)
+Case MakeCase(const SceneReport& wine, const SceneReport& linux)
 {
     Case c;
     c.pWine = &wine;
     c.pLinux = &linux;
-    const JsonValue& s = linux["settings"];
-    c.strName = "case " + std::to_string((int)linux["case"].r) + " (" + JsonText(linux["asked"]) + ")";
-    c.nEscapement = atoi(s["escapement"].str.c_str());
-    c.strAlign = s["align"].str;
+    const ReportSettings& s = linux.settings;
+    c.strName = "case " + std::to_string(linux.nCase.value_or(0)) + " (" +
+                (linux.asked ? ReportJson(*linux.asked).dump() : std::string("null")) + ")";
+    c.nEscapement = atoi(s.strEscapement.c_str());
+    c.strAlign = s.strAlign;
     int nWindow = 1, nViewport = 1;
-    if (sscanf(s["scale"].str.c_str(), "%d:%d", &nWindow, &nViewport) == 2 && nWindow > 0 && nViewport > 0)
+    if (sscanf(s.strScale.c_str(), "%d:%d", &nWindow, &nViewport) == 2 && nWindow > 0 && nViewport > 0)
         c.rPage = (double)nViewport / nWindow;
-    if (s["xform_box"].f && linux["gdi"]["world_transform"].f) {
-        const JsonValue& xform = s["xform"];
-        c.m11 = strtod(xform.At(0).str.c_str(), nullptr);
-        c.m12 = strtod(xform.At(1).str.c_str(), nullptr);
-        c.m21 = strtod(xform.At(2).str.c_str(), nullptr);
-        c.m22 = strtod(xform.At(3).str.c_str(), nullptr);
+    if (s.fXFormBox && linux.gdi.fWorldTransform.value_or(false)) {
+        c.m11 = strtod(s.rgstrXForm[0].c_str(), nullptr);
+        c.m12 = strtod(s.rgstrXForm[1].c_str(), nullptr);
+        c.m21 = strtod(s.rgstrXForm[2].c_str(), nullptr);
+        c.m22 = strtod(s.rgstrXForm[3].c_str(), nullptr);
     }
     return c;
+}
+
+ReportMetrics MetricsOf(const SceneReport& report)
+{
+    return report.gdi.metrics.value_or(ReportMetrics());
 }
 
 // Whether Wine's ink is ours moved by the alignment step taken as if the
@@ -163,21 +166,23 @@ Case MakeCase(const JsonValue& wine, const JsonValue& linux)
 // left out; the glyphs' own rounding is allowed for.
 bool InkMovedByUntransformedStep(const Case& c)
 {
-    const JsonValue& metrics = c.Linux("gdi")["metrics"];
-    double rStep = c.strAlign == "TA_TOP" ? metrics["ascent"].r : -metrics["descent"].r;
+    ReportMetrics metrics = MetricsOf(*c.pLinux);
+    double rStep = c.strAlign == "TA_TOP" ? metrics.nAscent : -metrics.nDescent;
     const double c_rPi = 3.14159265358979323846;
     double rAngle = c.nEscapement / 10.0 * c_rPi / 180;
     double dx = rStep * sin(rAngle), dy = rStep * cos(rAngle);
     double rgShift[2] = {(dx - (dx * c.m11 + dy * c.m21)) * c.rPage, (dy - (dx * c.m12 + dy * c.m22)) * c.rPage};
-    const JsonValue &wine = c.Wine("pixels")["ink"]["box"], &linux = c.Linux("pixels")["ink"]["box"];
-    const JsonValue& size = c.Linux("settings")["size"];
-    if (wine.rgItems.size() != 4 || linux.rgItems.size() != 4)
+    const PixelBox &wine = c.pWine->pixels.ink, &linux = c.pLinux->pixels.ink;
+    if (wine.fEmpty || linux.fEmpty)
         return false;
+    double rgWine[4] = {(double)wine.left, (double)wine.top, (double)wine.right, (double)wine.bottom};
+    double rgLinux[4] = {(double)linux.left, (double)linux.top, (double)linux.right, (double)linux.bottom};
+    double rgSize[2] = {(double)c.pLinux->settings.cx, (double)c.pLinux->settings.cy};
     for (size_t i = 0; i < 4; i++) {
-        double rLimit = i < 2 ? 0 : size.At(i - 2).r - 1;
-        if (wine.At(i).r == rLimit || linux.At(i).r == rLimit)
+        double rLimit = i < 2 ? 0 : rgSize[i - 2] - 1;
+        if (rgWine[i] == rLimit || rgLinux[i] == rLimit)
             continue;
-        if (fabs(wine.At(i).r - rgShift[i % 2] - linux.At(i).r) > c_dGlyphRounding)
+        if (fabs(rgWine[i] - rgShift[i % 2] - rgLinux[i]) > c_dGlyphRounding)
             return false;
     }
     return true;
@@ -185,7 +190,7 @@ bool InkMovedByUntransformedStep(const Case& c)
 
 bool WineShrinksTheText(const Case& c)
 {
-    return c.Wine("gdi")["metrics"]["height"].r <= 0.9 * c.Linux("gdi")["metrics"]["height"].r;
+    return MetricsOf(*c.pWine).nHeight <= 0.9 * MetricsOf(*c.pLinux).nHeight;
 }
 
 bool MisplacedByStep(const Case& c)
@@ -206,24 +211,31 @@ struct Part {
 std::vector<Part> DifferingParts(const Case& c)
 {
     std::vector<Part> rgParts;
-    auto addText = [&](const std::string& strName, const JsonValue& wine, const JsonValue& linux) {
-        if (JsonText(wine) != JsonText(linux))
-            rgParts.push_back(Part{strName, JsonText(wine), JsonText(linux), wine.r, linux.r, 0});
+    auto addText = [&](const std::string& strName, const ReportJson& wine, const ReportJson& linux) {
+        if (wine.dump() != linux.dump())
+            rgParts.push_back(Part{strName, wine.dump(), linux.dump(), wine.is_number() ? wine.get<double>() : 0,
+                                   linux.is_number() ? linux.get<double>() : 0, 0});
     };
-    addText("settings", c.Wine("settings"), c.Linux("settings"));
-    const JsonValue &pxWine = c.Wine("pixels"), &pxLinux = c.Linux("pixels");
-    addText("crossing", pxWine["crossing"], pxLinux["crossing"]);
-    const JsonValue &gWine = c.Wine("gdi"), &gLinux = c.Linux("gdi");
+    ReportJson wine = JsonOf(*c.pWine), linux = JsonOf(*c.pLinux);
+    addText("settings", wine["settings"], linux["settings"]);
+    addText("crossing", wine["pixels"]["crossing"], linux["pixels"]["crossing"]);
+    const ReportJson &gWine = wine["gdi"], &gLinux = linux["gdi"];
     addText("world_transform", gWine["world_transform"], gLinux["world_transform"]);
     addText("face", gWine["face"], gLinux["face"]);
-    for (const auto& member : gLinux["metrics"].rgMembers)
-        addText("metrics." + member.first, gWine["metrics"][member.first.c_str()], member.second);
+    if (gLinux["metrics"].is_object())
+        for (const auto& member : gLinux["metrics"].items())
+            addText("metrics." + member.key(),
+                    gWine["metrics"].contains(member.key()) ? gWine["metrics"][member.key()] : ReportJson(),
+                    member.value());
     for (size_t i = 0; i < 2; i++)
-        addText(i == 0 ? "extent.cx" : "extent.cy", gWine["extent"].At(i), gLinux["extent"].At(i));
-    for (const char* psz : {"cell", "ink"}) {
-        double r = BoxDistance(pxWine[psz]["box"], pxLinux[psz]["box"]);
-        if (r > (psz[0] == 'c' ? c_dCell : c_dInk))
-            rgParts.push_back(Part{psz, JsonText(pxWine[psz]["box"]), JsonText(pxLinux[psz]["box"]), 0, 0, r});
+        addText(i == 0 ? "extent.cx" : "extent.cy", gWine["extent"].is_array() ? gWine["extent"][i] : ReportJson(),
+                gLinux["extent"].is_array() ? gLinux["extent"][i] : ReportJson());
+    for (int iPart = 0; iPart < 2; iPart++) {
+        const PixelBox& boxWine = iPart == 0 ? c.pWine->pixels.cell : c.pWine->pixels.ink;
+        const PixelBox& boxLinux = iPart == 0 ? c.pLinux->pixels.cell : c.pLinux->pixels.ink;
+        double r = BoxDistance(boxWine, boxLinux);
+        if (r > (iPart == 0 ? c_dCell : c_dInk))
+            rgParts.push_back(Part{iPart == 0 ? "cell" : "ink", BoxText(boxWine), BoxText(boxLinux), 0, 0, r});
     }
     return rgParts;
 }
@@ -343,7 +355,7 @@ TEST_F(WineSweep, DiffersFromTheLinuxSweepOnlyByWinesKnownFaults)
     ProcessRun linux = RunBounded(rgstrArgs);
     ASSERT_EQ(linux.nExit, 0) << Ended(linux);
 
-    std::map<std::string, JsonValue> mapWine, mapLinux;
+    std::map<std::string, SceneReport> mapWine, mapLinux;
     std::string strError;
     ASSERT_TRUE(LoadSweep(strWine + "/sweep.jsonl", &mapWine, &strError)) << strError;
     ASSERT_TRUE(LoadSweep(strLinux + "/sweep.jsonl", &mapLinux, &strError)) << strError;

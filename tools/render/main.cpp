@@ -111,7 +111,7 @@ static int Render(const RenderArgs& args)
             if (!args.strReport.empty()) {
                 SceneReport report;
                 BuildSceneReport(hDlg, &surface, &report);
-                std::string strJson = SceneReportToJson(report) + "\n";
+                std::string strJson = ReportLine(report) + "\n";
                 if (args.strReport == "-") {
                     strStdout += strJson;
                 } else if (!WriteOutputFile(args.strReport, strJson)) {

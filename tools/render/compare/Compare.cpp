@@ -11,7 +11,7 @@
 
 #include "ContactSheet.h"
 #include "ImageFile.h"
-#include "Json.h"
+#include "Report.h"
 #include "OutputFile.h"
 #include "Compare.h"
 #include "SceneMeasure.h"
@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string CaseKey(const JsonValue& report);
+std::string CaseKey(const SceneReport& report);
 
 struct Sweep {
     std::string strFile;  // the sweep.jsonl read
     std::string strDir;   // the folder its images are in
-    std::vector<JsonValue> rgReports;
+    std::vector<SceneReport> rgReports;
     std::map<std::string, size_t> mapByKey;  // settings -> index of its first report
 };
 
@@ -38,72 +38,67 @@ std::string LoadSweep(const std::string& strPath, Sweep* pSweep)
         path /= "sweep.jsonl";
     pSweep->strFile = path.u8string();
     pSweep->strDir = path.has_parent_path() ? path.parent_path().u8string() : ".";
-    std::string strText;
-    if (!fs::is_regular_file(path, ec) || !ReadWholeFile(pSweep->strFile, &strText))
+    if (!fs::is_regular_file(path, ec))
         return "cannot read '" + EscapeForLine(pSweep->strFile) + "'";
-    std::vector<JsonValue> rgReports;
-    std::vector<int> rgnLines;
-    std::string strWhy = ParseJsonLines(strText, &rgReports, &rgnLines);
-    if (!strWhy.empty())
-        return EscapeForLine(pSweep->strFile) + " " + strWhy;
-    for (size_t iReport = 0; iReport < rgReports.size(); iReport++) {
-        JsonValue& report = rgReports[iReport];
-        if (report.kind != JsonValue::OBJECT || report["settings"].kind != JsonValue::OBJECT ||
-            report["pixels"].kind != JsonValue::OBJECT || report["gdi"].kind != JsonValue::OBJECT)
-            return EscapeForLine(pSweep->strFile) + " line " + std::to_string(rgnLines[iReport]) +
-                   ": not a report (settings, gdi and pixels expected)";
-        pSweep->mapByKey.emplace(CaseKey(report), pSweep->rgReports.size());
-        pSweep->rgReports.push_back(std::move(report));
-    }
+    int nLine = 0;
+    std::string strWhy;
+    if (!ReadReportFile(pSweep->strFile, &pSweep->rgReports, &nLine, &strWhy))
+        return nLine == 0 ? "cannot read '" + EscapeForLine(pSweep->strFile) + "': " + strWhy
+                          : EscapeForLine(pSweep->strFile) + ":" + std::to_string(nLine) + ": " + strWhy;
+    for (size_t i = 0; i < pSweep->rgReports.size(); i++)
+        pSweep->mapByKey.emplace(CaseKey(pSweep->rgReports[i]), i);
     return "";
 }
 
-const JsonValue& AskedSettings(const JsonValue& report)
+const ReportSettings& AskedSettings(const SceneReport& report)
 {
-    const JsonValue& asked = report["asked"];
-    return asked.kind == JsonValue::OBJECT ? asked : report["settings"];
+    return report.asked ? *report.asked : report.settings;
+}
+
+std::string SettingsJson(const ReportSettings& settings)
+{
+    return ReportJson(settings).dump(-1, ' ', true);
 }
 
 // A sweep's case is known by what it asked for; a single report by what
 // its dialog held.
-std::string CaseKey(const JsonValue& report)
+std::string CaseKey(const SceneReport& report)
 {
-    return JsonText(AskedSettings(report));
+    return SettingsJson(AskedSettings(report));
 }
 
-std::string SettingsText(const JsonValue& report)
+std::string SettingsText(const SceneReport& report)
 {
-    const JsonValue& s = AskedSettings(report);
-    return CaseTransformText(s) + " | esc " + s["escapement"].str + " | " + s["align"].str + " " + s["scale"].str +
-           " " + s["origin"].str;
+    const ReportSettings& s = AskedSettings(report);
+    return CaseTransformText(s) + " | esc " + s.strEscapement + " | " + s.strAlign + " " + s.strScale + " " +
+           s.strOrigin;
 }
 
-int CaseNumber(const JsonValue& report)
+int CaseNumber(const SceneReport& report)
 {
-    const JsonValue& value = report["case"];
-    return value.kind == JsonValue::NUMBER ? (int)value.r : 0;
+    return report.nCase.value_or(0);
 }
 
-// How far apart two numbers or two arrays of numbers are; a null against
-// a value, or a different shape, is infinitely far.
-double Distance(const JsonValue& a, const JsonValue& b)
+// How far apart two axis positions or two boxes are; none against one is
+// infinitely far.
+double Distance(int a, int b)
 {
-    if (a.kind == JsonValue::NUL && b.kind == JsonValue::NUL)
-        return 0;
-    if (a.kind == JsonValue::NUMBER && b.kind == JsonValue::NUMBER)
-        return fabs(a.r - b.r);
-    if (a.kind == JsonValue::ARRAY && b.kind == JsonValue::ARRAY && a.rgItems.size() == b.rgItems.size()) {
-        double r = 0;
-        for (size_t i = 0; i < a.rgItems.size(); i++)
-            r = std::max(r, Distance(a.rgItems[i], b.rgItems[i]));
-        return r;
-    }
-    return HUGE_VAL;
+    if (a < 0 || b < 0)
+        return a < 0 && b < 0 ? 0 : HUGE_VAL;
+    return fabs((double)a - b);
+}
+
+double Distance(const PixelBox& a, const PixelBox& b)
+{
+    if (a.fEmpty || b.fEmpty)
+        return a.fEmpty && b.fEmpty ? 0 : HUGE_VAL;
+    return std::max({fabs((double)a.left - b.left), fabs((double)a.top - b.top), fabs((double)a.right - b.right),
+                     fabs((double)a.bottom - b.bottom)});
 }
 
 struct Difference {
-    const JsonValue* pA;
-    const JsonValue* pB;
+    const SceneReport* pA;
+    const SceneReport* pB;
     bool fSettings = false, fCrossing = false, fCell = false, fInk = false, fGdi = false;
     double rWorst = 0;  // pixels; HUGE_VAL when a box shows on one side only
     std::string strWhat;
@@ -118,20 +113,21 @@ std::string Pixels(double r)
     return sz;
 }
 
-bool CompareCase(const JsonValue& a, const JsonValue& b, int nTolCell, int nTolInk, Difference* pDiff)
+bool CompareCase(const SceneReport& a, const SceneReport& b, int nTolCell, int nTolInk, Difference* pDiff)
 {
     pDiff->pA = &a;
     pDiff->pB = &b;
-    const JsonValue &pa = a["pixels"], &pb = b["pixels"];
+    const ReportPixels &pa = a.pixels, &pb = b.pixels;
     struct Check {
         const char* pszName;
         double r;
         int nTolerance;
         bool* pf;
     } rgChecks[] = {
-        {"crossing", Distance(pa["crossing"], pb["crossing"]), nTolCell, &pDiff->fCrossing},
-        {"cell box", Distance(pa["cell"]["box"], pb["cell"]["box"]), nTolCell, &pDiff->fCell},
-        {"ink box", Distance(pa["ink"]["box"], pb["ink"]["box"]), nTolInk, &pDiff->fInk},
+        {"crossing", std::max(Distance(pa.xAxisColumn, pb.xAxisColumn), Distance(pa.yAxisRow, pb.yAxisRow)), nTolCell,
+         &pDiff->fCrossing},
+        {"cell box", Distance(pa.cell, pb.cell), nTolCell, &pDiff->fCell},
+        {"ink box", Distance(pa.ink, pb.ink), nTolInk, &pDiff->fInk},
     };
     for (Check& check : rgChecks) {
         if (check.r > check.nTolerance) {
@@ -140,15 +136,15 @@ bool CompareCase(const JsonValue& a, const JsonValue& b, int nTolCell, int nTolI
             pDiff->strWhat += std::string(pDiff->strWhat.empty() ? "" : "; ") + check.pszName + " " + Pixels(check.r);
         }
     }
-    std::string strSettingsA = JsonText(a["settings"]), strSettingsB = JsonText(b["settings"]);
+    std::string strSettingsA = SettingsJson(a.settings), strSettingsB = SettingsJson(b.settings);
     if (strSettingsA != strSettingsB) {
         pDiff->fSettings = true;
         pDiff->strWhat +=
             std::string(pDiff->strWhat.empty() ? "" : "; ") + "dialog held " + strSettingsA + " vs " + strSettingsB;
     }
-    const JsonValue &ga = a["gdi"], &gb = b["gdi"];
+    ReportJson ga = a.gdi, gb = b.gdi;
     for (const char* psz : {"world_transform", "metrics", "extent", "face"}) {
-        std::string strA = JsonText(ga[psz]), strB = JsonText(gb[psz]);
+        std::string strA = ga[psz].dump(-1, ' ', true), strB = gb[psz].dump(-1, ' ', true);
         if (strA != strB) {
             pDiff->fGdi = true;
             pDiff->strWhat += std::string(pDiff->strWhat.empty() ? "" : "; ") + psz + " " + strA + " vs " + strB;
@@ -166,12 +162,11 @@ std::string Padded(const std::string& str, size_t cch)
     return str.size() >= cch ? str + " " : str + std::string(cch - str.size(), ' ');
 }
 
-std::string ImagePath(const Sweep& sweep, const JsonValue& report)
+std::string ImagePath(const Sweep& sweep, const SceneReport& report)
 {
-    const JsonValue& image = report["image"];
-    if (image.kind != JsonValue::STRING || image.str.empty())
+    if (!report.strImage || report.strImage->empty())
         return "";
-    return (fs::u8path(sweep.strDir) / fs::u8path(image.str)).u8string();
+    return (fs::u8path(sweep.strDir) / fs::u8path(*report.strImage)).u8string();
 }
 
 // The overlay: ink on both sides black, on A's only red, on B's only blue,
@@ -310,11 +305,11 @@ int RunCompare(const RenderArgs& args)
     }
 
     std::vector<Difference> rgDiffs;
-    std::vector<const JsonValue*> rgpOnlyA, rgpOnlyB;
+    std::vector<const SceneReport*> rgpOnlyA, rgpOnlyB;
     std::vector<std::pair<std::string, GroupCount>> rgGroups;
     std::map<std::string, size_t> mapGroup;
     for (size_t i = 0; i < a.rgReports.size(); i++) {
-        const JsonValue& reportA = a.rgReports[i];
+        const SceneReport& reportA = a.rgReports[i];
         std::string strKey = CaseKey(reportA);
         if (a.mapByKey[strKey] != i)
             continue;  // a repeated case is compared once
@@ -323,9 +318,8 @@ int RunCompare(const RenderArgs& args)
             rgpOnlyA.push_back(&reportA);
             continue;
         }
-        const JsonValue& s = AskedSettings(reportA);
-        std::string strGroup =
-            Padded(CaseTransformText(s), 34) + Padded(s["escapement"].str, 14) + Padded(s["align"].str, 12);
+        const ReportSettings& s = AskedSettings(reportA);
+        std::string strGroup = Padded(CaseTransformText(s), 34) + Padded(s.strEscapement, 14) + Padded(s.strAlign, 12);
         auto itGroup = mapGroup.find(strGroup);
         if (itGroup == mapGroup.end()) {
             itGroup = mapGroup.emplace(strGroup, rgGroups.size()).first;
@@ -348,7 +342,7 @@ int RunCompare(const RenderArgs& args)
         if (a.mapByKey.find(entry.first) == a.mapByKey.end())
             rgpOnlyB.push_back(&b.rgReports[entry.second]);
     std::sort(rgpOnlyB.begin(), rgpOnlyB.end(),
-              [](const JsonValue* p, const JsonValue* q) { return CaseNumber(*p) < CaseNumber(*q); });
+              [](const SceneReport* p, const SceneReport* q) { return CaseNumber(*p) < CaseNumber(*q); });
 
     size_t cMatched = 0;
     for (const auto& group : rgGroups)
@@ -383,7 +377,7 @@ int RunCompare(const RenderArgs& args)
                    "  " + SettingsText(*pDiff->pA) + ": " + pDiff->strWhat + "\n";
     }
     for (int iSide = 0; iSide < 2; iSide++) {
-        const std::vector<const JsonValue*>& rgp = iSide == 0 ? rgpOnlyA : rgpOnlyB;
+        const std::vector<const SceneReport*>& rgp = iSide == 0 ? rgpOnlyA : rgpOnlyB;
         if (rgp.empty())
             continue;
         str += std::string("\nonly in ") + (iSide == 0 ? "A" : "B") + ": " + std::to_string(rgp.size()) + " cases\n";

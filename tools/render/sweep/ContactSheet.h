@@ -4,22 +4,22 @@
 #define QUORVINA5_CONTACTSHEET_H
 
 #include <string>
+#include <vector>
 
-#include "Json.h"
+#include "Report.h"
 
 // A case leaves the model when less than this share of its cell or its ink
 // lies inside the model's box.
 extern const double c_rInsideFlag;
 
-bool CaseLeavesModel(const JsonValue& report);
+bool CaseLeavesModel(const SceneReport& report);
 
 // The settings as one line of text: "TA_TOP 1:1 (offset)" and so on.
-std::string CaseTransformText(const JsonValue& settings);
+std::string CaseTransformText(const ReportSettings& settings);
 
 std::string HtmlEscape(const std::string& str);
 
-// strLines: the sweep's report lines. Returns false with *pstrError naming
-// the line when one does not parse.
-bool BuildContactSheet(const std::string& strLines, std::string* pstrPage, std::string* pstrError);
+// The page of a sweep's reports, in their order.
+std::string BuildContactSheet(const std::vector<SceneReport>& rgReports);
 
 #endif

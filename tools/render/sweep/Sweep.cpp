@@ -146,7 +146,7 @@ struct Progress {
 // Renders cases [iFirst, iEnd) on one dialog, one report line each, and
 // their images; false with *pstrError when a file could not be written.
 static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rgCases, int iFirst, int iEnd, int cx,
-                        int cy, Progress* pProgress, std::string* pstrLines, std::string* pstrError)
+                        int cy, Progress* pProgress, std::vector<SceneReport>* prgReports, std::string* pstrError)
 {
     InitCommonControls();
     HWND hDlg = CreateSceneDialog();
@@ -170,7 +170,8 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
         }
         SceneReport report;
         BuildSceneReport(hDlg, &surface, &report);
-        std::string strImage = "null";
+        report.nCase = i + 1;
+        report.asked = CaseAskedSettings(rgCases[i], cx, cy);
         if (!args.fNoImages) {
             std::string strName = CaseImageName(i + 1, ImageExtension());
             std::string strPath = JoinPath(args.strSweep, strName);
@@ -180,13 +181,9 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
                 fOk = false;
                 break;
             }
-            strImage = JsonString(strName);
+            report.strImage = strName;
         }
-        *pstrLines +=
-            SceneReportToJson(report,
-                              "\"case\":" + std::to_string(i + 1) + ",\"asked\":" + SweepCaseJson(rgCases[i], cx, cy),
-                              "\"image\":" + strImage) +
-            "\n";
+        prgReports->push_back(std::move(report));
         if (pProgress != nullptr)
             pProgress->Show(i + 1 - iFirst, false);
     }
@@ -250,8 +247,8 @@ static void CloseWorker(Worker* pWorker)
 
 // Runs the cases in chunks, two per worker so that the progress moves and
 // a slow chunk does not hold the rest; collects the parts' lines in order.
-static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* pProgress, std::string* pstrLines,
-                       std::string* pstrError)
+static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* pProgress,
+                       std::vector<SceneReport>* prgReports, std::string* pstrError)
 {
     char szExe[MAX_PATH];
     DWORD cchExe = GetModuleFileNameA(NULL, szExe, MAX_PATH);
@@ -305,12 +302,16 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
             Sleep(2);
     }
     for (int i = 0; i < iNextChunk; i++) {
-        std::string strPath = JoinPath(args.strSweep, PartName(i)), strPart;
-        if (fOk && !ReadWholeFile(strPath, &strPart)) {
-            *pstrError = "cannot read '" + EscapeForLine(strPath) + "'";
+        std::string strPath = JoinPath(args.strSweep, PartName(i)), strWhy;
+        std::vector<SceneReport> rgPart;
+        int nLine = 0;
+        if (fOk && !ReadReportFile(strPath, &rgPart, &nLine, &strWhy)) {
+            *pstrError = nLine == 0 ? "cannot read '" + EscapeForLine(strPath) + "'"
+                                    : EscapeForLine(strPath) + ":" + std::to_string(nLine) + ": " + strWhy;
             fOk = false;
         }
-        *pstrLines += strPart;
+        for (SceneReport& report : rgPart)
+            prgReports->push_back(std::move(report));
         DeleteFileA(strPath.c_str());
     }
     return fOk;
@@ -331,12 +332,12 @@ int RunSweep(const RenderArgs& args)
     int cCases = (int)rgCases.size();
     std::string strError;
     if (args.fWorker) {
-        std::string strLines;
+        std::vector<SceneReport> rgReports;
         int iEnd = std::min(args.iEndCase, cCases);
         bool fOk =
-            RenderCases(args, rgCases, std::min(args.iFirstCase, iEnd), iEnd, cx, cy, nullptr, &strLines, &strError);
+            RenderCases(args, rgCases, std::min(args.iFirstCase, iEnd), iEnd, cx, cy, nullptr, &rgReports, &strError);
         std::string strPart = JoinPath(args.strSweep, PartName(args.iWorker));
-        if (fOk && !WriteOutputFile(strPart, strLines)) {
+        if (fOk && !WriteOutputFile(strPart, ReportLines(rgReports))) {
             strError = "cannot write '" + EscapeForLine(strPart) + "'";
             fOk = false;
         }
@@ -363,25 +364,24 @@ int RunSweep(const RenderArgs& args)
     double cbSurface = 4.0 * cx * cy;
     if (cJobs > 1 && cbSurface * cJobs > c_cbSurfaces)
         cJobs = std::max(1, (int)(c_cbSurfaces / cbSurface));
-    std::string strLines;
+    std::vector<SceneReport> rgReports;
     bool fOk;
     // A worker costs a start-up; below a few dozen cases one process is quicker.
     if (cJobs <= 1 || cCases < 32)
-        fOk = RenderCases(args, rgCases, 0, cCases, cx, cy, &progress, &strLines, &strError);
+        fOk = RenderCases(args, rgCases, 0, cCases, cx, cy, &progress, &rgReports, &strError);
     else
-        fOk = RunWorkers(args, cCases, cJobs, &progress, &strLines, &strError);
+        fOk = RunWorkers(args, cCases, cJobs, &progress, &rgReports, &strError);
     if (fOk) {
         std::string strPath = JoinPath(args.strSweep, c_szLines);
-        if (!WriteOutputFile(strPath, strLines)) {
+        if (!WriteOutputFile(strPath, ReportLines(rgReports))) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
     }
     if (fOk) {
-        std::string strPath = JoinPath(args.strSweep, c_szPage), strPage;
-        if (!BuildContactSheet(strLines, &strPage, &strError) || !WriteOutputFile(strPath, strPage)) {
-            if (strError.empty())
-                strError = "cannot write '" + EscapeForLine(strPath) + "'";
+        std::string strPath = JoinPath(args.strSweep, c_szPage);
+        if (!WriteOutputFile(strPath, BuildContactSheet(rgReports))) {
+            strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
     }

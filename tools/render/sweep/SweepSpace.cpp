@@ -2,8 +2,6 @@
 
 #include <stdio.h>
 
-#include "SceneReport.h"
-
 #include "scene/Options.h"
 
 std::vector<SweepCase> BuildSweepSpace(const RenderArgs& args)
@@ -45,15 +43,17 @@ std::string CaseImageName(int nCase, const char* pszExtension)
     return sz;
 }
 
-std::string SweepCaseJson(const SweepCase& sweepCase, int cx, int cy)
+ReportSettings CaseAskedSettings(const SweepCase& sweepCase, int cx, int cy)
 {
-    std::string str = "{\"escapement\":" + JsonString(sweepCase.strEscapement) +
-                      ",\"align\":" + JsonString(c_rgAligns[sweepCase.iAlign].pszText) +
-                      ",\"scale\":" + JsonString(c_rgScales[sweepCase.iScale].pszText) +
-                      ",\"origin\":" + JsonString(c_rgOrigins[sweepCase.iOrigin].pszText) +
-                      ",\"xform_box\":" + (sweepCase.xform.fBox ? "true" : "false") + ",\"xform\":[";
+    ReportSettings asked;
+    asked.strEscapement = sweepCase.strEscapement;
+    asked.strAlign = c_rgAligns[sweepCase.iAlign].pszText;
+    asked.strScale = c_rgScales[sweepCase.iScale].pszText;
+    asked.strOrigin = c_rgOrigins[sweepCase.iOrigin].pszText;
+    asked.fXFormBox = sweepCase.xform.fBox;
     for (int i = 0; i < CXFORMTEXTS; i++)
-        str += (i ? "," : "") +
-               JsonString(sweepCase.xform.fBox ? sweepCase.xform.rgstr[i] : std::string(c_rgszXFormDefaults[i]));
-    return str + "],\"size\":[" + std::to_string(cx) + "," + std::to_string(cy) + "]}";
+        asked.rgstrXForm[i] = sweepCase.xform.fBox ? sweepCase.xform.rgstr[i] : std::string(c_rgszXFormDefaults[i]);
+    asked.cx = cx;
+    asked.cy = cy;
+    return asked;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RenderArgs.h"
+#include "Report.h"
 
 struct SweepCase {
     std::string strEscapement;
@@ -27,7 +28,7 @@ RenderArgs CaseRenderArgs(const SweepCase& sweepCase);
 // The case as asked for, in the shape of a report's settings: a dialog may
 // hold less than was typed (a field that takes no more), and a comparison
 // still pairs the cases.
-std::string SweepCaseJson(const SweepCase& sweepCase, int cx, int cy);
+ReportSettings CaseAskedSettings(const SweepCase& sweepCase, int cx, int cy);
 
 // "case-0001.png" for case 1 (cases count from 1).
 std::string CaseImageName(int nCase, const char* pszExtension);
