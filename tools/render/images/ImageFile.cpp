@@ -11,6 +11,20 @@ const char* ImageExtension(void)
 #endif
 }
 
+bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+{
+    std::string strFile;
+    return EncodeBmpImage(pFirstRow, cStride, cx, cy, &strFile) && WriteOwnFile(strPath, strFile);
+}
+
+#ifdef QV_HAVE_PNG
+bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+{
+    std::string strFile;
+    return EncodePngImage(pFirstRow, cStride, cx, cy, &strFile) && WriteOwnFile(strPath, strFile);
+}
+#endif
+
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
 {
 #ifdef QV_HAVE_PNG
@@ -28,7 +42,7 @@ bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int
     if (strData.compare(0, 2, "BM") == 0)
         return ReadBmpImage(strData, prgPixels, pcx, pcy);
 #ifdef QV_HAVE_PNG
-    return ReadPngImage(strPath, prgPixels, pcx, pcy);
+    return ReadPngImage(HostPath(strPath), prgPixels, pcx, pcy);
 #else
     return false;
 #endif

@@ -12,15 +12,20 @@
 // "png" or "bmp", without the dot.
 const char* ImageExtension(void);
 
-// Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart.
+// Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart,
+// written as a file of the renderer's own folder (WriteOwnFile).
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
 
 // Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP file.
 bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
 
+// One format each, written as WriteImage writes; the Encode forms make the
+// whole file in memory.
 bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
+bool EncodeBmpImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 bool ReadBmpImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
 bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
+bool EncodePngImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 bool ReadPngImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy);
 
 #endif
