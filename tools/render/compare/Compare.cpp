@@ -225,7 +225,7 @@ std::string RelativeUrl(const std::string& strPath, const fs::path& dirBase)
 bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, const std::vector<Difference>& rgDiffs,
                       std::string* pstrError)
 {
-    fs::path pathHtml = fs::u8path(args.strHtml);
+    fs::path pathHtml = fs::u8path(HostPath(args.strHtml));
     fs::path dirHtml = pathHtml.has_parent_path() ? pathHtml.parent_path() : fs::path(".");
     fs::path dirFiles = dirHtml / (pathHtml.stem().u8string() + "_files");
     std::error_code ec;
@@ -242,7 +242,7 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
                       " cases differ.</p>\n<p class=\"key\">Overlay: <span style=\"background:#000\">ink of "
                       "both</span> <span style=\"background:#e00000\">A only</span> <span "
                       "style=\"background:#0050ff\">B only</span></p>\n";
-    bool fDirMade = false;
+    bool fDirTried = false, fDirMade = false, fOverlays = false;
     for (const Difference& diff : rgDiffs) {
         int nCaseA = CaseNumber(*diff.pA), nCaseB = CaseNumber(*diff.pB);
         str += "<section><h3>A case " + std::to_string(nCaseA) + ", B case " + std::to_string(nCaseB) + ": " +
@@ -255,18 +255,23 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
             str += "<figure><img src=\"" + HtmlEscape(RelativeUrl(strImageB, dirHtml)) +
                    "\" alt=\"B\"><figcaption>B</figcaption></figure>";
         if (!strImageA.empty() && !strImageB.empty()) {
-            if (!fDirMade) {
-                fs::create_directories(dirFiles, ec);
-                fDirMade = true;
+            if (!fDirTried) {
+                fDirMade = fs::create_directories(dirFiles, ec);
+                fDirTried = true;
             }
             fs::path pathOverlay = dirFiles / ("overlay-" + std::to_string(nCaseA) + "." + ImageExtension());
-            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string()))
+            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string())) {
+                fOverlays = true;
                 str += "<figure><img src=\"" + HtmlEscape(RelativeUrl(pathOverlay.u8string(), dirHtml)) +
                        "\" alt=\"overlay\"><figcaption>overlay</figcaption></figure>";
+            }
         }
         str += "</div></section>\n";
     }
     str += "</body></html>\n";
+    // A folder made for overlays that none could be made for goes again.
+    if (fDirMade && !fOverlays)
+        fs::remove(dirFiles, ec);
     if (!WriteOutputFile(args.strHtml, str)) {
         *pstrError = "cannot write '" + EscapeForLine(args.strHtml) + "'";
         return false;
