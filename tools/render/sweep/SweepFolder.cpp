@@ -72,7 +72,17 @@ std::string FirstForeign(const fs::path& dir, bool fForce, std::string* pstrErro
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), itEnd; !ec && it != itEnd; it.increment(ec)) {
         std::string strName = it->path().filename().u8string();
-        fs::file_type type = it->symlink_status(ec).type();
+        std::error_code ecEntry;
+        fs::file_type type = it->symlink_status(ecEntry).type();
+        // Another worker's temporary file may be renamed away meanwhile.
+        if (type == fs::file_type::not_found)
+            continue;
+#ifdef _WIN32
+        // The library's status sees no link on Windows; the attributes do.
+        DWORD dwAttributes = GetFileAttributesW(it->path().c_str());
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            type = fs::file_type::symlink;
+#endif
         bool fSweepName = IsSweepFileName(strName);
         if (fSweepName && type == fs::file_type::regular)
             continue;
@@ -213,7 +223,7 @@ std::string LockName(const SweepFolder& folder)
 // A sweep killed between its two moves left no folder and the old sweep
 // aside: that comes back. Then the staging and aside folders go, the
 // user's files in them first carried back.
-void PutRightWhatWasLeft(const SweepFolder& folder)
+bool PutRightWhatWasLeft(const SweepFolder& folder, std::string* pstrLeft)
 {
     std::error_code ec;
     fs::path dir = fs::u8path(folder.strDir), aside = fs::u8path(folder.strAside);
@@ -226,7 +236,12 @@ void PutRightWhatWasLeft(const SweepFolder& folder)
         if (fs::is_directory(fs::symlink_status(path, ec)) && fs::is_directory(fs::symlink_status(dir, ec)))
             CarryForeign(path, dir);
         fs::remove_all(path, ec);
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            *pstrLeft = str;
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace
@@ -266,7 +281,11 @@ std::string OpenSweepFolder(const std::string& strDir, bool fForce, SweepFolder*
         return "cannot write beside " + Quoted(strDir) + " (a sweep is made there and moved in)";
     }
     pFolder->fLocked = true;
-    PutRightWhatWasLeft(*pFolder);
+    std::string strLeft;
+    if (!PutRightWhatWasLeft(*pFolder, &strLeft)) {
+        *pnExit = 1;
+        return "cannot remove " + Quoted(strLeft) + ", which an earlier sweep left";
+    }
 
     fs::file_status status = fs::symlink_status(dir, ec);
     if (fs::exists(status)) {
