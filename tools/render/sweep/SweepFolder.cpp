@@ -55,7 +55,8 @@ bool IsSweepFileName(const std::string& str)
         return AllDigits(str.substr(5, str.size() - 9));
     if (str.size() > 17 && str.compare(0, 11, "sweep-part-") == 0 && EndsWith(str, ".jsonl"))
         return AllDigits(str.substr(11, str.size() - 17));
-    if (str.size() > 7 && str.compare(0, 3, "qvr") == 0 && EndsWith(str, ".TMP"))
+    // The system chooses the temporary names' case (Wine writes ".tmp").
+    if (str.size() > 7 && str.compare(0, 3, "qvr") == 0 && (EndsWith(str, ".TMP") || EndsWith(str, ".tmp")))
         return true;
     return false;
 }
