@@ -120,7 +120,9 @@ static int Render(const RenderArgs& args)
                     nResult = 1;
                 }
             }
-            if (nResult == 0 && !args.strOutput.empty() && !SaveBitmapToFile(args.strOutput.c_str(), surface.hbm)) {
+            // A link, even one to no file yet, is followed to the file it names.
+            if (nResult == 0 && !args.strOutput.empty() &&
+                !SaveBitmapToFile(FollowLinks(args.strOutput).c_str(), surface.hbm)) {
                 fprintf(stderr, "%s: cannot write '%s'\n", c_szRenderProgram, EscapeForLine(args.strOutput).c_str());
                 nResult = 1;
             }

@@ -235,7 +235,7 @@ std::string RelativeUrl(const std::string& strPath, const fs::path& dirBase)
 bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, const std::vector<Difference>& rgDiffs,
                       std::string* pstrError)
 {
-    fs::path pathHtml = fs::u8path(args.strHtml);
+    fs::path pathHtml = fs::u8path(HostPath(args.strHtml));
     fs::path dirHtml = pathHtml.has_parent_path() ? pathHtml.parent_path() : fs::path(".");
     fs::path dirFiles = dirHtml / (pathHtml.stem().u8string() + "_files");
     std::error_code ec;
@@ -252,7 +252,7 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
                       " cases differ.</p>\n<p class=\"key\">Overlay: <span style=\"background:#000\">ink of "
                       "both</span> <span style=\"background:#e00000\">A only</span> <span "
                       "style=\"background:#0050ff\">B only</span></p>\n";
-    bool fDirMade = false;
+    bool fDirTried = false, fDirMade = false, fOverlays = false;
     for (const Difference& diff : rgDiffs) {
         int nCaseA = CaseNumber(*diff.pA), nCaseB = CaseNumber(*diff.pB);
         str += "<section><h3>A case " + std::to_string(nCaseA) + ", B case " + std::to_string(nCaseB) + ": " +
@@ -265,21 +265,26 @@ bool WriteComparePage(const RenderArgs& args, const Sweep& a, const Sweep& b, co
             str += "<figure><img src=\"" + HtmlEscape(RelativeUrl(strImageB, dirHtml)) +
                    "\" alt=\"B\"><figcaption>B</figcaption></figure>";
         if (!strImageA.empty() && !strImageB.empty()) {
-            if (!fDirMade) {
-                fs::create_directories(dirFiles, ec);
-                fDirMade = true;
+            if (!fDirTried) {
+                fDirMade = fs::create_directories(dirFiles, ec);
+                fDirTried = true;
             }
             fs::path pathOverlay = dirFiles / ("overlay-" + std::to_string(nCaseA) + "." + ImageExtension());
             std::string strWhy;
-            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string(), &strWhy))
+            if (WriteOverlay(strImageA, strImageB, pathOverlay.u8string(), &strWhy)) {
+                fOverlays = true;
                 str += "<figure><img src=\"" + HtmlEscape(RelativeUrl(pathOverlay.u8string(), dirHtml)) +
                        "\" alt=\"overlay\"><figcaption>overlay</figcaption></figure>";
-            else  // the page is still worth having without this overlay
+            } else {  // the page is still worth having without this overlay
                 fprintf(stderr, "%s: no overlay for case %d: %s\n", c_szRenderProgram, nCaseA, strWhy.c_str());
+            }
         }
         str += "</div></section>\n";
     }
     str += "</body></html>\n";
+    // A folder made for overlays that none could be made for goes again.
+    if (fDirMade && !fOverlays)
+        fs::remove(dirFiles, ec);
     if (!WriteOutputFile(args.strHtml, str)) {
         *pstrError = "cannot write '" + EscapeForLine(args.strHtml) + "'";
         return false;

@@ -51,19 +51,6 @@ static void PutHeaders(std::string* pstr, int cx, int cy, int cBits, uint32_t uC
     Put32(pstr, 0);
 }
 
-static bool WriteAllTo(const std::string& strPath, const std::string& strData)
-{
-    FILE* pFile = fopen(strPath.c_str(), "wb");
-    if (pFile == NULL)
-        return false;
-    bool f = fwrite(strData.data(), 1, strData.size(), pFile) == strData.size();
-    if (fclose(pFile) != 0)
-        f = false;
-    if (!f)
-        remove(strPath.c_str());
-    return f;
-}
-
 // RLE8 rows: runs of one index as (count, index); the end of each row as (0, 0).
 static void EncodeRle8Row(const uint8_t* pb, int cx, std::string* pstr)
 {
@@ -80,12 +67,13 @@ static void EncodeRle8Row(const uint8_t* pb, int cx, std::string* pstr)
     pstr->push_back(0);
 }
 
-bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+bool EncodeBmpImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile)
 {
     std::vector<uint32_t> rgColors;
     std::vector<uint8_t> rgbIndex;
     bool fPalette = BuildPalette(pFirstRow, cStride, cx, cy, &rgColors, &rgbIndex);
-    std::string strFile;
+    std::string& strFile = *pstrFile;
+    strFile.clear();
     if (fPalette) {
         std::string strBits;
         for (int y = cy - 1; y >= 0; y--)
@@ -109,7 +97,7 @@ bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdif
             strFile.append(cbRow - (size_t)cx * 3, '\0');
         }
     }
-    return WriteAllTo(strPath, strFile);
+    return true;
 }
 
 // Codes past the image's right or top edge are dropped; the walk stops at

@@ -1,5 +1,7 @@
 #include "ImageFile.h"
 
+#include "OutputFile.h"
+
 #include <stdio.h>
 
 #include <filesystem>
@@ -14,6 +16,20 @@ const char* ImageExtension(void)
     return "bmp";
 #endif
 }
+
+bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+{
+    std::string strFile;
+    return EncodeBmpImage(pFirstRow, cStride, cx, cy, &strFile) && WriteOwnFile(strPath, strFile);
+}
+
+#ifdef QV_HAVE_PNG
+bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+{
+    std::string strFile;
+    return EncodePngImage(pFirstRow, cStride, cx, cy, &strFile) && WriteOwnFile(strPath, strFile);
+}
+#endif
 
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
 {
@@ -60,7 +76,7 @@ bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, 
 static bool ReadImageFile(const std::string& strPath, std::string* pstrData, std::string* pstrWhy)
 {
     std::error_code ec;
-    std::filesystem::path path(strPath);
+    std::filesystem::path path(HostPath(strPath));
     if (!std::filesystem::is_regular_file(path, ec)) {
         *pstrWhy = ec ? "cannot open it" : "not a regular file";
         return false;
@@ -70,7 +86,7 @@ static bool ReadImageFile(const std::string& strPath, std::string* pstrData, std
         *pstrWhy = ec ? "cannot read it" : "larger than any image read";
         return false;
     }
-    FILE* pFile = fopen(strPath.c_str(), "rb");
+    FILE* pFile = fopen(HostPath(strPath).c_str(), "rb");
     if (pFile == NULL) {
         *pstrWhy = "cannot open it";
         return false;

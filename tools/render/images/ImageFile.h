@@ -19,7 +19,8 @@
 // "png" or "bmp", without the dot.
 const char* ImageExtension(void);
 
-// Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart.
+// Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart,
+// written as a file of the renderer's own folder (WriteOwnFile).
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
 
 // Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP
@@ -27,10 +28,14 @@ bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t
 bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
                std::string* pstrWhy = nullptr);
 
+// One format each, written as WriteImage writes; the Encode forms make the
+// whole file in memory.
 bool WriteBmpImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
+bool EncodeBmpImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 bool ReadBmpImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
                   std::string* pstrWhy);
 bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
+bool EncodePngImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
                   std::string* pstrWhy);
 

@@ -11,6 +11,13 @@
 
 #include "ImageFile.h"
 
+static void AppendBytes(png_structp png, png_bytep pb, png_size_t cb)
+{
+    ((std::string*)png_get_io_ptr(png))->append((const char*)pb, cb);
+}
+
+static void FlushNothing(png_structp) {}
+
 struct PngSource {
     const uint32_t* pFirstRow;
     ptrdiff_t cStride;
@@ -54,16 +61,26 @@ static void WriteRows(png_structp png, png_infop info, const PngSource& src)
 
 // libpng reports its errors by longjmp, so nothing here lives across the
 // jump but what the caller owns.
-static bool Encode(png_structp png, png_infop info, FILE* pFile, const PngSource& src)
+static bool Encode(png_structp png, png_infop info, std::string* pstrFile, const PngSource& src)
 {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    png_init_io(png, pFile);
+    png_set_write_fn(png, pstrFile, AppendBytes, FlushNothing);
     WriteRows(png, info, src);
     return true;
 }
 
-bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
+// The file is made in memory and written whole by the caller, so that a
+// failed write is reported once, as every other file's, and libpng says
+// nothing of its own.
+static void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+static void OnPngWarning(png_structp, png_const_charp) {}
+
+bool EncodePngImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile)
 {
     // Most of the scene is a few flat colours: a palette of them keeps the
     // rows a third as long, which zlib's run-length matching then packs fast.
@@ -73,17 +90,11 @@ bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdif
     src.cx = cx;
     src.cy = cy;
     src.fPalette = BuildPalette(pFirstRow, cStride, cx, cy, &src.rgColors, &src.rgbIndex);
-    FILE* pFile = fopen(strPath.c_str(), "wb");
-    if (pFile == NULL)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    pstrFile->clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, OnPngError, OnPngWarning);
     png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
-    bool f = info != NULL && Encode(png, info, pFile, src);
+    bool f = info != NULL && Encode(png, info, pstrFile, src);
     png_destroy_write_struct(&png, info != NULL ? &info : NULL);
-    if (fclose(pFile) != 0)
-        f = false;
-    if (!f)
-        remove(strPath.c_str());
     return f;
 }
 
@@ -148,14 +159,12 @@ static void ReadFromMemory(png_structp png, png_bytep pb, size_t cb)
 
 // libpng's own handlers would print on standard error; the message is kept
 // for the caller's one line instead.
-static void OnPngError(png_structp png, png_const_charp psz)
+static void OnPngReadError(png_structp png, png_const_charp psz)
 {
     PngRead* pRead = (PngRead*)png_get_error_ptr(png);
     snprintf(pRead->szError, sizeof(pRead->szError), "%s", psz);
     png_longjmp(png, 1);
 }
-
-static void OnPngWarning(png_structp, png_const_charp) {}
 
 // As Encode: nothing lives across the jump but what the caller owns.
 static bool Decode(png_structp png, png_infop info, PngRead* pRead, std::vector<uint32_t>* prgPixels, int* pcx,
@@ -214,7 +223,7 @@ bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, 
         return false;
     }
     read.szError[0] = '\0';
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnPngError, OnPngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnPngReadError, OnPngWarning);
     png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
     int cx = 0, cy = 0;
     bool fOk = false;

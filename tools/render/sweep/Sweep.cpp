@@ -23,7 +23,9 @@
 #include "Sweep.h"
 #include "SceneReport.h"
 #include "ScenePaint.h"
+#include "SweepFolder.h"
 #include "SweepSpace.h"
+#include "SweepWorkers.h"
 
 #include <commctrl.h>
 
@@ -48,72 +50,6 @@ static bool IsTerminal(FILE* pFile)
 static std::string PartName(int iWorker)
 {
     return "sweep-part-" + std::to_string(iWorker) + ".jsonl";
-}
-
-static bool AllDigits(const std::string& str)
-{
-    if (str.empty())
-        return false;
-    for (char ch : str)
-        if (ch < '0' || ch > '9')
-            return false;
-    return true;
-}
-
-// Names only a sweep writes: its lines, its page, its images, its workers'
-// parts, and the temporary files they are written through.
-static bool IsSweepFileName(const std::string& str)
-{
-    if (str == c_szLines || str == c_szPage)
-        return true;
-    if (str.size() > 9 && str.compare(0, 5, "case-") == 0 &&
-        (str.compare(str.size() - 4, 4, ".png") == 0 || str.compare(str.size() - 4, 4, ".bmp") == 0))
-        return AllDigits(str.substr(5, str.size() - 9));
-    if (str.size() > 17 && str.compare(0, 11, "sweep-part-") == 0 && str.compare(str.size() - 6, 6, ".jsonl") == 0)
-        return AllDigits(str.substr(11, str.size() - 17));
-    if (str.size() > 7 && str.compare(0, 3, "qvr") == 0 && str.compare(str.size() - 4, 4, ".TMP") == 0)
-        return true;
-    return false;
-}
-
-// Makes the folder, or checks that what it holds came from a sweep; a
-// sweep's files that this one will not rewrite are removed so that the
-// folder holds one sweep. Returns "" or the reason.
-static std::string PrepareFolder(const std::string& strDir, bool fForce, int cCases, bool fImages)
-{
-    std::error_code ec;
-    fs::path dir = fs::u8path(strDir);
-    if (!fs::exists(dir, ec)) {
-        if (!fs::create_directories(dir, ec))
-            return "cannot make the folder '" + EscapeForLine(strDir) + "'";
-        return "";
-    }
-    if (!fs::is_directory(dir, ec))
-        return "'" + EscapeForLine(strDir) + "' is not a folder";
-    std::vector<fs::path> rgpathStale;
-    for (fs::directory_iterator it(dir, ec), itEnd; !ec && it != itEnd; it.increment(ec)) {
-        std::string strName = it->path().filename().u8string();
-        if (!IsSweepFileName(strName) || !it->is_regular_file()) {
-            if (fForce)
-                continue;
-            return "the folder '" + EscapeForLine(strDir) + "' holds files a sweep did not write, such as '" +
-                   EscapeForLine(strName) + "' (use --force to write there anyway)";
-        }
-        if (strName.compare(0, 5, "case-") == 0) {
-            int nCase = atoi(strName.c_str() + 5);
-            bool fKept = fImages && nCase >= 1 && nCase <= cCases &&
-                         strName.compare(strName.size() - 3, 3, ImageExtension()) == 0;
-            if (!fKept)
-                rgpathStale.push_back(it->path());
-        } else if (strName != c_szLines && strName != c_szPage) {
-            rgpathStale.push_back(it->path());
-        }
-    }
-    if (ec)
-        return "cannot read the folder '" + EscapeForLine(strDir) + "'";
-    for (const fs::path& path : rgpathStale)
-        fs::remove(path, ec);
-    return "";
 }
 
 static std::string JoinPath(const std::string& strDir, const std::string& strName)
@@ -240,14 +176,29 @@ struct Worker {
 
 static void CloseWorker(Worker* pWorker)
 {
+    if (pWorker->fRunning && WaitForSingleObject(pWorker->pi.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(pWorker->pi.hProcess, 1);
     CloseHandle(pWorker->pi.hThread);
     CloseHandle(pWorker->pi.hProcess);
     pWorker->fRunning = false;
 }
 
+// The first thing the workers said: the cause, when one failed.
+static std::string FirstLine(const std::string& str)
+{
+    size_t iEnd = str.find('\n');
+    std::string strLine = str.substr(0, iEnd);
+    std::string strPrefix = std::string(c_szRenderProgram) + ": ";
+    if (strLine.compare(0, strPrefix.size(), strPrefix) == 0)
+        strLine.erase(0, strPrefix.size());
+    return strLine;
+}
+
 // Runs the cases in chunks, two per worker so that the progress moves and
 // a slow chunk does not hold the rest; collects the parts' lines in order.
-static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* pProgress,
+// At the first failure the other workers are stopped, so that the cause is
+// told once.
+static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cCases, int cJobs, Progress* pProgress,
                        std::vector<SceneReport>* prgReports, std::string* pstrError)
 {
     char szExe[MAX_PATH];
@@ -256,11 +207,19 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
         *pstrError = "cannot find the program's own file to start workers";
         return false;
     }
+    WorkerErrors errors;
+    if (!OpenWorkerErrors(&errors)) {
+        *pstrError = "cannot start a worker process";
+        return false;
+    }
+    RenderArgs argsWorker = args;
+    argsWorker.strSweep = strDir;
     int cChunk = (cCases + cJobs * 2 - 1) / (cJobs * 2);
     if (cChunk < 8)
         cChunk = 8;
     int cChunks = (cCases + cChunk - 1) / cChunk;
     std::vector<Worker> rgWorkers;
+    std::string strSaid;
     int iNextChunk = 0, cDone = 0, cRunning = 0;
     bool fOk = true;
     while (cRunning > 0 || (fOk && iNextChunk < cChunks)) {
@@ -269,11 +228,8 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
             worker.iWorker = iNextChunk;
             worker.iFirst = iNextChunk * cChunk;
             worker.iEnd = std::min(cCases, worker.iFirst + cChunk);
-            std::string strLine = WorkerCommandLine(szExe, args, worker.iWorker, worker.iFirst, worker.iEnd);
-            STARTUPINFOA si;
-            ZeroMemory(&si, sizeof(si));
-            si.cb = sizeof(si);
-            if (!CreateProcessA(szExe, &strLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &worker.pi)) {
+            std::string strLine = WorkerCommandLine(szExe, argsWorker, worker.iWorker, worker.iFirst, worker.iEnd);
+            if (!StartWorker(szExe, strLine, &errors, &worker.pi)) {
                 *pstrError = "cannot start a worker process";
                 fOk = false;
                 break;
@@ -283,6 +239,7 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
             iNextChunk++;
             cRunning++;
         }
+        ReadWorkerErrors(&errors, &strSaid);
         for (Worker& worker : rgWorkers) {
             if (!worker.fRunning || WaitForSingleObject(worker.pi.hProcess, 0) != WAIT_OBJECT_0)
                 continue;
@@ -291,9 +248,18 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
             CloseWorker(&worker);
             cRunning--;
             if (dwExit != 0 && fOk) {
-                // The worker has said why on standard error.
-                *pstrError = "a worker failed (exit status " + std::to_string(dwExit) + ")";
+                ReadWorkerErrors(&errors, &strSaid);
+                *pstrError = !strSaid.empty() && (dwExit == 1 || dwExit == 2)
+                                 ? FirstLine(strSaid)
+                                 : "a worker failed (exit status " + std::to_string(dwExit) + ")" +
+                                       (strSaid.empty() ? std::string() : ": " + FirstLine(strSaid));
                 fOk = false;
+                for (Worker& other : rgWorkers)
+                    if (other.fRunning) {
+                        CloseWorker(&other);
+                        cRunning--;
+                    }
+                break;
             }
             cDone += worker.iEnd - worker.iFirst;
             pProgress->Show(cDone, false);
@@ -301,8 +267,13 @@ static bool RunWorkers(const RenderArgs& args, int cCases, int cJobs, Progress* 
         if (cRunning > 0)
             Sleep(2);
     }
+    ReadWorkerErrors(&errors, &strSaid);
+    CloseWorkerErrors(&errors);
+    // What workers that succeeded said (a warning of a library's) is passed on.
+    if (fOk && !strSaid.empty())
+        fputs(strSaid.c_str(), stderr);
     for (int i = 0; i < iNextChunk; i++) {
-        std::string strPath = JoinPath(args.strSweep, PartName(i)), strWhy;
+        std::string strPath = JoinPath(strDir, PartName(i)), strWhy;
         std::vector<SceneReport> rgPart;
         int nLine = 0;
         if (fOk && !ReadReportFile(strPath, &rgPart, &nLine, &strWhy)) {
@@ -332,12 +303,19 @@ int RunSweep(const RenderArgs& args)
     int cCases = (int)rgCases.size();
     std::string strError;
     if (args.fWorker) {
+        if (!WatchSweepParent())
+            return 1;
+        strError = CheckWorkerFolder(args.strSweep, args.fForce);
+        if (!strError.empty()) {
+            fprintf(stderr, "%s: %s\n", c_szRenderProgram, strError.c_str());
+            return 2;
+        }
         std::vector<SceneReport> rgReports;
         int iEnd = std::min(args.iEndCase, cCases);
         bool fOk =
             RenderCases(args, rgCases, std::min(args.iFirstCase, iEnd), iEnd, cx, cy, nullptr, &rgReports, &strError);
         std::string strPart = JoinPath(args.strSweep, PartName(args.iWorker));
-        if (fOk && !WriteOutputFile(strPart, ReportLines(rgReports))) {
+        if (fOk && !WriteOwnFile(strPart, ReportLines(rgReports))) {
             strError = "cannot write '" + EscapeForLine(strPart) + "'";
             fOk = false;
         }
@@ -346,10 +324,13 @@ int RunSweep(const RenderArgs& args)
         return fOk ? 0 : 1;
     }
 
-    strError = PrepareFolder(args.strSweep, args.fForce, cCases, !args.fNoImages);
+    SweepFolder folder;
+    int nExit = 2;
+    strError = OpenSweepFolder(args.strSweep, args.fForce, &folder, &nExit);
     if (!strError.empty()) {
+        CloseSweepFolder(&folder);
         fprintf(stderr, "%s: %s\n", c_szRenderProgram, strError.c_str());
-        return 2;
+        return nExit;
     }
     Progress progress;
     progress.fShown = IsTerminal(stderr);
@@ -366,28 +347,37 @@ int RunSweep(const RenderArgs& args)
         cJobs = std::max(1, (int)(c_cbSurfaces / cbSurface));
     std::vector<SceneReport> rgReports;
     bool fOk;
+    // Everything is written into the staging folder, which takes the
+    // folder's place once the sweep is whole.
+    RenderArgs argsStaged = args;
+    argsStaged.strSweep = folder.strStaging;
     // A worker costs a start-up; below a few dozen cases one process is quicker.
     if (cJobs <= 1 || cCases < 32)
-        fOk = RenderCases(args, rgCases, 0, cCases, cx, cy, &progress, &rgReports, &strError);
+        fOk = RenderCases(argsStaged, rgCases, 0, cCases, cx, cy, &progress, &rgReports, &strError);
     else
-        fOk = RunWorkers(args, cCases, cJobs, &progress, &rgReports, &strError);
+        fOk = RunWorkers(args, folder.strStaging, cCases, cJobs, &progress, &rgReports, &strError);
     if (fOk) {
-        std::string strPath = JoinPath(args.strSweep, c_szLines);
-        if (!WriteOutputFile(strPath, ReportLines(rgReports))) {
+        std::string strPath = JoinPath(folder.strStaging, c_szLines);
+        if (!WriteOwnFile(strPath, ReportLines(rgReports))) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
     }
     if (fOk) {
-        std::string strPath = JoinPath(args.strSweep, c_szPage);
-        if (!WriteOutputFile(strPath, BuildContactSheet(rgReports))) {
+        std::string strPath = JoinPath(folder.strStaging, c_szPage);
+        if (!WriteOwnFile(strPath, BuildContactSheet(rgReports))) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
     }
+    if (fOk) {
+        strError = CommitSweepFolder(&folder);
+        fOk = strError.empty();
+    }
+    CloseSweepFolder(&folder);
     progress.Show(cCases, true, true);
     if (!fOk) {
-        fprintf(stderr, "%s: %s\n", c_szRenderProgram, strError.c_str());
+        fprintf(stderr, "%s: %s\n", c_szRenderProgram, InFolderTerms(folder, strError).c_str());
         return 1;
     }
     return 0;
