@@ -81,7 +81,7 @@ TEST(CharacterExtra, IsInLogicalUnits)
     SetMapMode(c.hdc, MM_ANISOTROPIC);
     SetWindowExtEx(c.hdc, 2, 2, NULL);
     SetViewportExtEx(c.hdc, 1, 1, NULL);
-    ScopedFont f(c.hdc, -100);  // 50 pixels
+    ScopedFont f(c.hdc, -100);         // 50 pixels
     SetTextCharacterExtra(c.hdc, 10);  // 5 pixels
     EXPECT_EQ(Extent(c.hdc, "ABCabc,"), 2 * (197 + 35));
     RECT box = DrawCells(c, 40, 60, "ABCabc,");
