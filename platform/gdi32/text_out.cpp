@@ -27,8 +27,9 @@ struct TextRun {
     double width;        // the advance width
     COLORREF crText, crBk;
     bool fOpaque;
-    bool fNote;   // drawn straight into a bitmap whose pixel work is noted
-    RECT rcClip;  // y-down surface pixels: the DC's clip, narrowed by the caller's
+    bool fNote;        // drawn straight into a bitmap whose pixel work is noted
+    RECT rcClip;       // y-down surface pixels: the DC's clip, narrowed by the caller's
+    bool fCallerClip;  // rcClip is narrower than the clip cairo already has
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -368,6 +369,13 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
 void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 {
     cairo_save(cr);
+    if (run.fCallerClip) {
+        // Paths are cut only near the clip (see glyph_path.h); cairo cuts them at it.
+        cairo_new_path(cr);
+        cairo_rectangle(cr, rcClip.left, rcClip.top, double(rcClip.right) - rcClip.left,
+                        double(rcClip.bottom) - rcClip.top);
+        cairo_clip(cr);
+    }
     const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -507,6 +515,7 @@ void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
     const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
     run.fNote = false;
     run.rcClip = rcClip;
+    run.fCallerClip = prcClip != nullptr;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
     if (cairo_t* cr = DcGetCairo(dc)) {

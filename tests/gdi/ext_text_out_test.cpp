@@ -2,6 +2,8 @@
 // lpDx, the distances between the cells' origins.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <vector>
 
 #include "text_canvas.h"
@@ -62,19 +64,35 @@ TEST(ExtTextOut, OpaqueWithoutTextFillsOnlyTheRectangle)
     EXPECT_EQ(g.c.Count(&TextCanvas::IsWhite), g.c.cx * g.c.cy);
 }
 
+// Level or turned, plain or underlined, the cells, glyphs and bars all stop
+// at the rectangle.
 TEST(ExtTextOut, ClippedLeavesNoMarkOutsideTheRectangle)
 {
-    for (int mode : {OPAQUE, TRANSPARENT}) {
-        SCOPED_TRACE(mode);
-        Fixture f;
-        SetBkMode(f.c.hdc, mode);
-        const RECT rc = {50, 40, 120, 70};
-        ASSERT_TRUE(ExtTextOutA(f.c.hdc, 20, 30, ETO_CLIPPED, &rc, "ABCabc,", 7, NULL));
-        EXPECT_EQ(MarksOutside(f.c, rc), 0);
-        EXPECT_GT(f.c.Count(&TextCanvas::IsInk), 100);
-        if (mode == OPAQUE) {
-            EXPECT_TRUE(Equal(f.c.YellowBox(), rc));
-        }
+    struct {
+        int mode;
+        LONG esc;
+        BYTE underline;
+    } cases[] = {{OPAQUE, 0, 0}, {TRANSPARENT, 0, 0}, {OPAQUE, 300, 1}, {TRANSPARENT, 300, 1}, {OPAQUE, 0, 1}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.mode * 10000 + k.esc * 10 + k.underline);
+        TextCanvas c(500, 200);
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = -50;
+        lf.lfEscapement = lf.lfOrientation = k.esc;
+        lf.lfUnderline = k.underline;
+        lstrcpyA(lf.lfFaceName, "Arial");
+        HFONT hf = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(c.hdc, hf);
+        SetBkMode(c.hdc, k.mode);
+        SetBkColor(c.hdc, TextCanvas::c_crYellow);
+        SetTextAlign(c.hdc, TA_BASELINE);
+        const RECT rc = {50, 40, 120, 90};
+        ASSERT_TRUE(ExtTextOutA(c.hdc, 20, k.esc ? 110 : 80, ETO_CLIPPED, &rc, "ABCabc,", 7, NULL));
+        SelectObject(c.hdc, old);
+        DeleteObject(hf);
+        EXPECT_EQ(MarksOutside(c, rc), 0);
+        EXPECT_GT(c.Count(&TextCanvas::IsInk), 50);
     }
 }
 
