@@ -20,6 +20,7 @@ struct Saved {
     XFORM xfWorld;
     bool fHasClipRgn;
     RECT rcClipRgn;
+    int nCharExtra, nBreakExtra, cBreaks, nBreakError;
 };
 
 static void ReleaseSaved(Saved* s)
@@ -48,10 +49,11 @@ int WINAPI SaveDC(HDC hdc)
     if (!dc)
         return 0;
     Saved* s = new (std::nothrow)
-        Saved{dc->pSaved,        dc->hBitmap,    dc->hPen,        dc->hBrush,   dc->hFont,   dc->crText,
-              dc->crBk,          dc->crDcBrush,  dc->crDcPen,     dc->iBkMode,  dc->iRop2,   dc->iMapMode,
-              dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent,   dc->ptWndOrg, dc->ptVpOrg, dc->szWndExt,
-              dc->szVpExt,       dc->xfWorld,    dc->fHasClipRgn, dc->rcClipRgn};
+        Saved{dc->pSaved,        dc->hBitmap,    dc->hPen,        dc->hBrush,    dc->hFont,      dc->crText,
+              dc->crBk,          dc->crDcBrush,  dc->crDcPen,     dc->iBkMode,   dc->iRop2,      dc->iMapMode,
+              dc->iGraphicsMode, dc->uTextAlign, dc->ptCurrent,   dc->ptWndOrg,  dc->ptVpOrg,    dc->szWndExt,
+              dc->szVpExt,       dc->xfWorld,    dc->fHasClipRgn, dc->rcClipRgn, dc->nCharExtra, dc->nBreakExtra,
+              dc->cBreaks,       dc->nBreakError};
     if (!s) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
@@ -96,6 +98,8 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
     dc->iGraphicsMode = s->iGraphicsMode, dc->uTextAlign = s->uTextAlign;
     dc->ptCurrent = s->ptCurrent, dc->ptWndOrg = s->ptWndOrg, dc->ptVpOrg = s->ptVpOrg;
     dc->szWndExt = s->szWndExt, dc->szVpExt = s->szVpExt, dc->xfWorld = s->xfWorld;
+    dc->nCharExtra = s->nCharExtra, dc->nBreakExtra = s->nBreakExtra, dc->cBreaks = s->cBreaks;
+    dc->nBreakError = s->nBreakError;
     dc->fHasClipRgn = s->fHasClipRgn, dc->rcClipRgn = s->rcClipRgn;
     // The saved bitmap comes back unless it went into another DC meanwhile.
     BitmapObject* bm = GdiGet<BitmapObject>(s->hBitmap);

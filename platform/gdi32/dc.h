@@ -53,6 +53,11 @@ struct DcObject : GdiObject {
     COLORREF crDcBrush = RGB(255, 255, 255);
     COLORREF crDcPen = RGB(0, 0, 0);
     POINT ptCurrent = {0, 0};  // logical
+    // Text spacing in logical units: SetTextCharacterExtra's extra, and
+    // SetTextJustification's extra for cBreaks break characters with the
+    // running error (device pixels) of spreading it over them.
+    int nCharExtra = 0;
+    int nBreakExtra = 0, cBreaks = 0, nBreakError = 0;
 
     // Mapping.
     int iMapMode = MM_TEXT;

@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <math.h>
 #include <string.h>
 
 #include <atomic>
@@ -219,6 +220,39 @@ void ReadDecorations(FT_Face ft, const TT_OS2* os2, FontFace* face)
     }
 }
 
+// The rest of the tables' metrics, for the outline text metrics.
+void ReadOutline(FT_Face ft, const TT_OS2* os2, FontFaceOutline* o)
+{
+    o->style = ft->style_name ? ft->style_name : "";
+    o->xMin = int(ft->bbox.xMin), o->yMin = int(ft->bbox.yMin);
+    o->xMax = int(ft->bbox.xMax), o->yMax = int(ft->bbox.yMax);
+    if (const TT_Header* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HEAD)))
+        o->lowestRecPpem = head->Lowest_Rec_PPEM;
+    if (const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA))) {
+        o->caretSlopeRise = hhea->caret_Slope_Rise;
+        o->caretSlopeRun = hhea->caret_Slope_Run;
+    }
+    if (const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST)))
+        o->italicAngleTenths = int(floor(post->italicAngle / 65536.0 * 10 + 0.5));  // 16.16 degrees
+    if (!os2 || os2->version == 0xFFFF) {
+        o->typoAscender = ft->ascender;
+        o->typoDescender = ft->descender;
+        return;
+    }
+    memcpy(o->panose, os2->panose, sizeof(o->panose));
+    o->fsSelection = os2->fsSelection;
+    o->fsType = os2->fsType;
+    o->typoAscender = os2->sTypoAscender;
+    o->typoDescender = os2->sTypoDescender;
+    o->typoLineGap = os2->sTypoLineGap;
+    if (os2->version >= 2)
+        o->capHeight = os2->sCapHeight, o->xHeight = os2->sxHeight;
+    o->subXSize = os2->ySubscriptXSize, o->subYSize = os2->ySubscriptYSize;
+    o->subXOffset = os2->ySubscriptXOffset, o->subYOffset = os2->ySubscriptYOffset;
+    o->supXSize = os2->ySuperscriptXSize, o->supYSize = os2->ySuperscriptYSize;
+    o->supXOffset = os2->ySuperscriptXOffset, o->supYOffset = os2->ySuperscriptYOffset;
+}
+
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
@@ -243,6 +277,7 @@ std::shared_ptr<FontFace> FontFace::Open(const char* pszFile, int index)
     ReadLineMetrics(ft, os2, face.get());
     ReadWidthAndWeight(ft, os2, face.get());
     ReadDecorations(ft, os2, face.get());
+    ReadOutline(ft, os2, &face->outline);
     face->fItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     face->bFamily = FamilyOf(os2, face->fFixedPitch);
     return face;

@@ -28,6 +28,22 @@ struct GlyphOutline {
 
 struct FontFaceData;
 
+// What an outline font's tables say beyond the Windows metrics, for
+// GetOutlineTextMetricsA; font units unless named otherwise.
+struct FontFaceOutline {
+    BYTE panose[10] = {};
+    UINT fsSelection = 0, fsType = 0;                          // OS/2
+    int caretSlopeRise = 1, caretSlopeRun = 0;                 // hhea
+    int italicAngleTenths = 0;                                 // post, tenths of a degree
+    int typoAscender = 0, typoDescender = 0, typoLineGap = 0;  // OS/2
+    int capHeight = 0, xHeight = 0;                            // OS/2 version 2 on; 0 when absent
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;                // head's box of all glyphs
+    int lowestRecPpem = 0;                                     // head, pixels
+    int subXSize = 0, subYSize = 0, subXOffset = 0, subYOffset = 0;
+    int supXSize = 0, supYSize = 0, supXOffset = 0, supYOffset = 0;
+    std::string style;  // "Regular", "Bold"...
+};
+
 class FontFace {
 public:
     ~FontFace();
@@ -51,6 +67,7 @@ public:
     bool fItalic = false;
     bool fFixedPitch = false;
     BYTE bFamily = FF_DONTCARE;  // FF_SWISS, FF_ROMAN, FF_MODERN...
+    FontFaceOutline outline;
 
     // The outline of an ANSI (code page 1252) character; characters the face
     // lacks get its missing-glyph outline. Built once, then cached.

@@ -1,25 +1,27 @@
-// Text measurement: GetTextMetricsA, GetTextExtentPoint32A, GetTextFaceA, in
-// the logical units of the DC.
+// Text measurement: GetTextMetricsA, GetTextExtentPoint32A,
+// GetTextExtentExPointA, GetTextFaceA, in the logical units of the DC.
+#include "text_measure.h"
+
 #include <string.h>
 
-#include "text_space.h"
+#include "text_spacing.h"
 
-extern "C" {
+namespace {
 
-BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
+// The DC's font realised under its mapping; false (with the error set) when
+// there is nothing to measure.
+bool Realize(const DcObject* dc, TextSpace* ts)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc)
-        return FALSE;
-    if (!lptm) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    TextSpace ts;
-    if (!TextSpaceRealize(dc, &ts)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (TextSpaceRealize(dc, ts))
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+}  // namespace
+
+void TextMetricsFill(const TextSpace& ts, TEXTMETRICA* ptm)
+{
     const FontMetricsPx& px = ts.px;
     const FontFace& face = ts.Face();
     const LOGFONTA& lf = ts.font->lf;
@@ -41,14 +43,31 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     tm.tmFirstChar = 0x1E;
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
+    tm.tmBreakChar = c_chBreak;
     tm.tmItalic = lf.lfItalic ? 0xFF : 0;
     tm.tmUnderlined = lf.lfUnderline ? 0xFF : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 0xFF : 0;
     // TMPF_FIXED_PITCH set means *variable* pitch, as GDI has always had it.
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (face.fFixedPitch ? 0 : TMPF_FIXED_PITCH) | face.bFamily);
     tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
-    *lptm = tm;
+    *ptm = tm;
+}
+
+extern "C" {
+
+BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
+        return FALSE;
+    if (!lptm) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TextSpace ts;
+    if (!Realize(dc, &ts))
+        return FALSE;
+    TextMetricsFill(ts, lptm);
     return TRUE;
 }
 
@@ -62,15 +81,52 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
         return FALSE;
     }
     TextSpace ts;
-    if (!TextSpaceRealize(dc, &ts)) {
+    if (!Realize(dc, &ts))
+        return FALSE;
+    // With the DC's character extra and justification, as TextOutA spaces.
+    std::vector<double> adv;
+    TextAdvances(dc, ts, lpString, c, nullptr, false, &adv);
+    double width = 0;
+    for (double a : adv)
+        width += a;
+    psizl->cx = TextRoundLong(width * ts.logPerS);
+    psizl->cy = TextRoundLong(ts.px.height * ts.logPerT);
+    return TRUE;
+}
+
+BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
+                                  LPSIZE lpSize)
+{
+    DcObject* dc = DcLookupOrFail(hdc);
+    if (!dc)
+        return FALSE;
+    if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    TextSpace ts;
+    if (!Realize(dc, &ts))
+        return FALSE;
+    std::vector<double> adv;
+    TextAdvances(dc, ts, lpszString, cchString, nullptr, false, &adv);
+    // Each partial extent is the run up to that character measured whole,
+    // so the last equals the string's extent.
     double width = 0;
-    for (int i = 0; i < c; i++)
-        width += FontAdvancePx(ts.Face(), ts.px, BYTE(lpString[i]));
-    psizl->cx = TextRoundLong(width * ts.logPerS);
-    psizl->cy = TextRoundLong(ts.px.height * ts.logPerT);
+    int cFit = 0;
+    bool fFitting = true;
+    for (int i = 0; i < cchString; i++) {
+        width += adv[size_t(i)];
+        const LONG cx = TextRoundLong(width * ts.logPerS);
+        fFitting = fFitting && cx <= nMaxExtent;
+        if (fFitting)
+            cFit = i + 1;
+        if (lpnDx)
+            lpnDx[i] = cx;
+    }
+    if (lpnFit)
+        *lpnFit = cFit;
+    lpSize->cx = TextRoundLong(width * ts.logPerS);
+    lpSize->cy = TextRoundLong(ts.px.height * ts.logPerT);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 // TextOutA: lays the string out in text space (see text_space.h), fills the
 // character cells in OPAQUE mode and then the glyph outlines.
+#include "text_out.h"
+
 #include <math.h>
 #include <wchar.h>
 
@@ -10,6 +12,7 @@
 #include "pixel_work.h"
 #include "raster.h"
 #include "text_space.h"
+#include "text_spacing.h"
 
 namespace {
 
@@ -18,13 +21,15 @@ struct TextRun {
     const TextSpace* ts;
     LPCSTR psz;
     int c;
-    double ox, oy;  // the reference point
-    double s0, t0;  // the start of the baseline, relative to it
-    double width;   // the advance width
+    const double* pAdv;  // each character's advance (see text_spacing.h)
+    double ox, oy;       // the reference point
+    double s0, t0;       // the start of the baseline, relative to it
+    double width;        // the advance width
     COLORREF crText, crBk;
     bool fOpaque;
-    bool fNote;       // drawn straight into a bitmap whose pixel work is noted
-    RECT rcNoteClip;  // the DC's clip, y-down surface pixels, when fNote
+    bool fNote;        // drawn straight into a bitmap whose pixel work is noted
+    RECT rcClip;       // y-down surface pixels: the DC's clip, narrowed by the caller's
+    bool fCallerClip;  // rcClip is narrower than the clip cairo already has
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -37,6 +42,15 @@ void SetSourceColor(cairo_t* cr, COLORREF c)
 double SnapToPixel(double v)
 {
     return fabs(v) < 1e15 ? floor(v + 0.5) : v;
+}
+
+// Narrows *prc to its intersection with rc (an empty result may be inverted).
+void IntersectClip(RECT* prc, const RECT& rc)
+{
+    prc->left = prc->left > rc.left ? prc->left : rc.left;
+    prc->top = prc->top > rc.top ? prc->top : rc.top;
+    prc->right = prc->right < rc.right ? prc->right : rc.right;
+    prc->bottom = prc->bottom < rc.bottom ? prc->bottom : rc.bottom;
 }
 
 // The opaque box as the rectangle of pixels it covers, when it is one: its
@@ -59,7 +73,7 @@ void NoteBox(const TextRun& run, double ascent, double descent)
         PixelWorkNoteOther();
         return;
     }
-    const RECT& rcClip = run.rcNoteClip;
+    const RECT& rcClip = run.rcClip;
     const double l = fmax(fmin(x[0], x[3]), rcClip.left), r = fmin(fmax(x[0], x[3]), rcClip.right);
     const double t = fmax(fmin(y[0], y[3]), rcClip.top), b = fmin(fmax(y[0], y[3]), rcClip.bottom);
     // cairo's fill stores 0xFF in the pixels' unused byte.
@@ -310,7 +324,7 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
         const double gd[2] = {frame.oDev[0] + pen * frame.eDev[0] + run.t0 * frame.fDev[0],
                               frame.oDev[1] + pen * frame.eDev[1] + run.t0 * frame.fDev[1]};
         const BYTE ch = BYTE(run.psz[i]);
-        pen += FontAdvancePx(face, px, ch);
+        pen += run.pAdv[i];
         m.dx = go[0];
         m.dy = go[1];
         const GlyphOutline& glyph = face.Glyph(ch);
@@ -355,6 +369,13 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
 void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 {
     cairo_save(cr);
+    if (run.fCallerClip) {
+        // Paths are cut only near the clip (see glyph_path.h); cairo cuts them at it.
+        cairo_new_path(cr);
+        cairo_rectangle(cr, rcClip.left, rcClip.top, double(rcClip.right) - rcClip.left,
+                        double(rcClip.bottom) - rcClip.top);
+        cairo_clip(cr);
+    }
     const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -385,7 +406,8 @@ void DrawRunOnRaster(DcObject* dc, const TextRun& run)
             double x = run.ox + s * ts.ex + t * ts.fx, y = run.oy + s * ts.ey + t * ts.fy;
             x0 = fmin(x0, x), x1 = fmax(x1, x), y0 = fmin(y0, y), y1 = fmax(y1, y);
         }
-    const RECT& c = r.rcClip;
+    RECT c = r.rcClip;
+    IntersectClip(&c, run.rcClip);
     const int left = x0 > c.left ? int(fmin(floor(x0), c.right)) : c.left;
     const int top = y0 > c.top ? int(fmin(floor(y0), c.bottom)) : c.top;
     const int right = x1 < c.right ? int(fmax(ceil(x1), c.left)) : c.right;
@@ -440,16 +462,17 @@ void AdvanceCurrentPosition(DcObject* dc, POINT ref, double dx, double dy)
 }
 
 // Lays the string out from the reference point ref (logical) with the DC's
-// alignment and colours; false when the point maps nowhere finite.
-bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, int c, TextRun* pRun)
+// alignment and colours and the advances pAdv; false when the point maps
+// nowhere finite.
+bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, int c, const double* pAdv, TextRun* pRun)
 {
-    FontFace& face = ts.Face();
     const FontMetricsPx& px = ts.px;
     const GdiMatrix& ms = DcLogicalToSurface(dc);
     TextRun& run = *pRun;
     run.ts = &ts;
     run.psz = psz;
     run.c = c;
+    run.pAdv = pAdv;
     run.ox = SnapToPixel(ref.x * ms.m11 + ref.y * ms.m21 + ms.dx);
     run.oy = SnapToPixel(ref.x * ms.m12 + ref.y * ms.m22 + ms.dy);
     if (!isfinite(run.ox) || !isfinite(run.oy))
@@ -460,7 +483,7 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
 
     run.width = 0;
     for (int i = 0; i < c; i++)
-        run.width += FontAdvancePx(face, px, BYTE(psz[i]));
+        run.width += pAdv[i];
     const UINT align = dc->uTextAlign;
     switch (align & TA_CENTER) {
     case TA_RIGHT:
@@ -482,13 +505,17 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
     return true;
 }
 
-// Draws the run onto the DC's bitmap, through cairo where it can.
-void DrawRunOnDc(DcObject* dc, TextRun& run)
+// Draws the run onto the DC's bitmap, through cairo where it can, clipped
+// to the DC's clip and *prcClip (surface pixels) when given.
+void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
 {
-    const RECT& rcClip = DcClipSurfaceRect(dc);
+    RECT rcClip = DcClipSurfaceRect(dc);
+    if (prcClip)
+        IntersectClip(&rcClip, *prcClip);
     const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
     run.fNote = false;
-    run.rcNoteClip = rcClip;
+    run.rcClip = rcClip;
+    run.fCallerClip = prcClip != nullptr;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
     if (cairo_t* cr = DcGetCairo(dc)) {
@@ -503,6 +530,28 @@ void DrawRunOnDc(DcObject* dc, TextRun& run)
 
 }  // namespace
 
+bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip)
+{
+    TextSpace ts;
+    if (!TextSpaceRealize(dc, &ts))
+        return false;
+    std::vector<double> adv;
+    TextAdvances(dc, ts, psz, c, lpDx, true, &adv);
+    const UINT align = dc->uTextAlign;
+    const bool fUpdateCp = (align & TA_UPDATECP) != 0;
+    const POINT ref = fUpdateCp ? dc->ptCurrent : POINT{x, y};
+    TextRun run;
+    if (!LayOutRun(dc, ts, ref, psz, c, adv.data(), &run))
+        return false;
+    if (c > 0)
+        DrawRunOnDc(dc, run, prcClip);
+    if (fUpdateCp) {
+        double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
+        AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
+    }
+    return true;
+}
+
 extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
 {
     DcObject* dc = DcLookupOrFail(hdc);
@@ -512,19 +561,5 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    TextSpace ts;
-    if (!TextSpaceRealize(dc, &ts))
-        return FALSE;
-    const UINT align = dc->uTextAlign;
-    const bool fUpdateCp = (align & TA_UPDATECP) != 0;
-    const POINT ref = fUpdateCp ? dc->ptCurrent : POINT{x, y};
-    TextRun run;
-    if (!LayOutRun(dc, ts, ref, lpString, c, &run))
-        return FALSE;
-    DrawRunOnDc(dc, run);
-    if (fUpdateCp) {
-        double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
-        AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
-    }
-    return TRUE;
+    return TextOutRun(dc, x, y, lpString, c, nullptr, nullptr) ? TRUE : FALSE;
 }
