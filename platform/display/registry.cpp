@@ -1,6 +1,9 @@
 // Chooses the display driver by name. There is deliberately no fallback: a
 // program asked to show a window that cannot be shown must say so.
 #include "drivers.h"
+#include "null/null_display.h"
+
+#include <stdlib.h>
 
 #include <cstring>
 
@@ -14,6 +17,22 @@ const LayerDriverEntry* const s_drivers[] = {
 const LayerDriverEntry* s_open = nullptr;
 const LayerDisplayDriver* s_current = nullptr;
 std::string s_error;
+
+// The process's choice, kept past static destruction for atexit's close.
+std::string& Chosen()
+{
+    static std::string* s_pName = new std::string;
+    return *s_pName;
+}
+
+std::string& ChosenFailure()
+{
+    static std::string* s_pWhy = new std::string;
+    return *s_pWhy;
+}
+
+bool s_fChosen = false;
+bool s_fFailed = false;
 
 }  // namespace
 
@@ -55,4 +74,46 @@ const LayerDisplayDriver* LayerDisplayCurrent(void)
 const char* LayerDisplayError(void)
 {
     return s_error.c_str();
+}
+
+void LayerDisplayChoose(const char* pszName)
+{
+    Chosen() = pszName ? pszName : "";
+    s_fChosen = pszName != nullptr;
+    s_fFailed = false;
+    ChosenFailure().clear();
+}
+
+// A display that cannot be opened stays missing: what to do about it is the
+// process's decision.
+const LayerDisplayDriver* LayerDisplayNeed(void)
+{
+    if (s_current)
+        return s_current;
+    if (!s_fChosen)
+        return nullptr;
+    s_fChosen = false;
+    const LayerDisplayDriver* pDriver = LayerDisplayOpen(Chosen().c_str());
+    if (!pDriver) {
+        s_fFailed = true;
+        ChosenFailure() = s_error;
+        return nullptr;
+    }
+    atexit(LayerDisplayClose);
+    return pDriver;
+}
+
+const char* LayerDisplayChosenFailure(void)
+{
+    return s_fFailed ? ChosenFailure().c_str() : NULL;
+}
+
+void LayerDisplayScreenSize(SIZE* psz)
+{
+    SIZE size = {0, 0};
+    if (const LayerDisplayDriver* pDriver = LayerDisplayNeed())
+        pDriver->getScreenSize(&size);
+    if (size.cx <= 0 || size.cy <= 0)
+        size = SIZE{LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY};
+    *psz = size;
 }

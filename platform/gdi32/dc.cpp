@@ -6,6 +6,7 @@
 #include "region.h"
 #include "stock.h"
 
+#include <layer/display.h>
 #include <layer/gdi_surface.h>
 
 #include <new>
@@ -131,6 +132,12 @@ void DcUpdateClip(DcObject* dc)
         rc.bottom = rc.top;
     dc->rcClip = rc;
     dc->fCairoClipDirty = true;
+}
+
+void DcScreenSize(SIZE* pszPixels, SIZE* pszMillimetres)
+{
+    LayerDisplayScreenSize(pszPixels);
+    *pszMillimetres = SIZE{MulDiv(pszPixels->cx, 254, 960), MulDiv(pszPixels->cy, 254, 960)};
 }
 
 DcPixels DcGetPixels(DcObject* dc)
@@ -378,15 +385,14 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
     if (!DcLookupOrFail(hdc))
         return 0;
+    SIZE px, mm;
     switch (index) {
     case HORZRES:
-        return 1920;
     case VERTRES:
-        return 1080;
     case HORZSIZE:
-        return 508;  // 1920 px at 96 dpi, in mm
     case VERTSIZE:
-        return 286;
+        DcScreenSize(&px, &mm);
+        return index == HORZRES ? px.cx : index == VERTRES ? px.cy : index == HORZSIZE ? mm.cx : mm.cy;
     case BITSPIXEL:
         return 32;
     case PLANES:

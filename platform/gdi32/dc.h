@@ -136,5 +136,8 @@ void DcUpdateMatrices(DcObject* dc);
 void DcUpdateClip(DcObject* dc);
 // Drops the SaveDC stack.
 void DcFreeSaved(DcObject* dc);
+// The display's size in pixels and, at 96 pixels an inch, in millimetres
+// (HORZRES, VERTRES, HORZSIZE, VERTSIZE of every DC).
+void DcScreenSize(SIZE* pszPixels, SIZE* pszMillimetres);
 
 #endif

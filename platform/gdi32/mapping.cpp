@@ -40,7 +40,9 @@ bool ToValidXform(const GdiMatrix& m, XFORM* out)
 // resolution (y up for all but MM_TEXT).
 void SetFixedExtents(DcObject* dc, int mode)
 {
-    const long hs = 508, vs = 286, hr = 1920, vr = 1080;  // GetDeviceCaps values
+    SIZE px, mm;
+    DcScreenSize(&px, &mm);
+    const long hs = mm.cx, vs = mm.cy, hr = px.cx, vr = px.cy;
     long wx = 1, wy = 1, vx = 1, vy = 1;
     switch (mode) {
     case MM_TEXT:

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <layer/command_line.h>
+
 #include <string>
 
 DWORD LayerErrorFromErrno(int err);
@@ -11,10 +13,6 @@ void LayerSetLastErrorFromErrno(int err);
 
 // A Windows path as the host sees it: both separators are accepted.
 std::string LayerHostPath(LPCSTR pszPath);
-
-// Records the process's arguments for GetCommandLineA; returns the part of
-// the command line after the program name, as WinMain receives it.
-LPSTR LayerSetCommandLine(int argc, char** argv);
 
 // Closes a handle of CreateProcessA's; FALSE when hObject is none of them.
 // CloseHandle is meant to try it for handles that are not files.

@@ -6,46 +6,7 @@
 #include <layer/display.h>
 #include <layer/user_display.h>
 
-#include <stdlib.h>
-
-#include <string>
-
 namespace {
-
-std::string& ChosenDriver()
-{
-    static std::string* s_pName = new std::string;
-    return *s_pName;
-}
-
-std::string& Failure()
-{
-    static std::string* s_pWhy = new std::string;
-    return *s_pWhy;
-}
-
-bool s_fChosen = false;
-bool s_fFailed = false;
-
-// The open driver; the one named for the process opens on first need, and
-// only once: a display that cannot be opened stays missing, and what to do
-// about it is the process's decision (LayerDisplayFailure).
-const LayerDisplayDriver* Driver()
-{
-    if (const LayerDisplayDriver* pDriver = LayerDisplayCurrent())
-        return pDriver;
-    if (!s_fChosen)
-        return nullptr;
-    s_fChosen = false;
-    const LayerDisplayDriver* pDriver = LayerDisplayOpen(ChosenDriver().c_str());
-    if (!pDriver) {
-        s_fFailed = true;
-        Failure() = LayerDisplayError();
-        return nullptr;
-    }
-    atexit(LayerDisplayClose);
-    return pDriver;
-}
 
 UINT DisplayFlagsOf(const Wnd* pWnd)
 {
@@ -89,26 +50,23 @@ void CreateDisplayWindow(Wnd* pTop, const LayerDisplayDriver* pDriver)
 
 void LayerUseDisplay(const char* pszDriver)
 {
-    ChosenDriver() = pszDriver ? pszDriver : "";
-    s_fChosen = pszDriver != nullptr;
-    s_fFailed = false;
-    Failure().clear();
+    LayerDisplayChoose(pszDriver);
 }
 
 const char* LayerDisplayFailure(void)
 {
-    return s_fFailed ? Failure().c_str() : NULL;
+    return LayerDisplayChosenFailure();
 }
 
 bool HaveDisplay()
 {
-    return Driver() != nullptr;
+    return LayerDisplayNeed() != nullptr;
 }
 
 bool CanHaveTopLevelWindow()
 {
-    Driver();
-    return !s_fFailed;
+    LayerDisplayNeed();
+    return !LayerDisplayChosenFailure();
 }
 
 void SyncDisplayWindow(Wnd* pTop)
@@ -118,7 +76,7 @@ void SyncDisplayWindow(Wnd* pTop)
     bool fVisible = (pTop->dwStyle & WS_VISIBLE) != 0;
     if (!pTop->pDisplay && !fVisible)
         return;
-    const LayerDisplayDriver* pDriver = Driver();
+    const LayerDisplayDriver* pDriver = LayerDisplayNeed();
     if (!pDriver)
         return;
     RECT rcClient = ClientRectOf(pTop);

@@ -13,19 +13,6 @@ namespace {
 std::vector<HBRUSH>& s_rghbr = *new std::vector<HBRUSH>;
 int s_cOwnGdiObjects = 0;
 
-// The display's size, opening the display the process is to use if need be.
-// Without one (or when the desktop cannot tell) that of a common desktop, so
-// that placing windows still has a screen to go by.
-SIZE ScreenSize()
-{
-    SIZE size = {0, 0};
-    if (HaveDisplay())
-        LayerDisplayCurrent()->getScreenSize(&size);
-    if (size.cx <= 0 || size.cy <= 0)
-        size = SIZE{1920, 1080};
-    return size;
-}
-
 }  // namespace
 
 void CountOwnGdiObject(int nDelta)
@@ -55,11 +42,14 @@ HBRUSH WINAPI GetSysColorBrush(int nIndex)
 // The screen's size; the rest is the look's.
 int WINAPI GetSystemMetrics(int nIndex)
 {
+    SIZE screen;
     switch (nIndex) {
     case SM_CXSCREEN:
-        return ScreenSize().cx;
+        LayerDisplayScreenSize(&screen);
+        return screen.cx;
     case SM_CYSCREEN:
-        return ScreenSize().cy;
+        LayerDisplayScreenSize(&screen);
+        return screen.cy;
     }
     return StyleSchemeMetric(nIndex);
 }

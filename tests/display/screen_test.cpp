@@ -23,6 +23,34 @@ protected:
     }
 };
 
+// Every DC's device is the screen USER measures: a screen DC's and a
+// memory DC's size in pixels, their size in millimetres at 96 pixels an
+// inch, and the extents of a fixed mapping mode, which go by both.
+void ExpectDeviceIsTheScreen(int cx, int cy)
+{
+    HDC hdcScreen = GetDC(NULL);
+    ASSERT_NE(hdcScreen, nullptr);
+    HDC hdcMem = CreateCompatibleDC(NULL);
+    ASSERT_NE(hdcMem, nullptr);
+    for (HDC hdc : {hdcScreen, hdcMem}) {
+        const char* pszDc = hdc == hdcScreen ? "screen DC" : "memory DC";
+        EXPECT_EQ(cx, GetDeviceCaps(hdc, HORZRES)) << pszDc << " on " << cx << "x" << cy;
+        EXPECT_EQ(cy, GetDeviceCaps(hdc, VERTRES)) << pszDc << " on " << cx << "x" << cy;
+        EXPECT_EQ(MulDiv(cx, 254, 960), GetDeviceCaps(hdc, HORZSIZE)) << pszDc << " on " << cx << "x" << cy;
+        EXPECT_EQ(MulDiv(cy, 254, 960), GetDeviceCaps(hdc, VERTSIZE)) << pszDc << " on " << cx << "x" << cy;
+    }
+    SetMapMode(hdcMem, MM_LOMETRIC);
+    SIZE szWnd = {}, szVp = {};
+    GetWindowExtEx(hdcMem, &szWnd);
+    GetViewportExtEx(hdcMem, &szVp);
+    EXPECT_EQ(GetDeviceCaps(hdcMem, HORZSIZE) * 10, szWnd.cx) << cx << "x" << cy;
+    EXPECT_EQ(GetDeviceCaps(hdcMem, VERTSIZE) * 10, szWnd.cy) << cx << "x" << cy;
+    EXPECT_EQ(cx, szVp.cx) << cx << "x" << cy;
+    EXPECT_EQ(-cy, szVp.cy) << cx << "x" << cy;
+    DeleteDC(hdcMem);
+    ReleaseDC(NULL, hdcScreen);
+}
+
 TEST_F(OnNullDisplay, TheScreenMetricsAreTheDisplaysSize)
 {
     struct {
@@ -37,6 +65,7 @@ TEST_F(OnNullDisplay, TheScreenMetricsAreTheDisplaysSize)
         LayerDisplayCurrent()->getScreenSize(&size);
         EXPECT_EQ(size.cx, GetSystemMetrics(SM_CXSCREEN));
         EXPECT_EQ(size.cy, GetSystemMetrics(SM_CYSCREEN));
+        ExpectDeviceIsTheScreen(c.cx, c.cy);
     }
 }
 
@@ -120,13 +149,14 @@ TEST_F(OnNullDisplay, AMoveOnTheDesktopMovesTheWindow)
 }
 
 // Without a display to measure (none chosen, or the one chosen cannot be
-// opened), a common desktop's size.
-TEST(WithoutDisplay, TheScreenMetricsAreACommonDesktops)
+// opened), the headless driver's size, for USER and GDI alike.
+TEST(WithoutDisplay, TheScreenIsTheHeadlessDriversSize)
 {
     for (const char* pszDriver : {(const char*)nullptr, "nosuch"}) {
         LayerUseDisplay(pszDriver);
-        EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN)) << (pszDriver ? pszDriver : "none");
-        EXPECT_EQ(1080, GetSystemMetrics(SM_CYSCREEN)) << (pszDriver ? pszDriver : "none");
+        EXPECT_EQ(LAYER_NULL_SCREEN_CX, GetSystemMetrics(SM_CXSCREEN)) << (pszDriver ? pszDriver : "none");
+        EXPECT_EQ(LAYER_NULL_SCREEN_CY, GetSystemMetrics(SM_CYSCREEN)) << (pszDriver ? pszDriver : "none");
+        ExpectDeviceIsTheScreen(LAYER_NULL_SCREEN_CX, LAYER_NULL_SCREEN_CY);
         EXPECT_EQ(nullptr, LayerDisplayCurrent());
         EXPECT_EQ(pszDriver != nullptr, LayerDisplayFailure() != nullptr);
     }

@@ -1,7 +1,10 @@
 // The desktop driver on a real X server (with_xvfb.sh starts one): window
 // geometry, input typed and clicked through the X test extension, timeouts,
 // wake-ups, the clipboard and presented pixels.
+#include <windows.h>
+
 #include <layer/display.h>
+#include <null_display.h>
 
 #include <gtest/gtest.h>
 
@@ -153,21 +156,40 @@ TEST_F(SdlX11, ShownWindowAsksToBePresentedAndKeepsItsPlace)
     EXPECT_EQ(pt.y, 30);
 }
 
-// The screen metrics are the X screen's size (with_xvfb.sh makes it other
-// than the size assumed without a display), before any window and with one.
+// GetSystemMetrics and GetDeviceCaps of a screen DC and a memory DC.
+void ExpectScreenIs(SIZE x, const char* pszWhen)
+{
+    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN)) << pszWhen;
+    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN)) << pszWhen;
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdcMem = CreateCompatibleDC(NULL);
+    ASSERT_NE(hdcScreen, nullptr);
+    ASSERT_NE(hdcMem, nullptr);
+    for (HDC hdc : {hdcScreen, hdcMem}) {
+        EXPECT_EQ(x.cx, GetDeviceCaps(hdc, HORZRES)) << pszWhen << (hdc == hdcMem ? ", memory DC" : ", screen DC");
+        EXPECT_EQ(x.cy, GetDeviceCaps(hdc, VERTRES)) << pszWhen << (hdc == hdcMem ? ", memory DC" : ", screen DC");
+    }
+    DeleteDC(hdcMem);
+    ReleaseDC(NULL, hdcScreen);
+}
+
+// The screen metrics and every DC's device size are the X screen's size,
+// before any window and with one. with_xvfb.sh makes the screen other than
+// the size assumed without a display, so a size taken from anywhere else
+// shows.
 TEST_F(SdlX11, TheScreenMetricsAreTheXScreensSize)
 {
     SIZE x = XScreenSize();
     ASSERT_GT(x.cx, 0);
-    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_NE(x.cx, LAYER_NULL_SCREEN_CX) << "the test needs a screen of another width than the headless one";
+    ASSERT_NE(x.cy, LAYER_NULL_SCREEN_CY) << "the test needs a screen of another height than the headless one";
+    ExpectScreenIs(x, "before any window");
     ASSERT_NE(Open("qv screen test", 120, 80), nullptr);
     SIZE screen = {};
     m_driver->getScreenSize(&screen);
     EXPECT_EQ(x.cx, screen.cx);
     EXPECT_EQ(x.cy, screen.cy);
-    EXPECT_EQ(x.cx, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(x.cy, GetSystemMetrics(SM_CYSCREEN));
+    ExpectScreenIs(x, "with a window");
 }
 
 TEST_F(SdlX11, WindowOfNoSizeStillExistsAndCursorsChange)

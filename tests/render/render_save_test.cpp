@@ -24,6 +24,8 @@ const uid_t c_uidNobody = 65534;
 const gid_t c_gidNobody = 65534;
 // The client area's 574 x 539 pixels at 32 bits, after 54 bytes of headers.
 const size_t c_cbScene = 54 + 574 * 539 * 4;
+const std::vector<std::string> c_rgstrAsNobody = {"setpriv", "--reuid=" + std::to_string(c_uidNobody),
+                                                  "--regid=" + std::to_string(c_gidNobody), "--clear-groups", "--"};
 
 struct RunOptions {
     bool fAsNobody = false;
@@ -40,6 +42,38 @@ protected:
         ASSERT_EQ(0, chmod(dir.parent_path().c_str(), 0755));
         ASSERT_EQ(0, chmod(dir.c_str(), 0755));
     }
+    void TearDown() override
+    {
+        RenderProcessTest::TearDown();
+        std::error_code ec;
+        if (!m_pathOthersReach.empty())
+            fs::remove_all(m_pathOthersReach, ec);
+    }
+
+    // Moves the test's folder out of the checkout, which may lie in a
+    // folder only its owner may enter (a 0700 home), to one the other user
+    // reaches, with a copy of the renderer that user may run; skips when
+    // no such place can be made.
+    void UseFolderOthersReach()
+    {
+        char szRoot[] = "/tmp/qv_render_save_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(szRoot)) << strerror(errno);
+        m_pathOthersReach = szRoot;
+        ASSERT_EQ(0, chmod(szRoot, 0755));
+        m_strRenderer = (m_pathOthersReach / "quorvina5-render").string();
+        std::error_code ec;
+        ASSERT_TRUE(fs::copy_file(QV_RENDER_EXE, m_strRenderer, ec)) << ec.message();
+        ASSERT_EQ(0, chmod(m_strRenderer.c_str(), 0755));
+        fs::remove_all(dir);
+        dir = m_pathOthersReach / "files";
+        ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
+        std::vector<std::string> rgstrArgv = c_rgstrAsNobody;
+        rgstrArgv.insert(rgstrArgv.end(), {m_strRenderer, "--help"});
+        RenderRun r = RunCommand(ShellCommand(rgstrArgv));
+        if (r.nExit == 126 || r.nExit == 127)
+            GTEST_SKIP() << "user " << c_uidNobody << " cannot run " << m_strRenderer << ": " << r.strErr;
+        ASSERT_EQ(0, r.nExit) << r.strErr;
+    }
 
     RenderRun Run(const std::vector<std::string>& rgstrArgs, const RunOptions& opt = RunOptions()) const
     {
@@ -51,11 +85,26 @@ protected:
         if (opt.cbFileSizeLimit >= 0)
             launch.rgstrUnder.insert(launch.rgstrUnder.end(),
                                      {"prlimit", "--fsize=" + std::to_string(opt.cbFileSizeLimit) + ":", "--"});
-        if (opt.fAsNobody)
-            launch.rgstrUnder.insert(launch.rgstrUnder.end(),
-                                     {"setpriv", "--reuid=" + std::to_string(c_uidNobody),
-                                      "--regid=" + std::to_string(c_gidNobody), "--clear-groups", "--"});
-        return RenderProcessTest::Run(rgstrArgs, launch);
+        if (!opt.fAsNobody)
+            return RenderProcessTest::Run(rgstrArgs, launch);
+        EXPECT_FALSE(m_strRenderer.empty()) << "a run as another user needs UseFolderOthersReach()";
+        std::vector<std::string> rgstrArgv = launch.rgstrUnder;
+        rgstrArgv.insert(rgstrArgv.end(), c_rgstrAsNobody.begin(), c_rgstrAsNobody.end());
+        rgstrArgv.push_back(m_strRenderer);
+        rgstrArgv.insert(rgstrArgv.end(), rgstrArgs.begin(), rgstrArgs.end());
+        return RunCommand(ShellCommand(rgstrArgv));
+    }
+
+private:
+    fs::path m_pathOthersReach;
+    std::string m_strRenderer;
+
+    static std::string ShellCommand(const std::vector<std::string>& rgstrArgv)
+    {
+        std::string strCommand = "exec";
+        for (const std::string& str : rgstrArgv)
+            strCommand += " " + ShellQuote(str);
+        return strCommand;
     }
 };
 
@@ -121,6 +170,9 @@ TEST_F(RenderSaveTest, FileSizeLimitExitsWithOneAndLeavesNothing)
 
 TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
 {
+    UseFolderOthersReach();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::string strPath = PathOf("mine.bmp");
     WriteFileBytes(strPath, "an older picture");
     ASSERT_EQ(0, chown(strPath.c_str(), c_uidNobody, c_gidNobody));
@@ -149,6 +201,9 @@ TEST_F(RenderSaveTest, UserWhoMayNotWriteTheFolderSavesOverTheirFileInPlace)
 
 TEST_F(RenderSaveTest, FailingInPlaceWriteLeavesTheOldFile)
 {
+    UseFolderOthersReach();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::string strPath = PathOf("mine.bmp");
     std::string strOld(300000, 'o');
     WriteFileBytes(strPath, strOld);

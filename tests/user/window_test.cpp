@@ -252,7 +252,10 @@ TEST(Window, DestroyingAWindowTakesItsCaretTimersAndCapture)
     ASSERT_TRUE(SetCaretPos(3, 4));
     ASSERT_NE(0u, SetTimer(hwnd, 7, 10, NULL));
     SetCapture(hwnd);
-    ASSERT_TRUE(DestroyWindow(hwnd));
+    BOOL fDestroyed = DestroyWindow(hwnd);
+    if (!fDestroyed)
+        KillTimer(hwnd, 7);  // so that no later test gets its WM_TIMER
+    ASSERT_TRUE(fDestroyed);
     POINT pt;
     EXPECT_FALSE(GetCaretPos(&pt));
     EXPECT_FALSE(ShowCaret(NULL));

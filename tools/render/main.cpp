@@ -11,7 +11,9 @@
 #include "OutputFile.h"
 #include "PaintLimit.h"
 #include "RenderArgs.h"
-#include "RenderCommands.h"
+#include "ApplySettings.h"
+#include "Compare.h"
+#include "Sweep.h"
 #include "SceneReport.h"
 #include "ScenePaint.h"
 

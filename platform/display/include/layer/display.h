@@ -143,6 +143,21 @@ const LayerDisplayDriver* LayerDisplayCurrent(void);
 /* Why the last LayerDisplayOpen failed ("" when it did not). */
 const char* LayerDisplayError(void);
 
+/* The display the process is to use: named once (pszName NULL for none),
+   opened by LayerDisplayNeed on first need and only once. A driver already
+   opened with LayerDisplayOpen is used as it is. */
+void LayerDisplayChoose(const char* pszName);
+/* The open driver, opening the chosen one if need be; NULL when there is
+   none or it could not be opened. */
+const LayerDisplayDriver* LayerDisplayNeed(void);
+/* Why the chosen driver could not be opened, in one line; NULL while it has
+   not failed. */
+const char* LayerDisplayChosenFailure(void);
+/* The size in pixels of the screen, for USER's metrics and GDI's device
+   caps alike: the display's, opened if need be; the headless driver's
+   without one, or when the desktop cannot tell. */
+void LayerDisplayScreenSize(SIZE* psz);
+
 /* The lParam of WM_KEYDOWN/WM_KEYUP/WM_SYS... for a key event: repeat count
    1, scan code, extended flag, Alt context, previous state, transition. */
 static inline LPARAM LayerKeyEventLParam(const LayerDisplayEvent* pEvent)

@@ -1,7 +1,7 @@
 // The headless display driver: windows are frames in memory, input is what
 // tests inject. Everything is single-threaded except wake.
 #include "null_display.h"
-#include "../display/drivers.h"
+#include "../drivers.h"
 
 #include <algorithm>
 #include <cstring>

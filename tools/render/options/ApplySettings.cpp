@@ -1,4 +1,4 @@
-#include "RenderCommands.h"
+#include "ApplySettings.h"
 #include "UserInput.h"
 
 #include "scene/Options.h"

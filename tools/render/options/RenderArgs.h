@@ -59,6 +59,9 @@ std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs);
 
 const char* RenderUsage(void);
 
+// The program's name, as its messages begin.
+extern const char c_szRenderProgram[];
+
 // Text fit for one line of a message: control bytes and backslashes shown
 // as C escapes (\n, \t, \x1b, \\).
 std::string EscapeForLine(const std::string& str);

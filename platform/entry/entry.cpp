@@ -1,8 +1,9 @@
 // The process entry: records the command line and hands WinMain the part
 // after the program name, as Windows does. A program's windows appear on
 // the desktop through SDL, opened only once a window is made.
-#include "internal.h"
+#include <windows.h>
 
+#include <layer/command_line.h>
 #include <layer/user_display.h>
 
 #include <errno.h>

@@ -1,7 +1,8 @@
 /* How USER reaches a display. The driver is named once (the process entry
    names "sdl", tests name "null") and opened only when a top-level window is
-   made, input awaited or the screen measured (SM_CXSCREEN, SM_CYSCREEN), so
-   a program that does none of these needs none. */
+   made, input awaited or the screen measured (SM_CXSCREEN, SM_CYSCREEN, or
+   HORZRES and VERTRES of a DC), so a program that does none of these needs
+   none. */
 #ifndef QV_LAYER_USER_DISPLAY_H
 #define QV_LAYER_USER_DISPLAY_H
 #include <windef.h>
@@ -10,8 +11,8 @@ QV_EXTERN_C_BEGIN
 
 /* The driver USER opens on first need; NULL for none, in which case windows
    stay unseen, an empty queue ends a message loop at once and the screen is
-   1920 by 1080. A driver already opened with LayerDisplayOpen is used as it
-   is. */
+   the headless driver's. A driver already opened with LayerDisplayOpen is
+   used as it is. */
 void LayerUseDisplay(const char* pszDriver);
 
 /* Why the driver named with LayerUseDisplay could not be opened, in one

@@ -2,7 +2,7 @@
 // the surface copied into SDL's window surface (on X11 a shared-memory image:
 // no GPU needed, the cheapest path there and under Xvfb), and SDL's events
 // turned into Win32 terms. The only code in the project that includes SDL.
-#include "../display/drivers.h"
+#include "../drivers.h"
 #include "cp1252.h"
 #include "keymap.h"
 #include "wayland.h"

@@ -13,7 +13,7 @@
 #include "ImageFile.h"
 #include "Json.h"
 #include "OutputFile.h"
-#include "RenderCommands.h"
+#include "Compare.h"
 #include "SceneMeasure.h"
 
 namespace fs = std::filesystem;

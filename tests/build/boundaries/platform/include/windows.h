@@ -1,0 +1,2 @@
+/* The fixture's stand-in for the Win32 headers. */
+#define FIXTURE_WINDOWS 1

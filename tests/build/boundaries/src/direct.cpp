@@ -1,0 +1,2 @@
+#include <windows.h>
+#include "../platform/user32/internal.h"
