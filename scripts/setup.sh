@@ -34,7 +34,7 @@ packages=(
   libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps
   libpng-dev chromium
   nlohmann-json3-dev libcli11-dev
-  weston libdecor-0-plugin-1-cairo fonts-wine
+  libwayland-dev weston libdecor-0-plugin-1-cairo fonts-wine
   clang libclang-rt-14-dev
 )
 
