@@ -192,6 +192,17 @@ std::string WestonWindow()
 
 const uint32_t c_yellow = 0xFFFF00;
 
+// weston's nested output takes the pointer's place from the X server's
+// crossing events alone: a pointer that was inside its window from the
+// start is, to weston, at (0, 0). So the pointer leaves the window (the X
+// screen is wider than it) and comes back, before every click; the X server
+// delivers the crossing before the click.
+void ClickAt(int x, int y)
+{
+    Shell("xdotool mousemove --sync 1012 10 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+          " click 1");
+}
+
 TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
 {
     const char* pszWayland = getenv("WAYLAND_DISPLAY");
@@ -230,15 +241,13 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
 
     // The alignment box's button: its list drops past the dialog's bottom
     // edge, as white rows under the box.
-    Shell("xdotool mousemove --sync " + std::to_string(x0 + 210) + " " + std::to_string(y0 + 518) + "");
-    Shell("xdotool click 1");
+    ClickAt(x0 + 210, y0 + 518);
     EXPECT_TRUE(PollUntil(
         [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) > 500; }, 10000))
         << "no list below the dialog at " << x0 << "," << y0 << "";
     // Its second item, TA_BASELINE, puts the baseline on the vertical axis:
     // the cell reaches left of it by the ascent.
-    Shell("xdotool mousemove --sync " + std::to_string(x0 + 160) + " " + std::to_string(y0 + 551) + "");
-    Shell("xdotool click 1");
+    ClickAt(x0 + 160, y0 + 551);
     EXPECT_TRUE(PollUntil(
         [&] {
             cell = TakeShot(strXid).BoxOf(c_yellow);

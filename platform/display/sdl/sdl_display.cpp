@@ -376,6 +376,13 @@ SdlWindow* TranslateText(const SDL_TextInputEvent& e, LayerDisplayEvent* pev)
     return w;
 }
 
+// A compositor may give the keyboard to the part of a window a click lands
+// in, a list dropped from it included; to USER the focus stays where it was.
+bool IsPopupOf(const SdlWindow* pPopup, const SdlWindow* w)
+{
+    return pPopup && pPopup->popup && pPopup->owner == HandleOf(const_cast<SdlWindow*>(w));
+}
+
 SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev)
 {
     SdlWindow* w = FindWindow(e.windowID);
@@ -392,11 +399,15 @@ SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev
         pev->type = LAYER_EVENT_CLOSE;
         return w;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (s_focus == w)
+            return nullptr;  // back from its popup, which it never lost it to
         s_focus = w;
         s_mod = Uint16(SDL_GetModState());
         pev->type = LAYER_EVENT_FOCUSIN;
         return w;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (IsPopupOf(FindWindow(SDL_GetWindowID(SDL_GetKeyboardFocus())), w))
+            return nullptr;
         if (s_focus == w)
             s_focus = nullptr;
         pev->type = LAYER_EVENT_FOCUSOUT;

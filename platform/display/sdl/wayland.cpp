@@ -146,8 +146,11 @@ bool LayerWaylandMapPopup(SDL_Window* pPopup, SDL_Window* pOwner, int x, int y)
     wl_subsurface* pSub = wl_subcompositor_get_subsurface(pSubcompositor, popup.info.wl.surface, owner.info.wl.surface);
     if (!pSub)
         return false;
+    // A new subsurface is the topmost of its siblings, above the frame's
+    // own (its shadow reaches past the owner's edges and would take the
+    // list's clicks as the start of a resize); placing it just above the
+    // owner would put it under them.
     wl_subsurface_set_position(pSub, x, y);
-    wl_subsurface_place_above(pSub, owner.info.wl.surface);
     // Its own commits show at once, not with the owner's next frame.
     wl_subsurface_set_desync(pSub);
     wl_surface_commit(owner.info.wl.surface);
