@@ -2,7 +2,7 @@
 // that its window takes keys and clicks and can be photographed): it opens
 // and draws the scene, typing 900 turns the text, a list drops below the
 // dialog's edge and a click on an item changes the scene, a lost compositor
-// ends it with status 1, and Escape ends it with 0.
+// ends it with one line and status 1, and Escape ends it with 0.
 #include <gtest/gtest.h>
 
 #include "process_run.h"
@@ -10,9 +10,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -261,6 +263,54 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
 
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
+}
+
+// A compositor of the test's own in the same X server, so that the test may
+// take it away from under the program.
+TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
+{
+    const char* pszRuntime = getenv("XDG_RUNTIME_DIR");
+    if (!getenv("WAYLAND_DISPLAY") || !getenv("DISPLAY") || !pszRuntime)
+        GTEST_SKIP() << "no nested compositor";
+    std::string strSocket = "qv-lost-" + std::to_string(getpid());
+    std::string strPid = Shell("weston --backend=x11-backend.so --socket=" + strSocket +
+                               " --use-pixman --width=700 --height=700 --idle-time=0 --no-config"
+                               " >/dev/null 2>&1 </dev/null & echo $!");
+    pid_t pidWeston = atoi(strPid.c_str());
+    ASSERT_GT(pidWeston, 0);
+    std::string strPath = std::string(pszRuntime) + "/" + strSocket;
+    ASSERT_TRUE(PollUntil([&] { return access(strPath.c_str(), F_OK) == 0; }, 20000)) << "weston did not start";
+
+    int fdErr = memfd_create("stderr", 0);
+    ASSERT_GE(fdErr, 0);
+    pid_t pid = StartOnWayland(strSocket, fdErr);
+    ASSERT_GT(pid, 0);
+    // The program's scene on some weston window: no other program runs.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            std::string strXids = Shell("xdotool search --classname '^weston'");
+            for (size_t i = 0, j; i < strXids.size(); i = j + 1) {
+                j = strXids.find('\n', i);
+                if (j == std::string::npos)
+                    j = strXids.size();
+                if (j > i && !TakeShot(strXids.substr(i, j - i)).BoxOf(c_yellow).Empty())
+                    return true;
+            }
+            return false;
+        },
+        30000))
+        << "no scene on the compositor's output";
+
+    kill(pidWeston, SIGKILL);
+    // A program that spins on the dead connection or hangs is killed here.
+    EXPECT_EQ(1, WaitExit(pid, 10000));
+    std::string strErr(4096, '\0');
+    strErr.resize((size_t)std::max<ssize_t>(0, pread(fdErr, &strErr[0], strErr.size(), 0)));
+    close(fdErr);
+    unlink(strPath.c_str());
+    ASSERT_FALSE(strErr.empty());
+    EXPECT_EQ(1, std::count(strErr.begin(), strErr.end(), '\n')) << strErr;
+    EXPECT_NE(std::string::npos, strErr.find("WAYLAND_DISPLAY=" + strSocket)) << strErr;
 }
 
 }  // namespace

@@ -512,7 +512,8 @@ BOOL SdlWaitEvent(LayerDisplayEvent* pev, int msTimeout)
             int left = msTimeout - int(SDL_GetTicks() - start);
             got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
         }
-        if (!got)
+        // SDL's Wayland driver reports its lost connection as a quit.
+        if (!got || e.type == SDL_QUIT)
             CheckConnection();
         if (!got)
             return FALSE;
