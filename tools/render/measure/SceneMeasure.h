@@ -8,6 +8,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 struct MeasurePoint {
     double x = 0;
     double y = 0;
@@ -27,18 +30,75 @@ struct WorldMatrix {
 };
 
 enum VerticalAlign { VALIGN_TOP, VALIGN_BASELINE, VALIGN_BOTTOM };
+enum HorizontalAlign { HALIGN_LEFT, HALIGN_CENTER, HALIGN_RIGHT };
 
-// A single line of text drawn left-aligned at a reference point. Lengths
-// are logical units, as GetTextExtentPoint32A and GetTextMetricsA give them.
+// GM_ADVANCED carries the cell through the world transform and the page
+// mapping; GM_COMPATIBLE draws it upright and left to right on the device
+// at the mapped reference point, only its sizes scaled. The default is the
+// advanced rule, which the dialog's model always used: on the dialog's
+// pages (equal positive scales, and a world transform only in GM_ADVANCED)
+// the two rules put the cell in the same place.
+enum TextGraphicsMode { TEXTGM_ADVANCED, TEXTGM_COMPATIBLE };
+
+// A bar the font draws across the run: OUTLINETEXTMETRIC's position (of the
+// bar's top edge, from the baseline, positive above it) and size, in
+// logical units.
+struct TextBarInput {
+    bool fOn = false;
+    double position = 0;
+    double size = 0;
+};
+
+// A rectangle as ExtTextOut takes it, in logical coordinates.
+struct LogicalRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A single line of text drawn at a reference point. Lengths are logical
+// units, as GetTextExtentPoint32A, GetTextMetricsA and
+// GetOutlineTextMetricsA give them.
 struct TextCellInput {
     PageMapping page;
     WorldMatrix world;  // the transform in force: identity when none was set or it was refused
-    MeasurePoint ptRef;
+    TextGraphicsMode graphicsMode = TEXTGM_ADVANCED;
+    MeasurePoint ptRef;   // TextOut's x and y
     int nEscapement = 0;  // tenths of a degree, counter-clockwise on a y-down page
+    // lfOrientation: turns each glyph about its own origin, not the run;
+    // GM_COMPATIBLE takes the escapement for both.
+    int nOrientation = 0;
     VerticalAlign align = VALIGN_TOP;
+    HorizontalAlign halign = HALIGN_LEFT;
+    // TA_UPDATECP: the reference point is ptCurrent (MoveToEx's, logical)
+    // and ptRef is ignored; the model says where the call leaves it.
+    bool fUpdateCp = false;
+    MeasurePoint ptCurrent;
+    // The run's length when rgdxAdvance is empty, spacing included as
+    // GetTextExtentPoint32A includes it.
     double cxExtent = 0;
     double tmAscent = 0;
     double tmDescent = 0;
+    // The distance from each character cell's origin to the next: the
+    // font's own advances (the differences of GetTextExtentExPointA's
+    // partial extents asked with no extra and no justification), or, with
+    // fCallerDx, ExtTextOut's lpDx, which replaces the spacing below.
+    // Empty: the run is one cell of cxExtent.
+    std::vector<double> rgdxAdvance;
+    bool fCallerDx = false;
+    // The characters, one per advance, to find the break characters in.
+    std::string strText;
+    int chBreak = ' ';      // tmBreakChar
+    double nCharExtra = 0;  // SetTextCharacterExtra: added to every cell
+    // SetTextJustification: nJustifyExtra spread evenly over nJustifyCount
+    // break characters; the breaks of this run take a share each.
+    double nJustifyExtra = 0;
+    int nJustifyCount = 0;
+    TextBarInput underline;  // otmsUnderscorePosition, otmsUnderscoreSize
+    TextBarInput strikeOut;  // otmsStrikeoutPosition, otmsStrikeoutSize
+    // ExtTextOut's rectangle and its ETO_OPAQUE and ETO_CLIPPED options.
+    bool fRect = false;
+    LogicalRect rect;
+    bool fOpaque = false;
+    bool fClipped = false;
 };
 
 struct TextCellModel {
