@@ -108,8 +108,45 @@ struct TextCellModel {
     MeasurePoint ptCrossing;  // the logical origin through the page mapping alone
 };
 
+// Four corners in device pixels, in drawing order.
+struct MeasureQuad {
+    MeasurePoint rgpt[4];
+};
+
+// Everything the documented rules say a TextOutA or ExtTextOutA call puts
+// on the device.
+struct TextRunModel {
+    // The run's box: the character cells from the run's start to its end
+    // along the escapement, ascent + descent across; corners in the order
+    // of TextCellModel's.
+    MeasureQuad cell;
+    MeasurePoint ptCrossing;   // as TextCellModel's
+    MeasurePoint ptReference;  // the reference point (ptRef or the CP) on the device
+    double cxRun = 0;          // the run's length, logical
+    // Where each cell's origin lies on the baseline, and after them the
+    // run's end.
+    std::vector<MeasurePoint> rgptOrigin;
+    // Each character's cell (its distance to the next, ascent + descent)
+    // turned about its origin by the orientation: where its ink belongs.
+    // One quad, the cell, when the input has no advances.
+    std::vector<MeasureQuad> rgGlyph;
+    bool fUnderline = false;
+    MeasureQuad underline;
+    bool fStrikeOut = false;
+    MeasureQuad strikeOut;
+    bool fOpaque = false;  // ExtTextOut's rectangle filled with the background
+    MeasureQuad opaque;
+    bool fClip = false;  // ExtTextOut's rectangle clipping cells, glyphs and bars
+    MeasureQuad clip;
+    // The current position after the call, logical: moved along the
+    // escapement with TA_UPDATECP, else ptCurrent untouched.
+    MeasurePoint ptCurrentAfter;
+};
+
 MeasurePoint PageToDevice(const PageMapping& page, MeasurePoint pt);
 MeasurePoint WorldToPage(const WorldMatrix& world, MeasurePoint pt);
+void ModelTextRun(const TextCellInput& input, TextRunModel* pModel);
+// The run's cell and the crossing of ModelTextRun.
 void ModelTextCell(const TextCellInput& input, TextCellModel* pModel);
 
 // Bounding box of the model's corners in whole pixels: the pixels whose
@@ -120,6 +157,7 @@ struct PixelBox {
     long cPixels = 0;
 };
 PixelBox ModelPixelBox(const TextCellModel& model);
+PixelBox QuadPixelBox(const MeasureQuad& quad);
 
 // Pixels as 0x00RRGGBB; pFirstRow is the top row and cStride the distance
 // in pixels from one row to the next below (negative for a bottom-up DIB).
@@ -157,6 +195,34 @@ extern const int c_cMinAxisRun;
 // Classifies every pixel once. rgptModel may be null to skip the fractions.
 void MeasureScene(const PixelImage& image, const SceneColors& colors, const MeasurePoint* rgptModel, double margin,
                   SceneMeasurement* pMeasurement);
+
+// A bar's quad against the pixels: those whose centres lie inside it (and
+// inside the clip rectangle, when there is one), and how many are ink.
+struct BarMeasurement {
+    long cPixels = 0;
+    long cInk = 0;
+    double rInk = -1;  // cInk / cPixels; negative without the bar
+};
+
+struct TextRunMeasurement {
+    // The axes, the cell and the ink; the shares inside count a cell pixel
+    // inside when it lies near the run's cell or inside the opaque
+    // rectangle, an ink pixel when it lies near the cell, a glyph's turned
+    // cell or a bar; with a clip rectangle only inside it.
+    SceneMeasurement scene;
+    BarMeasurement underline;
+    BarMeasurement strikeOut;
+    // Pixels of the cell colour and ink whose centres lie outside the clip
+    // rectangle: none, by ETO_CLIPPED.
+    long cCellOutsideClip = 0;
+    long cInkOutsideClip = 0;
+    // Cell-coloured pixels inside the opaque rectangle but away from the
+    // run's cell: what ETO_OPAQUE alone paints.
+    long cOpaqueOnly = 0;
+};
+
+void MeasureTextRun(const PixelImage& image, const SceneColors& colors, const TextRunModel& model, double margin,
+                    TextRunMeasurement* pMeasurement);
 
 // Whether a pixel is ink: the ink colour, or a blend of it with at least a
 // tenth of coverage over one of the two backgrounds, each channel on its
