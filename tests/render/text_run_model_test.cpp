@@ -415,4 +415,187 @@ TEST(TextRunModel, OrientationTurnsEachGlyphAboutItsOrigin)
     }
 }
 
+// A face-coloured image with rectangles painted on it, and axes along its
+// last rows and columns, longer than any bar, as the scene's are.
+struct Canvas {
+    int cx, cy;
+    std::vector<uint32_t> rg;
+    Canvas(int cxIn, int cyIn) : cx(cxIn), cy(cyIn), rg((size_t)cxIn * cyIn, 0xF0F0F0)
+    {
+        Fill(0, cy - 2, cx - 1, cy - 2, 0x000000);
+        Fill(cx - 2, 0, cx - 2, cy - 1, 0x000000);
+    }
+    void Fill(int left, int top, int right, int bottom, uint32_t rgb)
+    {
+        for (int y = top; y <= bottom; y++)
+            for (int x = left; x <= right; x++)
+                rg[(size_t)y * cx + x] = rgb;
+    }
+    PixelImage Image() const
+    {
+        PixelImage image;
+        image.pFirstRow = rg.data();
+        image.cStride = cx;
+        image.cx = cx;
+        image.cy = cy;
+        return image;
+    }
+};
+
+// "ABCabc," on its baseline at (20, 70), 197 long, with a descent of 3 so
+// that the underline (rows 74 to 77) lies below the cell (rows 25 to 72).
+TextCellInput UnderlinedRun()
+{
+    TextCellInput input = PlainRun();
+    input.ptRef = {20, 70};
+    input.align = VALIGN_BASELINE;
+    input.tmDescent = 3;
+    input.underline = {true, -4, 4};
+    input.strikeOut = {true, 15, 4};
+    return input;
+}
+
+TEST(MeasureTextRun, BarInkIsCountedInsideTheBars)
+{
+    struct Case {
+        const char* pszName;
+        int xUnderlineEnd;  // the painted underline's last column; below 20: none
+        long cUnderlineInk;
+        double rInkInside;
+    } rgCases[] = {
+        {"whole", 216, 197 * 4, 1.0},
+        {"half", 117, 98 * 4, 1.0},
+        {"none", 0, 0, 1.0},
+        // Past the advance: ink the model does not expect.
+        {"too long", 236, 197 * 4, (197.0 * 4 + 4 * 5) / (217 * 4 + 4 * 5)},
+    };
+    for (const Case& k : rgCases) {
+        SCOPED_TRACE(k.pszName);
+        TextRunModel model;
+        ModelTextRun(UnderlinedRun(), &model);
+        Canvas canvas(300, 120);
+        canvas.Fill(20, 25, 216, 72, 0xFFFF00);
+        canvas.Fill(30, 55, 34, 58, 0x000000);  // the strike-out's ink in a glyph only
+        if (k.xUnderlineEnd >= 20)
+            canvas.Fill(20, 74, k.xUnderlineEnd, 77, 0x000000);
+        TextRunMeasurement m;
+        MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+        EXPECT_EQ(m.underline.cPixels, 197 * 4);
+        EXPECT_EQ(m.underline.cInk, k.cUnderlineInk);
+        EXPECT_DOUBLE_EQ(m.underline.rInk, k.cUnderlineInk / (197.0 * 4));
+        EXPECT_EQ(m.strikeOut.cPixels, 197 * 4);
+        EXPECT_EQ(m.strikeOut.cInk, 5 * 4);
+        EXPECT_DOUBLE_EQ(m.scene.rInkInside, k.rInkInside);
+        EXPECT_DOUBLE_EQ(m.scene.rCellInside, 1.0);
+    }
+    // Without bars in the model there is nothing to measure.
+    TextRunModel model;
+    ModelTextRun(PlainRun(), &model);
+    Canvas canvas(50, 50);
+    TextRunMeasurement m;
+    MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+    EXPECT_EQ(m.underline.cPixels, 0);
+    EXPECT_LT(m.underline.rInk, 0);
+}
+
+// ETO_CLIPPED at {50, 40, 120, 90}: cell and ink beyond it are counted,
+// and a bar is measured only inside it.
+TEST(MeasureTextRun, CountsWhatLiesOutsideTheClipRectangle)
+{
+    struct Case {
+        const char* pszName;
+        bool fClipped;  // whether the painting stopped at the rectangle
+        long cCellOutside, cInkOutside;
+    } rgCases[] = {
+        {"clipped", true, 0, 0},
+        {"not clipped", false, 197 * 48 - 70 * 48 - 10 * 4, 30 * 4 + 10 * 4},
+    };
+    for (const Case& k : rgCases) {
+        SCOPED_TRACE(k.pszName);
+        TextCellInput input = UnderlinedRun();
+        input.fRect = true;
+        input.rect = {50, 40, 120, 90};
+        input.fClipped = true;
+        TextRunModel model;
+        ModelTextRun(input, &model);
+        Canvas canvas(300, 120);
+        canvas.Fill(20, 25, 216, 72, 0xFFFF00);
+        canvas.Fill(60, 74, 119, 77, 0x000000);  // the underline inside
+        canvas.Fill(60, 50, 69, 53, 0x000000);   // a glyph's ink inside
+        if (k.fClipped) {
+            canvas.Fill(20, 25, 49, 72, 0xF0F0F0);
+            canvas.Fill(120, 25, 216, 72, 0xF0F0F0);
+            canvas.Fill(50, 25, 119, 39, 0xF0F0F0);
+        } else {
+            canvas.Fill(50, 25, 119, 39, 0xF0F0F0);
+            canvas.Fill(20, 74, 49, 77, 0x000000);    // the underline's start, outside
+            canvas.Fill(130, 50, 139, 53, 0x000000);  // a glyph outside
+        }
+        TextRunMeasurement m;
+        MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+        EXPECT_EQ(m.cInkOutsideClip, k.cInkOutside);
+        EXPECT_EQ(m.underline.cPixels, 70 * 4);
+        EXPECT_EQ(m.underline.cInk, 60 * 4);
+        EXPECT_EQ(m.cCellOutsideClip, k.cCellOutside);
+        // Inside means inside the rectangle too.
+        EXPECT_EQ(m.scene.cCellInside, 70 * 33 - 10 * 4);
+        EXPECT_EQ(m.scene.cInkInside, 60 * 4 + 10 * 4);
+    }
+}
+
+// ETO_OPAQUE fills the rectangle: its background colour away from the cell
+// belongs there, and only there.
+TEST(MeasureTextRun, TheOpaqueRectangleMayHoldTheCellColour)
+{
+    for (bool fOpaque : {true, false}) {
+        SCOPED_TRACE(fOpaque);
+        TextCellInput input = PlainRun();
+        input.ptRef = {40, 40};
+        input.fRect = true;
+        input.rect = {20, 20, 300, 120};
+        input.fOpaque = fOpaque;
+        TextRunModel model;
+        ModelTextRun(input, &model);
+        Canvas canvas(320, 140);
+        canvas.Fill(20, 20, 299, 119, 0xFFFF00);
+        TextRunMeasurement m;
+        MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+        EXPECT_EQ(m.scene.cell.cPixels, 280 * 100);
+        const long cCell = 197 * 56;
+        EXPECT_EQ(m.cOpaqueOnly, fOpaque ? 280 * 100 - cCell : 0);
+        EXPECT_DOUBLE_EQ(m.scene.rCellInside, fOpaque ? 1.0 : (double)cCell / (280 * 100));
+    }
+}
+
+// Level glyphs up a turned run: their ink lies beside the run's cell, in
+// the glyphs' own turned cells, which the shares take as expected.
+TEST(MeasureTextRun, GlyphInkMayLieInTheTurnedGlyphCells)
+{
+    TextCellInput input;
+    input.ptRef = {100, 150};
+    input.align = VALIGN_BASELINE;
+    input.nEscapement = 900;
+    input.nOrientation = 0;
+    input.strText = "--";
+    input.rgdxAdvance = {13, 13};
+    input.tmAscent = 45;
+    input.tmDescent = 11;
+    TextRunModel model;
+    ModelTextRun(input, &model);
+    Canvas canvas(200, 200);
+    // Two level bars, each right of the baseline x = 100 and above its
+    // glyph's origin: the second reaches past the run's cell (x up to 111).
+    canvas.Fill(101, 125, 112, 128, 0x000000);
+    canvas.Fill(101, 112, 112, 115, 0x000000);
+    TextRunMeasurement m;
+    MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+    EXPECT_EQ(m.scene.ink.cPixels, 2 * 12 * 4);
+    EXPECT_DOUBLE_EQ(m.scene.rInkInside, 1.0);
+    // The run's cell alone, which ends at y = 124 and x = 111, holds only
+    // the first bar's columns up to it.
+    SceneMeasurement scene;
+    MeasureScene(canvas.Image(), SceneColors(), model.cell.rgpt, 0, &scene);
+    EXPECT_DOUBLE_EQ(scene.rInkInside, 10.0 * 4 / (2 * 12 * 4));
+}
+
 }  // namespace
