@@ -22,6 +22,9 @@ namespace {
 // A blend is sought over these two bases, the cell first.
 enum { BASE_CELL, BASE_FACE, CBASES };
 
+// Shorter solid runs are stored in place: a call costs more than they do.
+const uint32_t c_cStoreCallMin = 16;
+
 // Coverage runs whose zero-coverage gaps are shorter than this stay one span:
 // a solid store costs more than blending a few pixels of the base.
 const int c_cGapMax = 16;
@@ -102,15 +105,16 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i m8, __m256i ink
     return _mm256_add_epi16(a, b);
 }
 
-// Eight pixels a step, each coverage byte widened to its pixel's channels.
+// Eight pixels a step, each coverage byte widened to its pixel's channels;
+// the last step stores only the span's own pixels.
 __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_t base)
 {
     const __m256i inkw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(ink)));
     const __m256i basew = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(base)));
     const __m128i spreadLo = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
     const __m128i spreadHi = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
-    size_t i = 0;
-    for (; i + 8 <= c; i += 8) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (size_t i = 0; i < c; i += 8) {
         uint64_t q;
         memcpy(&q, pm + i, sizeof(q));
         const __m128i m = _mm_cvtsi64_si128((long long)q);
@@ -118,9 +122,12 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, s
         const __m256i hi = BlendFour(_mm_shuffle_epi8(m, spreadHi), inkw, basew);
         // packus saturates as Blend does; the permute undoes its lane order.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), packed);
+        if (c - i >= 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), packed);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p + i),
+                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(int(c - i)), lanes), packed);
     }
-    BlendScalar(p + i, pm + i, c - i, ink, base);
 }
 #endif
 
@@ -154,6 +161,7 @@ uint32_t CommonPixelOf(const uint32_t* pPixels, size_t cPixels, COLORREF cr, boo
 struct tagPAINTLIMIT {
     uint32_t* pPixels;
     size_t cPixels;
+    uint32_t pxCommon;  // stored over the whole surface first
     uint32_t pxInk;
     std::vector<Segment> rgSegment;
     std::vector<uint8_t> rgbCoverage;
@@ -163,11 +171,27 @@ struct tagPAINTLIMIT {
 
 namespace {
 
-// Reads the target pixels back as solid runs and blended spans, in memory
-// order; false if some pixel is neither.
+// The most frequent pixel value.
+uint32_t CommonPixel(const uint32_t* pPixels, size_t cPixels)
+{
+    std::unordered_map<uint32_t, size_t> counts;
+    for (size_t i = 0; i < cPixels; i++)
+        counts[pPixels[i]]++;
+    uint32_t best = 0;
+    size_t cBest = 0;
+    for (const auto& kv : counts)
+        if (kv.second > cBest || (kv.second == cBest && kv.first < best))
+            best = kv.first, cBest = kv.second;
+    return best;
+}
+
+// Reads the target pixels back as the most frequent value, stored over the
+// whole surface, and over it solid runs and blended spans in memory order;
+// false if some pixel is neither.
 bool Decompose(PAINTLIMIT* pLimit, const uint32_t* pTarget, int cx, int cy)
 {
     const size_t cPixels = size_t(cx) * cy;
+    pLimit->pxCommon = CommonPixel(pTarget, cPixels);
     bool rgfBase[CBASES];
     uint32_t rgpxBase[CBASES];
     rgpxBase[BASE_CELL] = CommonPixelOf(pTarget, cPixels, TEXT_BKCOLOR, &rgfBase[BASE_CELL]);
@@ -203,6 +227,10 @@ bool Decompose(PAINTLIMIT* pLimit, const uint32_t* pTarget, int cx, int cy)
         const uint32_t* pRow = pTarget + size_t(y) * cx;
         for (int x = 0; x < cx;) {
             const uint32_t px = pRow[x];
+            if (px == pLimit->pxCommon) {
+                x++;
+                continue;
+            }
             if (IsSolid(px)) {
                 AddSolid(size_t(y) * cx + x, px);
                 x++;
@@ -230,7 +258,7 @@ bool Decompose(PAINTLIMIT* pLimit, const uint32_t* pTarget, int cx, int cy)
             x = xLast + 1;
         }
     }
-    // Eight bytes past the last span, so the blend may read a whole step.
+    // Eight bytes past the last span, so a blend may always read a whole step.
     pLimit->rgbCoverage.resize(pLimit->rgbCoverage.size() + 8);
     return true;
 }
@@ -238,16 +266,20 @@ bool Decompose(PAINTLIMIT* pLimit, const uint32_t* pTarget, int cx, int cy)
 void RunWith(const PAINTLIMIT* pLimit, STOREFN pfnStore)
 {
     uint32_t* p = pLimit->pPixels;
+    pfnStore(p, pLimit->cPixels, pLimit->pxCommon);
     const uint8_t* pbCoverage = pLimit->rgbCoverage.data();
     for (const Segment& s : pLimit->rgSegment) {
-        if (s.ibCoverage < 0)
+        if (s.ibCoverage >= 0)
+            pLimit->pfnBlend(p + s.iFirst, pbCoverage + s.ibCoverage, s.c, pLimit->pxInk, s.px);
+        else if (s.c >= c_cStoreCallMin)
             pfnStore(p + s.iFirst, s.c, s.px);
         else
-            pLimit->pfnBlend(p + s.iFirst, pbCoverage + s.ibCoverage, s.c, pLimit->pxInk, s.px);
+            for (uint32_t i = 0; i < s.c; i++)
+                p[s.iFirst + i] = s.px;
     }
 }
 
-// The store that does the limit's solid runs fastest here, by the median of
+// The store that does the limit's fill and runs fastest here, by the median of
 // a few runs of each, taken in turns.
 STOREFN FastestStore(const PAINTLIMIT* pLimit)
 {
