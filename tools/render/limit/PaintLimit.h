@@ -6,13 +6,14 @@
 // dialog's face, the text's cell, the pen's axes, the ink where it covers a
 // pixel whole) and spans where the text colour is blended at some coverage
 // over the cell or the face, the coverage read back from the blend. The
-// limit then writes every pixel once, in one ascending pass over the
-// surface's memory: each solid run with the fastest store of a 32-bit value
-// measured on this machine, each blended span by compositing its coverage
-// mask over its constant base with an exact 8-bit OVER (AVX2 where the
-// processor has it). It calls none of the paint's code. What it does not
-// count: laying out the text and rasterising the glyphs, which the paint
-// caches too and does once.
+// limit then stores the commonest pixel over the whole surface in one
+// ascending pass with the fastest store of a 32-bit value measured on this
+// machine (one contiguous pass costs less than cutting every row at the
+// axis), then each other pixel once: the solid runs stored, the blended
+// spans by compositing their coverage mask over their constant base with an
+// exact 8-bit OVER (AVX2 where the processor has it). It calls none of the
+// paint's code. What it does not count: laying out the text and rasterising
+// the glyphs, which the paint caches too and does once.
 #ifndef QUORVINA5_PAINTLIMIT_H
 #define QUORVINA5_PAINTLIMIT_H
 
