@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "glyph_cache.h"
+#include "mask_blend.h"
 #include "glyph_path.h"
 #include "pixel_work.h"
 #include "raster.h"
@@ -101,19 +102,16 @@ bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COL
     return true;
 }
 
-// Composites cached masks straight onto cr's target with pixman: a
-// cairo_mask_surface call per glyph costs more than the blend itself. The
-// same operator, source and mask as cairo's give the same pixels.
+// Blends cached masks straight into cr's target: a cairo_mask_surface or
+// pixman composite a glyph costs more than the blend itself. MaskBlendRow
+// stores the pixels cairo's OVER of the same colour and mask would.
 class MaskCompositor {
 public:
-    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_crText(crText) {}
+    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_px(RasterPixelOf(crText)) {}
     ~MaskCompositor()
     {
-        if (m_pDst) {
-            pixman_image_unref(m_pDst);
-            pixman_image_unref(m_pSrc);
+        if (m_pbTarget)
             cairo_surface_mark_dirty(m_psTarget);
-        }
     }
     MaskCompositor(const MaskCompositor&) = delete;
     MaskCompositor& operator=(const MaskCompositor&) = delete;
@@ -122,18 +120,22 @@ public:
     // with fNote, noted as pixel work too.
     bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
     {
-        if (!m_pDst && !Start())
+        if (!m_pbTarget && !Start())
             return false;
-        const int cx = pixman_image_get_width(mask.image), cy = pixman_image_get_height(mask.image);
+        const int cx = cairo_image_surface_get_width(mask.surface), cy = cairo_image_surface_get_height(mask.surface);
         const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
         const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
         if (x0 >= x1 || y0 >= y1)
             return true;
-        pixman_image_composite32(PIXMAN_OP_OVER, m_pSrc, mask.image, m_pDst, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
-                                 y1 - y0);
+        cairo_surface_flush(mask.surface);
+        const BYTE* pbMask = cairo_image_surface_get_data(mask.surface);
+        const long cbMaskRow = cairo_image_surface_get_stride(mask.surface);
+        for (int yy = y0; yy < y1; yy++)
+            MaskBlendRow(reinterpret_cast<uint32_t*>(m_pbTarget + m_cbRow * yy) + x0,
+                         pbMask + cbMaskRow * (yy - y) + (x0 - x), size_t(x1 - x0), m_px);
         if (fNote)
-            PixelWorkNoteMask(m_pSrc, mask.image, m_pDst, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+            NoteMask(mask, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
         return true;
     }
 
@@ -144,29 +146,33 @@ private:
             cairo_image_surface_get_format(m_psTarget) != CAIRO_FORMAT_RGB24)
             return false;
         cairo_surface_flush(m_psTarget);
-        m_pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
-                                          cairo_image_surface_get_height(m_psTarget),
-                                          reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_psTarget)),
-                                          cairo_image_surface_get_stride(m_psTarget));
-        // cairo widens 8-bit channels to 16 bits the same way.
-        const pixman_color_t color = {uint16_t(GetRValue(m_crText) * 257), uint16_t(GetGValue(m_crText) * 257),
-                                      uint16_t(GetBValue(m_crText) * 257), 0xFFFF};
-        m_pSrc = pixman_image_create_solid_fill(&color);
-        if (!m_pDst || !m_pSrc) {
-            if (m_pDst)
-                pixman_image_unref(m_pDst);
-            if (m_pSrc)
-                pixman_image_unref(m_pSrc);
-            m_pDst = m_pSrc = nullptr;
-            return false;
-        }
-        return true;
+        m_pbTarget = cairo_image_surface_get_data(m_psTarget);
+        m_cbRow = cairo_image_surface_get_stride(m_psTarget);
+        return m_pbTarget != nullptr;
+    }
+
+    void NoteMask(const GlyphMask& mask, int xMask, int yMask, int x, int y, int cx, int cy)
+    {
+        pixman_image_t* pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
+                                                        cairo_image_surface_get_height(m_psTarget),
+                                                        reinterpret_cast<uint32_t*>(m_pbTarget), int(m_cbRow));
+        const pixman_color_t color = {uint16_t(((m_px >> 16) & 0xFF) * 257), uint16_t(((m_px >> 8) & 0xFF) * 257),
+                                      uint16_t((m_px & 0xFF) * 257), 0xFFFF};
+        pixman_image_t* pSrc = pixman_image_create_solid_fill(&color);
+        if (pDst && pSrc)
+            PixelWorkNoteMask(pSrc, mask.image, pDst, xMask, yMask, x, y, cx, cy);
+        else
+            PixelWorkNoteOther();
+        if (pDst)
+            pixman_image_unref(pDst);
+        if (pSrc)
+            pixman_image_unref(pSrc);
     }
 
     cairo_surface_t* m_psTarget;
-    COLORREF m_crText;
-    pixman_image_t* m_pDst = nullptr;
-    pixman_image_t* m_pSrc = nullptr;
+    uint32_t m_px;
+    BYTE* m_pbTarget = nullptr;
+    long m_cbRow = 0;
 };
 
 // Where a run lies on the target: its reference point o and its text-space

@@ -1,0 +1,106 @@
+#include "mask_blend.h"
+
+#include <string.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QV_MASK_BLEND_AVX2 1
+#endif
+
+namespace {
+
+inline uint32_t MulDiv255(uint32_t a, uint32_t b)
+{
+    uint32_t t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+void BlendScalar(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
+{
+    for (size_t i = 0; i < c; i++) {
+        const uint32_t m = pMask[i];
+        if (m == 0)
+            continue;
+        if (m == 0xFF) {
+            pDst[i] = src;
+            continue;
+        }
+        const uint32_t d = pDst[i];
+        uint32_t out = 0;
+        for (int sh = 0; sh < 32; sh += 8) {
+            const uint32_t v = MulDiv255((src >> sh) & 0xFF, m) + MulDiv255((d >> sh) & 0xFF, 255 - m);
+            out |= (v > 255 ? 255 : v) << sh;
+        }
+        pDst[i] = out;
+    }
+}
+
+#ifdef QV_MASK_BLEND_AVX2
+// Four pixels' channels in 16-bit lanes, their coverage spread to match.
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m256i srcw, __m128i m8, __m128i d8)
+{
+    const __m256i k80 = _mm256_set1_epi16(0x80), kFF = _mm256_set1_epi16(0xFF);
+    const __m256i m = _mm256_cvtepu8_epi16(m8), d = _mm256_cvtepu8_epi16(d8);
+    __m256i a = _mm256_add_epi16(_mm256_mullo_epi16(srcw, m), k80);
+    __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(kFF, m)), k80);
+    a = _mm256_srli_epi16(_mm256_add_epi16(a, _mm256_srli_epi16(a, 8)), 8);
+    b = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_epi16(b, 8)), 8);
+    return _mm256_add_epi16(a, b);
+}
+
+// Eight pixels a step; steps with no coverage are skipped, whole coverage
+// stores the colour, and the last partial step is loaded and stored masked.
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
+{
+    const __m256i srcw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(src)));
+    const __m256i src8 = _mm256_set1_epi32(int(src));
+    const __m128i spreadLo = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i spreadHi = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (size_t i = 0; i < c; i += 8) {
+        const size_t n = c - i < 8 ? c - i : 8;
+        uint64_t q = 0;
+        memcpy(&q, pMask + i, n);
+        if (q == 0)
+            continue;
+        uint32_t* p = pDst + i;
+        const __m256i sel = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n)), lanes);
+        if (q == ~0ull) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), src8);
+            continue;
+        }
+        const __m256i d = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), sel);
+        const __m128i m = _mm_cvtsi64_si128((long long)q);
+        const __m256i lo = BlendFour(srcw, _mm_shuffle_epi8(m, spreadLo), _mm256_castsi256_si128(d));
+        const __m256i hi = BlendFour(srcw, _mm_shuffle_epi8(m, spreadHi), _mm256_extracti128_si256(d, 1));
+        // packus saturates the sums; the permute undoes its lane order.
+        const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+        if (n == 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), sel, out);
+    }
+}
+#endif
+
+typedef void (*BLENDFN)(uint32_t*, const uint8_t*, size_t, uint32_t);
+
+BLENDFN ChooseBlend()
+{
+#ifdef QV_MASK_BLEND_AVX2
+    __builtin_cpu_init();  // this runs among the static constructors
+    if (__builtin_cpu_supports("avx2"))
+        return BlendAvx2;
+#endif
+    return BlendScalar;
+}
+
+const BLENDFN g_pfnBlend = ChooseBlend();
+
+}  // namespace
+
+void MaskBlendRow(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t pxSrc)
+{
+    g_pfnBlend(pDst, pMask, c, 0xFF000000 | pxSrc);
+}
