@@ -1,7 +1,5 @@
 #include "raster.h"
 
-#include "pixel_work.h"
-
 #include <wchar.h>
 
 namespace {
@@ -44,8 +42,6 @@ bool RasterFromDc(DcObject* dc, Raster* r)
 
 void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
 {
-    if (PixelWorkNoting(r.bm))
-        PixelWorkNoteOther();
     if (r.cBitsPixel == 32) {
         uint32_t* p = reinterpret_cast<uint32_t*>(r.pTop + r.lStride * y) + x;
         uint32_t s = RasterPixelOf(cr);
@@ -57,14 +53,6 @@ void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
 }
 
 namespace {
-
-void NoteFill(const Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2)
-{
-    if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN)
-        PixelWorkNoteFill(x0, y0, x1, y1, RasterPixelOf(cr));
-    else
-        PixelWorkNoteOther();
-}
 
 void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 {
@@ -88,8 +76,6 @@ void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 
 void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 {
-    if (PixelWorkNoting(r.bm))
-        NoteFill(r, x0, y, x1, y + 1, cr, rop2);
     Span(r, y, x0, x1, cr, rop2);
 }
 
@@ -97,8 +83,6 @@ void RasterFillRect(Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int 
 {
     if (x0 >= x1 || y0 >= y1)
         return;
-    if (PixelWorkNoting(r.bm))
-        NoteFill(r, x0, y0, x1, y1, cr, rop2);
     if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN) {
         // Rows in ascending address order; whole rows of a surface without
         // padding are one contiguous run.

@@ -8,7 +8,6 @@
 #include "glyph_cache.h"
 #include "mask_blend.h"
 #include "glyph_path.h"
-#include "pixel_work.h"
 #include "raster.h"
 #include "text_space.h"
 
@@ -24,8 +23,6 @@ struct TextRun {
     double width;   // the advance width
     COLORREF crText, crBk;
     bool fOpaque;
-    bool fNote;       // drawn straight into a bitmap whose pixel work is noted
-    RECT rcNoteClip;  // the DC's clip, y-down surface pixels, when fNote
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -38,34 +35,6 @@ void SetSourceColor(cairo_t* cr, COLORREF c)
 double SnapToPixel(double v)
 {
     return fabs(v) < 1e15 ? floor(v + 0.5) : v;
-}
-
-// The opaque box as the rectangle of pixels it covers, when it is one: its
-// corners on whole device pixels and its edges along the axes.
-void NoteBox(const TextRun& run, double ascent, double descent)
-{
-    const TextSpace& ts = *run.ts;
-    double x[4], y[4];
-    const double ss[2] = {run.s0, run.s0 + run.width}, tt[2] = {run.t0 + ascent, run.t0 - descent};
-    for (int i = 0; i < 4; i++) {
-        x[i] = run.ox + ss[i & 1] * ts.ex + tt[i >> 1] * ts.fx;
-        y[i] = run.oy + ss[i & 1] * ts.ey + tt[i >> 1] * ts.fy;
-        if (x[i] != floor(x[i]) || y[i] != floor(y[i]) || fabs(x[i]) > 1e9 || fabs(y[i]) > 1e9) {
-            PixelWorkNoteOther();
-            return;
-        }
-    }
-    if (!(x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3]) &&
-        !(y[0] == y[2] && y[1] == y[3] && x[0] == x[1] && x[2] == x[3])) {
-        PixelWorkNoteOther();
-        return;
-    }
-    const RECT& rcClip = run.rcNoteClip;
-    const double l = fmax(fmin(x[0], x[3]), rcClip.left), r = fmin(fmax(x[0], x[3]), rcClip.right);
-    const double t = fmax(fmin(y[0], y[3]), rcClip.top), b = fmin(fmax(y[0], y[3]), rcClip.bottom);
-    // cairo's fill stores 0xFF in the pixels' unused byte.
-    if (l < r && t < b)
-        PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
 }
 
 // An opaque box whose corners lie on whole pixels along the axes, filled
@@ -102,7 +71,7 @@ bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COL
     return true;
 }
 
-// Blends cached masks straight into cr's target: a cairo_mask_surface or
+// Blends cached masks straight into cr's target: a cairo_mask_surface or a
 // pixman composite a glyph costs more than the blend itself. MaskBlendRow
 // stores the pixels cairo's OVER of the same colour and mask would.
 class MaskCompositor {
@@ -116,9 +85,8 @@ public:
     MaskCompositor(const MaskCompositor&) = delete;
     MaskCompositor& operator=(const MaskCompositor&) = delete;
 
-    // The mask with its top left at (x, y) of the target, clipped to rcClip;
-    // with fNote, noted as pixel work too.
-    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
+    // The mask with its top left at (x, y) of the target, clipped to rcClip.
+    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip)
     {
         if (!m_pbTarget && !Start())
             return false;
@@ -134,8 +102,6 @@ public:
         for (int yy = y0; yy < y1; yy++)
             MaskBlendRow(reinterpret_cast<uint32_t*>(m_pbTarget + m_cbRow * yy) + x0,
                          pbMask + cbMaskRow * (yy - y) + (x0 - x), size_t(x1 - x0), m_px);
-        if (fNote)
-            NoteMask(mask, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
         return true;
     }
 
@@ -149,24 +115,6 @@ private:
         m_pbTarget = cairo_image_surface_get_data(m_psTarget);
         m_cbRow = cairo_image_surface_get_stride(m_psTarget);
         return m_pbTarget != nullptr;
-    }
-
-    void NoteMask(const GlyphMask& mask, int xMask, int yMask, int x, int y, int cx, int cy)
-    {
-        pixman_image_t* pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
-                                                        cairo_image_surface_get_height(m_psTarget),
-                                                        reinterpret_cast<uint32_t*>(m_pbTarget), int(m_cbRow));
-        const pixman_color_t color = {uint16_t(((m_px >> 16) & 0xFF) * 257), uint16_t(((m_px >> 8) & 0xFF) * 257),
-                                      uint16_t((m_px & 0xFF) * 257), 0xFFFF};
-        pixman_image_t* pSrc = pixman_image_create_solid_fill(&color);
-        if (pDst && pSrc)
-            PixelWorkNoteMask(pSrc, mask.image, pDst, xMask, yMask, x, y, cx, cy);
-        else
-            PixelWorkNoteOther();
-        if (pDst)
-            pixman_image_unref(pDst);
-        if (pSrc)
-            pixman_image_unref(pSrc);
     }
 
     cairo_surface_t* m_psTarget;
@@ -252,8 +200,6 @@ void DrawBackground(cairo_t* cr, const RunFrame& frame, const TextRun& run, Glyp
         SetSourceColor(cr, run.crBk);
         cairo_fill(cr);
     }
-    if (run.fNote)
-        NoteBox(run, px.ascent, px.descent);
 }
 
 // Font units -> pixels for glyphs along the axes e and f.
@@ -288,11 +234,8 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
     const cairo_matrix_t& ctm = frame.ctm;
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip, run.fNote)) {
+    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip))
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
-        if (run.fNote)
-            PixelWorkNoteOther();
-    }
     return true;
 }
 
@@ -323,8 +266,6 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
         if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
-        if (run.fNote)
-            PixelWorkNoteOther();
     }
     cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
@@ -352,8 +293,6 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
         AddBar(face.strikeoutTop, face.strikeoutSize);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(cr);
-    if (run.fNote)
-        PixelWorkNoteOther();
 }
 
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
@@ -489,22 +428,15 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
 }
 
 // Draws the run onto the DC's bitmap, through cairo where it can.
-void DrawRunOnDc(DcObject* dc, TextRun& run)
+void DrawRunOnDc(DcObject* dc, const TextRun& run)
 {
     const RECT& rcClip = DcClipSurfaceRect(dc);
-    const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
-    run.fNote = false;
-    run.rcNoteClip = rcClip;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
-    if (cairo_t* cr = DcGetCairo(dc)) {
-        run.fNote = fNote;
+    if (cairo_t* cr = DcGetCairo(dc))
         DrawRun(cr, rcClip, run);
-    } else {
-        if (fNote)
-            PixelWorkNoteOther();
+    else
         DrawRunOnRaster(dc, run);
-    }
 }
 
 }  // namespace
