@@ -66,6 +66,10 @@ inline BYTE* RowPtr(const BitmapObject* bm, int y)
 
 BitmapObject::~BitmapObject()
 {
+    if (pCairoSurface) {
+        cairo_surface_finish(pCairoSurface);
+        cairo_surface_destroy(pCairoSurface);
+    }
     free(pStore);
 }
 

@@ -19,6 +19,9 @@ struct BitmapObject : GdiObject {
     bool fDib = false;
     bool fTopDown = true;
     DcObject* pSelectedIn = nullptr;  // a bitmap is selected into at most one DC
+    // cairo's view of a 32-bit store, made once and shared by the DCs that draw
+    // on it: making one for each DC cost as much as a glyph row's blend.
+    cairo_surface_t* pCairoSurface = nullptr;
 
     // Top row and signed stride, as DcPixels.
     BYTE* TopRow() const { return fTopDown ? pStore : pStore + (cy - 1) * cbRow; }

@@ -153,12 +153,16 @@ cairo_t* DcGetCairo(DcObject* dc)
         BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
         if (!bm || bm->cBitsPixel != 32 || !bm->pStore)
             return nullptr;
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return nullptr;
+        if (!bm->pCairoSurface) {
+            cairo_surface_t* s =
+                cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(s);
+                return nullptr;
+            }
+            bm->pCairoSurface = s;
         }
+        cairo_surface_t* s = cairo_surface_reference(bm->pCairoSurface);
         cairo_t* cr = cairo_create(s);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             cairo_destroy(cr);

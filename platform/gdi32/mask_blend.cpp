@@ -50,7 +50,7 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i srcw, __m128i m
 
 // Eight pixels a step; steps with no coverage are skipped, whole coverage
 // stores the colour, and the last partial step is loaded and stored masked.
-__attribute__((target("avx2"))) void BlendAvx2(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
+__attribute__((target("avx2"))) inline void BlendAvx2(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
 {
     const __m256i srcw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(src)));
     const __m256i src8 = _mm256_set1_epi32(int(src));
@@ -60,7 +60,11 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* pDst, const uint8_t* pM
     for (size_t i = 0; i < c; i += 8) {
         const size_t n = c - i < 8 ? c - i : 8;
         uint64_t q = 0;
-        memcpy(&q, pMask + i, n);
+        if (n == 8)
+            memcpy(&q, pMask + i, 8);
+        else
+            for (size_t k = 0; k < n; k++)
+                q |= uint64_t(pMask[i + k]) << (8 * k);
         if (q == 0)
             continue;
         uint32_t* p = pDst + i;
@@ -82,25 +86,40 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* pDst, const uint8_t* pM
             _mm256_maskstore_epi32(reinterpret_cast<int*>(p), sel, out);
     }
 }
+
+__attribute__((target("avx2"))) void BlendRectAvx2(uint8_t* pDst, long cbDstRow, const uint8_t* pMask, long cbMaskRow,
+                                                   size_t cx, int cy, uint32_t src)
+{
+    for (int y = 0; y < cy; y++)
+        BlendAvx2(reinterpret_cast<uint32_t*>(pDst + cbDstRow * y), pMask + cbMaskRow * y, cx, src);
+}
 #endif
 
-typedef void (*BLENDFN)(uint32_t*, const uint8_t*, size_t, uint32_t);
+void BlendRectScalar(uint8_t* pDst, long cbDstRow, const uint8_t* pMask, long cbMaskRow, size_t cx, int cy,
+                     uint32_t src)
+{
+    for (int y = 0; y < cy; y++)
+        BlendScalar(reinterpret_cast<uint32_t*>(pDst + cbDstRow * y), pMask + cbMaskRow * y, cx, src);
+}
+
+typedef void (*BLENDFN)(uint8_t*, long, const uint8_t*, long, size_t, int, uint32_t);
 
 BLENDFN ChooseBlend()
 {
 #ifdef QV_MASK_BLEND_AVX2
     __builtin_cpu_init();  // this runs among the static constructors
     if (__builtin_cpu_supports("avx2"))
-        return BlendAvx2;
+        return BlendRectAvx2;
 #endif
-    return BlendScalar;
+    return BlendRectScalar;
 }
 
 const BLENDFN g_pfnBlend = ChooseBlend();
 
 }  // namespace
 
-void MaskBlendRow(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t pxSrc)
+void MaskBlendRect(uint8_t* pDst, long cbDstRow, const uint8_t* pMask, long cbMaskRow, size_t cx, int cy,
+                   uint32_t pxSrc)
 {
-    g_pfnBlend(pDst, pMask, c, 0xFF000000 | pxSrc);
+    g_pfnBlend(pDst, cbDstRow, pMask, cbMaskRow, cx, cy, 0xFF000000 | pxSrc);
 }

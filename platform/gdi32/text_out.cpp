@@ -99,9 +99,8 @@ public:
         cairo_surface_flush(mask.surface);
         const BYTE* pbMask = cairo_image_surface_get_data(mask.surface);
         const long cbMaskRow = cairo_image_surface_get_stride(mask.surface);
-        for (int yy = y0; yy < y1; yy++)
-            MaskBlendRow(reinterpret_cast<uint32_t*>(m_pbTarget + m_cbRow * yy) + x0,
-                         pbMask + cbMaskRow * (yy - y) + (x0 - x), size_t(x1 - x0), m_px);
+        MaskBlendRect(m_pbTarget + m_cbRow * y0 + 4 * long(x0), m_cbRow, pbMask + cbMaskRow * (y0 - y) + (x0 - x),
+                      cbMaskRow, size_t(x1 - x0), y1 - y0, m_px);
         return true;
     }
 
