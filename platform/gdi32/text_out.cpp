@@ -252,6 +252,7 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
     MaskCompositor compositor(cr, run.crText);
     const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = run.s0;
+    bool fOutlines = false;
     for (int i = 0; i < run.c; i++) {
         double go[2];
         frame.At(pen, run.t0, go);
@@ -265,7 +266,10 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
         if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
+        fOutlines = true;
     }
+    if (!fOutlines)
+        return;  // an empty fill still costs cairo a pass over its state
     cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
 }
