@@ -280,8 +280,9 @@ void RunWith(const PAINTLIMIT* pLimit, STOREFN pfnStore)
 }
 
 // The store that does the limit's fill and runs fastest here, by the median of
-// a few runs of each, taken in turns.
-STOREFN FastestStore(const PAINTLIMIT* pLimit)
+// a few runs of each, taken in turns, each after a paint as --bench runs it:
+// a store that bypasses the cache wins back to back and loses after a paint.
+STOREFN FastestStore(const PAINTLIMIT* pLimit, HWND hDlg, const SURFACE* pSurface)
 {
     std::vector<STOREFN> rgpfn = {StoreWmemset};
 #ifdef QV_LIMIT_X86
@@ -289,10 +290,11 @@ STOREFN FastestStore(const PAINTLIMIT* pLimit)
     if (__builtin_cpu_supports("avx2"))
         rgpfn.push_back(StoreAvx2);
 #endif
-    const int cRuns = 31;
+    const int cRuns = 41;
     std::vector<std::vector<double>> rgrgus(rgpfn.size());
     for (int i = 0; i < cRuns; i++)
         for (size_t k = 0; k < rgpfn.size(); k++) {
+            PaintScene(hDlg, pSurface);
             auto t0 = std::chrono::steady_clock::now();
             RunWith(pLimit, rgpfn[k]);
             auto t1 = std::chrono::steady_clock::now();
@@ -337,7 +339,7 @@ PAINTLIMIT* CreatePaintLimit(HWND hDlg, const SURFACE* pSurface, const char** pp
         *ppszWhyNot = "the paint holds pixels that are not the scene's colours or blends";
         return NULL;
     }
-    pLimit->pfnStore = FastestStore(pLimit);
+    pLimit->pfnStore = FastestStore(pLimit, hDlg, pSurface);
     // Over other pixels, the limit must leave exactly what the paint left.
     memset(pLimit->pPixels, 0x5A, cPixels * sizeof(uint32_t));
     RunPaintLimit(pLimit);
