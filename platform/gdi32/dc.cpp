@@ -184,10 +184,13 @@ cairo_t* DcGetCairo(DcObject* dc)
             cairo_matrix_init(&m, 1, 0, 0, -1, 0, bm->cy);
             cairo_set_matrix(cr, &m);
         }
+        // A clip of the whole bitmap is the surface's own edge: no clip.
         const RECT& rc = dc->rcClip;
-        cairo_new_path(cr);
-        cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        cairo_clip(cr);
+        if (!bm || rc.left > 0 || rc.top > 0 || rc.right < bm->cx || rc.bottom < bm->cy) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            cairo_clip(cr);
+        }
         dc->fCairoClipDirty = false;
     }
     return dc->pCairo;
