@@ -241,7 +241,7 @@ void LineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF
     cairo_line_to(cr2, bx + 0.5, by + 0.5);
     cairo_stroke(cr2);
     cairo_restore(cr2);
-    cairo_surface_flush(dc->pCairoSurface);
+    cairo_surface_flush(cairo_get_target(cr2));
 }
 
 }  // namespace
