@@ -65,6 +65,22 @@ __attribute__((target("avx2"))) void StoreAvx2(uint32_t* p, size_t c, uint32_t p
     for (; i < c; i++)
         p[i] = px;
 }
+
+__attribute__((target("avx512f"))) void StoreAvx512(uint32_t* p, size_t c, uint32_t px)
+{
+    const __m512i v = _mm512_set1_epi32(int(px));
+    size_t i = 0;
+    for (; i + 64 <= c; i += 64) {
+        _mm512_storeu_si512(p + i, v);
+        _mm512_storeu_si512(p + i + 16, v);
+        _mm512_storeu_si512(p + i + 32, v);
+        _mm512_storeu_si512(p + i + 48, v);
+    }
+    for (; i + 16 <= c; i += 16)
+        _mm512_storeu_si512(p + i, v);
+    for (; i < c; i++)
+        p[i] = px;
+}
 #endif
 
 // a * b / 255 rounded, exactly, for 8-bit a and b.
@@ -289,6 +305,8 @@ STOREFN FastestStore(const PAINTLIMIT* pLimit, HWND hDlg, const SURFACE* pSurfac
     rgpfn.push_back(StoreRepStosd);
     if (__builtin_cpu_supports("avx2"))
         rgpfn.push_back(StoreAvx2);
+    if (__builtin_cpu_supports("avx512f"))
+        rgpfn.push_back(StoreAvx512);
 #endif
     const int cRuns = 41;
     std::vector<std::vector<double>> rgrgus(rgpfn.size());
