@@ -259,10 +259,10 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
         const double gd[2] = {frame.oDev[0] + pen * frame.eDev[0] + run.t0 * frame.fDev[0],
                               frame.oDev[1] + pen * frame.eDev[1] + run.t0 * frame.fDev[1]};
         const BYTE ch = BYTE(run.psz[i]);
-        pen += FontAdvancePx(face, px, ch);
+        const GlyphOutline& glyph = face.Glyph(ch);  // one lookup for the advance and the outline
+        pen += GlyphAdvancePx(face, px, glyph);
         m.dx = go[0];
         m.dy = go[1];
-        const GlyphOutline& glyph = face.Glyph(ch);
         if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
