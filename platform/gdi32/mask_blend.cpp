@@ -48,42 +48,44 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i srcw, __m128i m
     return _mm256_add_epi16(a, b);
 }
 
-// Eight pixels a step; steps with no coverage are skipped, whole coverage
-// stores the colour, and the last partial step is loaded and stored masked.
+// Eight pixels a step; steps with no coverage are skipped and whole
+// coverage stores the colour. A row's last partial step takes its last eight
+// pixels, those blended already at coverage 0, which leaves them: masked
+// loads and stores cost more than the step.
 __attribute__((target("avx2"))) inline void BlendAvx2(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
 {
+    if (c < 8) {
+        BlendScalar(pDst, pMask, c, src);
+        return;
+    }
     const __m256i srcw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(src)));
     const __m256i src8 = _mm256_set1_epi32(int(src));
     const __m128i spreadLo = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
     const __m128i spreadHi = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (size_t i = 0; i < c; i += 8) {
-        const size_t n = c - i < 8 ? c - i : 8;
-        uint64_t q = 0;
-        if (n == 8)
+        size_t at = i;
+        uint64_t q;
+        if (i + 8 > c) {
+            at = c - 8;
+            memcpy(&q, pMask + at, 8);
+            q &= ~0ull << (8 * (i - at));
+        } else {
             memcpy(&q, pMask + i, 8);
-        else
-            for (size_t k = 0; k < n; k++)
-                q |= uint64_t(pMask[i + k]) << (8 * k);
+        }
         if (q == 0)
             continue;
-        uint32_t* p = pDst + i;
-        const __m256i sel = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n)), lanes);
+        uint32_t* p = pDst + at;
         if (q == ~0ull) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), src8);
             continue;
         }
-        const __m256i d = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
-                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), sel);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m128i m = _mm_cvtsi64_si128((long long)q);
         const __m256i lo = BlendFour(srcw, _mm_shuffle_epi8(m, spreadLo), _mm256_castsi256_si128(d));
         const __m256i hi = BlendFour(srcw, _mm_shuffle_epi8(m, spreadHi), _mm256_extracti128_si256(d, 1));
         // packus saturates the sums; the permute undoes its lane order.
         const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-        if (n == 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), sel, out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
     }
 }
 
