@@ -121,8 +121,10 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i m8, __m256i ink
     return _mm256_add_epi16(a, b);
 }
 
-// Eight pixels a step, each coverage byte widened to its pixel's channels;
-// the last step stores only the span's own pixels.
+// Eight pixels a step, each coverage byte widened to its pixel's channels.
+// A span's last partial step takes its last eight pixels again (the base is
+// constant, so they come out the same); a span shorter than a step is stored
+// masked.
 __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_t base)
 {
     const __m256i inkw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(ink)));
@@ -131,18 +133,19 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, s
     const __m128i spreadHi = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (size_t i = 0; i < c; i += 8) {
+        const size_t at = i + 8 <= c || c < 8 ? i : c - 8;
         uint64_t q;
-        memcpy(&q, pm + i, sizeof(q));
+        memcpy(&q, pm + at, sizeof(q));
         const __m128i m = _mm_cvtsi64_si128((long long)q);
         const __m256i lo = BlendFour(_mm_shuffle_epi8(m, spreadLo), inkw, basew);
         const __m256i hi = BlendFour(_mm_shuffle_epi8(m, spreadHi), inkw, basew);
         // packus saturates as Blend does; the permute undoes its lane order.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-        if (c - i >= 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), packed);
+        if (c >= 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + at), packed);
         else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(p + i),
-                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(int(c - i)), lanes), packed);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_cmpgt_epi32(_mm256_set1_epi32(int(c)), lanes),
+                                   packed);
     }
 }
 #endif
