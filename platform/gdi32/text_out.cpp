@@ -233,8 +233,10 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
     const cairo_matrix_t& ctm = frame.ctm;
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip))
+    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip)) {
+        SetSourceColor(cr, run.crText);
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
+    }
     return true;
 }
 
@@ -248,7 +250,6 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
     GdiMatrix m = GlyphMatrix(ts, g, gs, frame.e, frame.f);
     const GdiMatrix mDev = GlyphMatrix(ts, g, gs, frame.eDev, frame.fDev);
-    SetSourceColor(cr, run.crText);
     MaskCompositor compositor(cr, run.crText);
     const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = run.s0;
@@ -270,6 +271,7 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
     }
     if (!fOutlines)
         return;  // an empty fill still costs cairo a pass over its state
+    SetSourceColor(cr, run.crText);
     cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
 }
@@ -294,6 +296,7 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
         AddBar(face.underlineTop, face.underlineSize);
     if (lf.lfStrikeOut)
         AddBar(face.strikeoutTop, face.strikeoutSize);
+    SetSourceColor(cr, run.crText);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(cr);
 }
