@@ -112,6 +112,7 @@ bool Render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
     out->surface = s;
     out->left = left;
     out->top = top;
+    out->width = w;
     out->height = h;
     return true;
 }

@@ -162,6 +162,12 @@ void WalkSolid(Raster& r, const LineSteps& s, COLORREF cr)
     BYTE* p = r.pTop + r.lStride * y + x * 4;
     long dMajor = s.fXMajor ? s.su * 4 : s.su * r.lStride, dMinor = s.fXMajor ? s.sv * r.lStride : s.sv * 4;
     int64_t inc = 2 * s.adv;
+    if (inc == 0 && rem < den && (dMajor == 4 || dMajor == -4) && s.ib > s.ia) {
+        // A level run: one store of the same pixels.
+        const int64_t c = s.ib - s.ia;
+        RasterStoreRun(reinterpret_cast<uint32_t*>(dMajor > 0 ? p : p - 4 * (c - 1)), size_t(c), px);
+        return;
+    }
     for (int64_t i = s.ia; i < s.ib; i++) {
         *reinterpret_cast<uint32_t*>(p) = px;
         p += dMajor;

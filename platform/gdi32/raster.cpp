@@ -24,6 +24,11 @@ inline void Fill32(uint32_t* p, size_t n, uint32_t v)
 
 }  // namespace
 
+void RasterStoreRun(uint32_t* p, size_t c, uint32_t px)
+{
+    Fill32(p, c, px);
+}
+
 bool RasterFromDc(DcObject* dc, Raster* r)
 {
     BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);

@@ -90,7 +90,7 @@ public:
     {
         if (!m_pbTarget && !Start())
             return false;
-        const int cx = cairo_image_surface_get_width(mask.surface), cy = cairo_image_surface_get_height(mask.surface);
+        const int cx = mask.width, cy = mask.height;
         const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
         const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
