@@ -112,12 +112,12 @@ void BlendScalar(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_
 // Four pixels' channels in 16-bit lanes: the arithmetic of Blend.
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i m8, __m256i inkw, __m256i basew)
 {
-    const __m256i k80 = _mm256_set1_epi16(0x80), kFF = _mm256_set1_epi16(0xFF);
+    // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t = a * b + 0x80.
+    const __m256i k80 = _mm256_set1_epi16(0x80), kFF = _mm256_set1_epi16(0xFF), k101 = _mm256_set1_epi16(0x101);
     const __m256i m = _mm256_cvtepu8_epi16(m8);
-    __m256i a = _mm256_add_epi16(_mm256_mullo_epi16(inkw, m), k80);
-    __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(basew, _mm256_sub_epi16(kFF, m)), k80);
-    a = _mm256_srli_epi16(_mm256_add_epi16(a, _mm256_srli_epi16(a, 8)), 8);
-    b = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_epi16(b, 8)), 8);
+    const __m256i a = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(inkw, m), k80), k101);
+    const __m256i b =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(basew, _mm256_sub_epi16(kFF, m)), k80), k101);
     return _mm256_add_epi16(a, b);
 }
 
