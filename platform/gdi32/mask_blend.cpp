@@ -37,12 +37,16 @@ void BlendScalar(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
 
 #ifdef QV_MASK_BLEND_AVX2
 // Four pixels' channels in 16-bit lanes, their coverage spread to match.
+// fWhole: each channel of the source 0 or 0xFF, whose product with m over
+// 255 is 0 or m exactly, so a mask takes the place of its multiplies.
+template <bool fWhole>
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i srcw, __m128i m8, __m128i d8)
 {
     // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t = a * b + 0x80.
     const __m256i k80 = _mm256_set1_epi16(0x80), kFF = _mm256_set1_epi16(0xFF), k101 = _mm256_set1_epi16(0x101);
     const __m256i m = _mm256_cvtepu8_epi16(m8), d = _mm256_cvtepu8_epi16(d8);
-    const __m256i a = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(srcw, m), k80), k101);
+    const __m256i a = fWhole ? _mm256_and_si256(m, srcw)
+                             : _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(srcw, m), k80), k101);
     const __m256i b = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(kFF, m)), k80), k101);
     return _mm256_add_epi16(a, b);
 }
@@ -51,6 +55,7 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i srcw, __m128i m
 // coverage stores the colour. A row's last partial step takes its last eight
 // pixels, those blended already at coverage 0, which leaves them: masked
 // loads and stores cost more than the step.
+template <bool fWhole>
 __attribute__((target("avx2"))) inline void BlendAvx2(uint32_t* pDst, const uint8_t* pMask, size_t c, uint32_t src)
 {
     if (c < 8) {
@@ -80,8 +85,8 @@ __attribute__((target("avx2"))) inline void BlendAvx2(uint32_t* pDst, const uint
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m128i m = _mm_cvtsi64_si128((long long)q);
-        const __m256i lo = BlendFour(srcw, _mm_shuffle_epi8(m, spreadLo), _mm256_castsi256_si128(d));
-        const __m256i hi = BlendFour(srcw, _mm_shuffle_epi8(m, spreadHi), _mm256_extracti128_si256(d, 1));
+        const __m256i lo = BlendFour<fWhole>(srcw, _mm_shuffle_epi8(m, spreadLo), _mm256_castsi256_si128(d));
+        const __m256i hi = BlendFour<fWhole>(srcw, _mm_shuffle_epi8(m, spreadHi), _mm256_extracti128_si256(d, 1));
         // packus saturates the sums; the permute undoes its lane order.
         const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
@@ -91,8 +96,16 @@ __attribute__((target("avx2"))) inline void BlendAvx2(uint32_t* pDst, const uint
 __attribute__((target("avx2"))) void BlendRectAvx2(uint8_t* pDst, long cbDstRow, const uint8_t* pMask, long cbMaskRow,
                                                    size_t cx, int cy, uint32_t src)
 {
-    for (int y = 0; y < cy; y++)
-        BlendAvx2(reinterpret_cast<uint32_t*>(pDst + cbDstRow * y), pMask + cbMaskRow * y, cx, src);
+    bool fWhole = true;
+    for (int sh = 0; sh < 32; sh += 8)
+        fWhole = fWhole && (((src >> sh) & 0xFF) == 0 || ((src >> sh) & 0xFF) == 0xFF);
+    for (int y = 0; y < cy; y++) {
+        uint32_t* pRow = reinterpret_cast<uint32_t*>(pDst + cbDstRow * y);
+        if (fWhole)
+            BlendAvx2<true>(pRow, pMask + cbMaskRow * y, cx, src);
+        else
+            BlendAvx2<false>(pRow, pMask + cbMaskRow * y, cx, src);
+    }
 }
 #endif
 

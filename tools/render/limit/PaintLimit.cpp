@@ -110,12 +110,16 @@ void BlendScalar(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_
 
 #ifdef QV_LIMIT_X86
 // Four pixels' channels in 16-bit lanes: the arithmetic of Blend.
+// fWhole: each channel of the ink 0 or 0xFF, whose product with m over 255
+// is 0 or m exactly, so a mask takes the place of its multiplies.
+template <bool fWhole>
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i m8, __m256i inkw, __m256i basew)
 {
     // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t = a * b + 0x80.
     const __m256i k80 = _mm256_set1_epi16(0x80), kFF = _mm256_set1_epi16(0xFF), k101 = _mm256_set1_epi16(0x101);
     const __m256i m = _mm256_cvtepu8_epi16(m8);
-    const __m256i a = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(inkw, m), k80), k101);
+    const __m256i a = fWhole ? _mm256_and_si256(m, inkw)
+                             : _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(inkw, m), k80), k101);
     const __m256i b =
         _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(basew, _mm256_sub_epi16(kFF, m)), k80), k101);
     return _mm256_add_epi16(a, b);
@@ -125,7 +129,9 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i m8, __m256i ink
 // A span's last partial step takes its last eight pixels again (the base is
 // constant, so they come out the same); a span shorter than a step is stored
 // masked.
-__attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_t base)
+template <bool fWhole>
+__attribute__((target("avx2"))) void BlendSpanAvx2(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink,
+                                                   uint32_t base)
 {
     const __m256i inkw = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(ink)));
     const __m256i basew = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(base)));
@@ -137,8 +143,8 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, s
         uint64_t q;
         memcpy(&q, pm + at, sizeof(q));
         const __m128i m = _mm_cvtsi64_si128((long long)q);
-        const __m256i lo = BlendFour(_mm_shuffle_epi8(m, spreadLo), inkw, basew);
-        const __m256i hi = BlendFour(_mm_shuffle_epi8(m, spreadHi), inkw, basew);
+        const __m256i lo = BlendFour<fWhole>(_mm_shuffle_epi8(m, spreadLo), inkw, basew);
+        const __m256i hi = BlendFour<fWhole>(_mm_shuffle_epi8(m, spreadHi), inkw, basew);
         // packus saturates as Blend does; the permute undoes its lane order.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
         if (c >= 8)
@@ -147,6 +153,17 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, s
             _mm256_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_cmpgt_epi32(_mm256_set1_epi32(int(c)), lanes),
                                    packed);
     }
+}
+
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* p, const uint8_t* pm, size_t c, uint32_t ink, uint32_t base)
+{
+    bool fWhole = true;
+    for (int sh = 0; sh < 32; sh += 8)
+        fWhole = fWhole && (((ink >> sh) & 0xFF) == 0 || ((ink >> sh) & 0xFF) == 0xFF);
+    if (fWhole)
+        BlendSpanAvx2<true>(p, pm, c, ink, base);
+    else
+        BlendSpanAvx2<false>(p, pm, c, ink, base);
 }
 #endif
 
@@ -298,9 +315,10 @@ void RunWith(const PAINTLIMIT* pLimit, STOREFN pfnStore)
     }
 }
 
-// The store that does the limit's fill and runs fastest here, by the median of
-// a few runs of each, taken in turns, each after a paint as --bench runs it:
-// a store that bypasses the cache wins back to back and loses after a paint.
+// The store that does the limit's fill and runs fastest here, by the lower
+// quartile of three hundred runs of each (steadier than the median on a busy
+// machine), taken in turns, each after a paint as --bench runs it: a store
+// that bypasses the cache wins back to back and loses after a paint.
 STOREFN FastestStore(const PAINTLIMIT* pLimit, HWND hDlg, const SURFACE* pSurface)
 {
     std::vector<STOREFN> rgpfn = {StoreWmemset};
@@ -311,7 +329,7 @@ STOREFN FastestStore(const PAINTLIMIT* pLimit, HWND hDlg, const SURFACE* pSurfac
     if (__builtin_cpu_supports("avx512f"))
         rgpfn.push_back(StoreAvx512);
 #endif
-    const int cRuns = 41;
+    const int cRuns = 301;
     std::vector<std::vector<double>> rgrgus(rgpfn.size());
     for (int i = 0; i < cRuns; i++)
         for (size_t k = 0; k < rgpfn.size(); k++) {
@@ -324,8 +342,8 @@ STOREFN FastestStore(const PAINTLIMIT* pLimit, HWND hDlg, const SURFACE* pSurfac
     size_t kBest = 0;
     double usBest = 0;
     for (size_t k = 0; k < rgpfn.size(); k++) {
-        std::nth_element(rgrgus[k].begin(), rgrgus[k].begin() + cRuns / 2, rgrgus[k].end());
-        const double us = rgrgus[k][cRuns / 2];
+        std::nth_element(rgrgus[k].begin(), rgrgus[k].begin() + cRuns / 4, rgrgus[k].end());
+        const double us = rgrgus[k][cRuns / 4];
         if (k == 0 || us < usBest)
             kBest = k, usBest = us;
     }
