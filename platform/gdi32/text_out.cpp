@@ -96,7 +96,6 @@ public:
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
         if (x0 >= x1 || y0 >= y1)
             return true;
-        cairo_surface_flush(mask.surface);
         const BYTE* pbMask = cairo_image_surface_get_data(mask.surface);
         const long cbMaskRow = cairo_image_surface_get_stride(mask.surface);
         MaskBlendRect(m_pbTarget + m_cbRow * y0 + 4 * long(x0), m_cbRow, pbMask + cbMaskRow * (y0 - y) + (x0 - x),
@@ -151,19 +150,61 @@ struct RunFrame {
     }
 };
 
-// Makes cr draw in the target's own pixels (the DC may flip rows), so glyph
-// masks composite without resampling, and places the run there. The masks
+// cairo set up to draw in the target's own pixels only once something is
+// drawn through it: cached glyphs over an aligned box need none of its state.
+class TargetCairo {
+public:
+    explicit TargetCairo(cairo_t* cr) : m_cr(cr) {}
+    ~TargetCairo()
+    {
+        if (m_fEntered)
+            cairo_restore(m_cr);
+    }
+    TargetCairo(const TargetCairo&) = delete;
+    TargetCairo& operator=(const TargetCairo&) = delete;
+
+    // The context as it came, for its target and matrix.
+    cairo_t* Raw() const { return m_cr; }
+    // The context drawing in the target's pixels, its path empty at first.
+    cairo_t* Get()
+    {
+        if (!m_fEntered) {
+            cairo_save(m_cr);
+            if (m_fInvert)
+                cairo_transform(m_cr, &m_inv);
+            cairo_new_path(m_cr);
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+            m_fEntered = true;
+        }
+        return m_cr;
+    }
+    // The inverse of the context's matrix, when it has one.
+    void SetInverse(const cairo_matrix_t& inv)
+    {
+        m_inv = inv;
+        m_fInvert = true;
+    }
+
+private:
+    cairo_t* m_cr;
+    cairo_matrix_t m_inv;
+    bool m_fInvert = false;
+    bool m_fEntered = false;
+};
+
+// Places the run in the target's own pixels (the DC may flip rows), where tc
+// draws too, so glyph masks composite without resampling. The masks
 // themselves are rasterised in y-down device pixels whatever the row order,
 // as GDI does, so a bottom-up bitmap gets the same coverage as a top-down one.
-RunFrame EnterTargetPixels(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+RunFrame EnterTargetPixels(TargetCairo& tc, const RECT& rcClip, const TextRun& run)
 {
     const TextSpace& ts = *run.ts;
     RunFrame frame;
     cairo_matrix_t& ctm = frame.ctm;
-    cairo_get_matrix(cr, &ctm);
+    cairo_get_matrix(tc.Raw(), &ctm);
     cairo_matrix_t inv = ctm;
     if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
-        cairo_transform(cr, &inv);
+        tc.SetInverse(inv);
     else
         cairo_matrix_init_identity(&ctm);
     const double rgDev[6] = {run.ox, run.oy, ts.ex, ts.ey, ts.fx, ts.fy};
@@ -188,12 +229,13 @@ RunFrame EnterTargetPixels(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 
 // The character cells in OPAQUE mode: the run's advance width from the
 // ascent to the descent, in the background colour.
-void DrawBackground(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawBackground(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const FontMetricsPx& px = run.ts->px;
     double box[4][2];
     frame.Box(run.s0, run.s0 + run.width, run.t0 + px.ascent, run.t0 - px.descent, box);
-    if (!FillAlignedBox(cr, box, frame.rcClip, run.crBk)) {
+    if (!FillAlignedBox(tc.Raw(), box, frame.rcClip, run.crBk)) {
+        cairo_t* cr = tc.Get();
         path.AddPolygon(box, 4);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         SetSourceColor(cr, run.crBk);
@@ -214,7 +256,7 @@ GdiMatrix GlyphMatrix(const TextSpace& ts, double g, double gs, const double* pe
 
 // The glyph ch with its origin at device point pdDev, from the mask cache,
 // composited onto the target; false when it must be drawn as an outline.
-bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, MaskCompositor& compositor, BYTE ch,
+bool DrawCachedGlyph(TargetCairo& tc, const RunFrame& frame, const TextRun& run, MaskCompositor& compositor, BYTE ch,
                      const double* pdDev, const GdiMatrix& mDev, bool fAliased)
 {
     if (!(fabs(pdDev[0]) < 1e9 && fabs(pdDev[1]) < 1e9))
@@ -234,6 +276,7 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
     if (!compositor.Composite(mask, xMask, yMask, frame.rcClip)) {
+        cairo_t* cr = tc.Get();
         SetSourceColor(cr, run.crText);
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
     }
@@ -242,7 +285,7 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
 
 // The glyphs in the text colour: cached masks where they can be, the rest
 // as outlines filled together.
-void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawGlyphs(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const TextSpace& ts = *run.ts;
     FontFace& face = ts.Face();
@@ -250,7 +293,7 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
     GdiMatrix m = GlyphMatrix(ts, g, gs, frame.e, frame.f);
     const GdiMatrix mDev = GlyphMatrix(ts, g, gs, frame.eDev, frame.fDev);
-    MaskCompositor compositor(cr, run.crText);
+    MaskCompositor compositor(tc.Raw(), run.crText);
     const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = run.s0;
     bool fOutlines = false;
@@ -264,26 +307,29 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
         pen += GlyphAdvancePx(face, px, glyph);
         m.dx = go[0];
         m.dy = go[1];
-        if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
+        if (!path.Touches(glyph, m) || DrawCachedGlyph(tc, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
+        tc.Get();
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
         fOutlines = true;
     }
     if (!fOutlines)
         return;  // an empty fill still costs cairo a pass over its state
+    cairo_t* cr = tc.Get();
     SetSourceColor(cr, run.crText);
     cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
 }
 
 // Underline and strike-out run the full advance width in the text colour.
-void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawDecorations(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const TextSpace& ts = *run.ts;
     const FontFace& face = ts.Face();
     const LOGFONTA& lf = ts.font->lf;
     if (!lf.lfUnderline && !lf.lfStrikeOut)
         return;
+    cairo_t* cr = tc.Get();
     const double g = ts.px.em / face.unitsPerEm;
     auto AddBar = [&](int top, int size) {
         double tTop = floor(g * top + 0.5);
@@ -305,16 +351,13 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
 // clipped to rcClip (surface pixels).
 void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 {
-    cairo_save(cr);
-    const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
-    cairo_new_path(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    TargetCairo tc(cr);
+    const RunFrame frame = EnterTargetPixels(tc, rcClip, run);
     GlyphPath path(cr, frame.rcClip);
     if (run.fOpaque)
-        DrawBackground(cr, frame, run, path);
-    DrawGlyphs(cr, frame, run, path);
-    DrawDecorations(cr, frame, run, path);
-    cairo_restore(cr);
+        DrawBackground(tc, frame, run, path);
+    DrawGlyphs(tc, frame, run, path);
+    DrawDecorations(tc, frame, run, path);
 }
 
 // Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
