@@ -59,8 +59,9 @@ BOOL PaintScene(HWND hDlg, const SURFACE* pSurface)
     GetClientRect(hDlg, &rcClient);
     if (pSurface->cx > rcClient.right || pSurface->cy > rcClient.bottom) {
         HBRUSH hbrFace = GetSysColorBrush(COLOR_3DFACE);
-        RECT rcRight = {rcClient.right, 0, pSurface->cx, pSurface->cy};
-        RECT rcBelow = {0, rcClient.bottom, rcClient.right, pSurface->cy};
+        // Whole rows below it, so that they are one contiguous fill.
+        RECT rcRight = {rcClient.right, 0, pSurface->cx, rcClient.bottom};
+        RECT rcBelow = {0, rcClient.bottom, pSurface->cx, pSurface->cy};
         FillRect(hDC, &rcRight, hbrFace);
         FillRect(hDC, &rcBelow, hbrFace);
     }
