@@ -3,7 +3,6 @@
 #include <limits.h>
 #include <math.h>
 
-#include "pixel_work.h"
 #include "raster.h"
 #include "text_out.h"
 
@@ -51,8 +50,6 @@ void FillOpaque(DcObject* dc, const Pt* q)
     Raster r;
     if (!RasterFromDc(dc, &r))
         return;
-    if (PixelWorkNoting(r.bm))
-        PixelWorkNoteOther();
     const RECT& c = r.rcClip;
     const COLORREF cr = dc->crBk;
     if (q[0].y == q[1].y && q[0].x == q[3].x) {
