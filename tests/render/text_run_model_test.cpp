@@ -385,6 +385,23 @@ TEST(TextRunModel, TheRectangleIsLogical)
     EXPECT_FALSE(model.fClip);
 }
 
+// A turned world puts the rectangle's corners between pixels; each is taken
+// to the nearest whole device pixel, as device coordinates are whole.
+TEST(TextRunModel, TheRectangleCornersAreWholeDevicePixels)
+{
+    TextCellInput input = PlainRun();
+    input.world = WorldMatrix{0.8660254037844386, 0.5, -0.5, 0.8660254037844386, 0, 0};  // 30 degrees
+    input.page.xViewportOrg = 0.25;
+    input.fRect = true;
+    input.rect = {0, 0, 100, 30};
+    input.fClipped = true;
+    TextRunModel model;
+    ModelTextRun(input, &model);
+    ASSERT_TRUE(model.fClip);
+    // (0, 0), (86.85, 50), (71.85, 75.98), (-14.75, 25.98) before rounding.
+    ExpectQuad(model.clip, {{0, 0}, {87, 50}, {72, 76}, {-15, 26}});
+}
+
 // Up the page with the glyphs level: four hyphens of 13 stacked on the
 // baseline x = 300, each cell 13 wide to the right of it.
 TEST(TextRunModel, OrientationTurnsEachGlyphAboutItsOrigin)

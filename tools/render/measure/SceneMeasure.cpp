@@ -44,6 +44,12 @@ static void CosSin(int nTenths, double* pCos, double* pSin)
 
 namespace {
 
+// Far beyond any surface a coordinate is kept as it is.
+double RoundToPixel(double v)
+{
+    return fabs(v) < 1e15 ? floor(v + 0.5) : v;
+}
+
 // Carries a point given in the run's own terms -- along the baseline from
 // the run's start, and down from the baseline (towards the descent) -- to
 // the device.
@@ -183,10 +189,16 @@ void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
     }
 
     if (input.fRect) {
+        // Device coordinates are whole pixels: each corner is taken to the
+        // nearest, so a turned rectangle's edges lie between whole corners.
         const LogicalRect& rc = input.rect;
-        MeasureQuad quad{{frame.Logical(MeasurePoint{rc.left, rc.top}), frame.Logical(MeasurePoint{rc.right, rc.top}),
-                          frame.Logical(MeasurePoint{rc.right, rc.bottom}),
-                          frame.Logical(MeasurePoint{rc.left, rc.bottom})}};
+        const MeasurePoint rgptCorner[4] = {
+            {rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+        MeasureQuad quad;
+        for (int i = 0; i < 4; i++) {
+            MeasurePoint pt = frame.Logical(rgptCorner[i]);
+            quad.rgpt[i] = MeasurePoint{RoundToPixel(pt.x), RoundToPixel(pt.y)};
+        }
         pModel->fOpaque = input.fOpaque;
         pModel->fClip = input.fClipped;
         pModel->opaque = pModel->clip = quad;
@@ -362,9 +374,13 @@ struct PlaceCounts {
     long cOpaqueOnly = 0;
 };
 
+// Rasterisers keep an edge's coordinates to a fraction of a pixel (cairo to
+// 1/256), so a centre this close to a turned clip's edge may fall either way.
+const double c_rClipEdgeTie = 1.0 / 64;
+
 bool IsInsideClip(const ExpectedPlaces& places, MeasurePoint pt)
 {
-    return places.rgptClip == nullptr || IsNearQuad(places.rgptClip, pt, 0);
+    return places.rgptClip == nullptr || IsNearQuad(places.rgptClip, pt, c_rClipEdgeTie);
 }
 
 bool IsExpectedCell(const ExpectedPlaces& places, MeasurePoint pt, double margin, PlaceCounts* pCounts)
