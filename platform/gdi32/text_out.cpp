@@ -30,6 +30,9 @@ struct TextRun {
     bool fNote;        // drawn straight into a bitmap whose pixel work is noted
     RECT rcClip;       // y-down surface pixels: the DC's clip, narrowed by the caller's
     bool fCallerClip;  // rcClip is narrower than the clip cairo already has
+    // The caller's clip when it is no axis-aligned rectangle (rcClip then
+    // bounds it): only cairo, which clips to it, draws the run.
+    const double (*pClipQuad)[2];
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -254,7 +257,7 @@ void DrawBackground(cairo_t* cr, const RunFrame& frame, const TextRun& run, Glyp
     const FontMetricsPx& px = run.ts->px;
     double box[4][2];
     frame.Box(run.s0, run.s0 + run.width, run.t0 + px.ascent, run.t0 - px.descent, box);
-    if (!FillAlignedBox(cr, box, frame.rcClip, run.crBk)) {
+    if (run.pClipQuad || !FillAlignedBox(cr, box, frame.rcClip, run.crBk)) {
         path.AddPolygon(box, 4);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         SetSourceColor(cr, run.crBk);
@@ -296,7 +299,7 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
     const cairo_matrix_t& ctm = frame.ctm;
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip, run.fNote)) {
+    if (run.pClipQuad || !compositor.Composite(mask, xMask, yMask, frame.rcClip, run.fNote)) {
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
         if (run.fNote)
             PixelWorkNoteOther();
@@ -375,6 +378,15 @@ void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
         cairo_rectangle(cr, rcClip.left, rcClip.top, double(rcClip.right) - rcClip.left,
                         double(rcClip.bottom) - rcClip.top);
         cairo_clip(cr);
+        if (run.pClipQuad) {
+            // The pixels whose centres the quadrilateral covers, as its opaque fill takes them.
+            cairo_move_to(cr, run.pClipQuad[0][0], run.pClipQuad[0][1]);
+            for (int i = 1; i < 4; i++)
+                cairo_line_to(cr, run.pClipQuad[i][0], run.pClipQuad[i][1]);
+            cairo_close_path(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_clip(cr);
+        }
     }
     const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
     cairo_new_path(cr);
@@ -507,7 +519,7 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
 
 // Draws the run onto the DC's bitmap, through cairo where it can, clipped
 // to the DC's clip and *prcClip (surface pixels) when given.
-void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
+void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip, const double (*pClipQuad)[2])
 {
     RECT rcClip = DcClipSurfaceRect(dc);
     if (prcClip)
@@ -516,6 +528,7 @@ void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
     run.fNote = false;
     run.rcClip = rcClip;
     run.fCallerClip = prcClip != nullptr;
+    run.pClipQuad = prcClip ? pClipQuad : nullptr;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
     if (cairo_t* cr = DcGetCairo(dc)) {
@@ -530,7 +543,8 @@ void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
 
 }  // namespace
 
-bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip)
+bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip,
+                const double (*pClipQuad)[2])
 {
     TextSpace ts;
     if (!TextSpaceRealize(dc, &ts))
@@ -544,7 +558,7 @@ bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, 
     if (!LayOutRun(dc, ts, ref, psz, c, adv.data(), &run))
         return false;
     if (c > 0)
-        DrawRunOnDc(dc, run, prcClip);
+        DrawRunOnDc(dc, run, prcClip, pClipQuad);
     if (fUpdateCp) {
         double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
         AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
