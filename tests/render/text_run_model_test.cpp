@@ -219,6 +219,21 @@ TEST(TextRunModel, SpacingPlacesEachCell)
         rg.push_back(c);
     }
     {
+        // At 0.4 pixels a unit the spacing goes to whole pixels along the run:
+        // an extra of 6 units is 2 pixels, a justification of 12 is 5.
+        SpacingCase c{"spacing in whole pixels", PlainRun(), {40, 62, 89, 111}};
+        c.input.graphicsMode = TEXTGM_COMPATIBLE;
+        c.input.page.xWindowExt = c.input.page.yWindowExt = 10;
+        c.input.page.xViewportExt = 4;
+        c.input.page.yViewportExt = -4;
+        c.input.strText = "A B";
+        c.input.rgdxAdvance = {50, 50, 50};
+        c.input.nCharExtra = 6;
+        c.input.nJustifyExtra = 12;
+        c.input.nJustifyCount = 1;
+        rg.push_back(c);
+    }
+    {
         // TA_RIGHT ends the widened run at the reference point.
         SpacingCase c{"extra, right", PlainRun(), {-132, -94, -56, -15, 18, 51, 81, 100}};
         c.input.nCharExtra = 5;
