@@ -702,6 +702,111 @@ std::vector<KnobCase> Cases()
         rg.push_back(c);
     }
 
+    // Knobs together, where one rule feeds another.
+    {
+        // Compatible mode scales lengths along the run by the x scale, heights by the y scale.
+        KnobCase c = Case("compatible unequal scales");
+        c.nMapMode = MM_ANISOTROPIC;
+        c.szWindowExt = {1, 2};
+        c.szViewportExt = {2, 2};
+        c.nCharExtra = 3;
+        c.check = [](const Outcome& o) {
+            EXPECT_NEAR(o.Right() - o.Left(), o.szExtent.cx * 2, 2);
+            EXPECT_NEAR(o.Bottom() - o.Top(), o.tm.tmHeight, 1);
+        };
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("advanced unequal scales turned");
+        c.nGraphicsMode = GM_ADVANCED;
+        c.nMapMode = MM_ANISOTROPIC;
+        c.szWindowExt = {1, 2};
+        c.szViewportExt = {2, 2};
+        c.nEscapement = 300;
+        c.uAlign = TA_CENTER | TA_BASELINE;
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("escapement 900 orientation 0 advanced");
+        c.nGraphicsMode = GM_ADVANCED;
+        c.nEscapement = 900;
+        c.fOwnOrientation = true;
+        c.nOrientation = 0;
+        c.uAlign = TA_LEFT | TA_BASELINE;
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("positive lfHeight lometric");
+        c.nMapMode = MM_LOMETRIC;
+        c.lHeight = 150;
+        c.check = [](const Outcome& o) { EXPECT_NEAR(o.tm.tmHeight, 150, 3); };
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("spacing lometric turned");
+        c.nMapMode = MM_LOMETRIC;
+        c.lHeight = -132;
+        c.pszText = c_szSpaced;
+        c.nCharExtra = 10;
+        c.nJustifyExtra = 60;
+        c.nJustifyCount = 1;
+        c.nEscapement = 900;
+        c.uAlign = TA_UPDATECP | TA_RIGHT | TA_BOTTOM;
+        c.ptCurrent = {-50, 300};
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("every style turned 450");
+        c.lWeight = FW_BOLD;
+        c.bItalic = TRUE;
+        c.bUnderline = TRUE;
+        c.bStrikeOut = TRUE;
+        c.nEscapement = 450;
+        c.nCharExtra = 4;
+        c.uAlign = TA_CENTER | TA_BOTTOM;
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("lpDx right turned clipped");
+        c.fExt = true;
+        c.rgDx = {20, 45, 20, 45, 20, 45, 20};
+        c.nEscapement = 900;
+        c.uAlign = TA_RIGHT | TA_TOP;
+        c.fuOptions = ETO_CLIPPED;
+        c.fRect = true;
+        c.rc = {0, 30, 40, 150};
+        c.bStrikeOut = TRUE;
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("lpDx center updatecp 2700");
+        c.fExt = true;
+        c.rgDx = {30, 30, 30, 30, 30, 30, 30};
+        c.nEscapement = 2700;
+        c.uAlign = TA_UPDATECP | TA_CENTER | TA_TOP;
+        c.ptCurrent = {40, -60};
+        c.check = [](const Outcome& o) {
+            EXPECT_EQ(o.ptCpAfter.x, 40);
+            EXPECT_EQ(o.ptCpAfter.y, -60);
+            EXPECT_NEAR((o.Top() + o.Bottom()) / 2.0, o.RefY(), 1);
+        };
+        rg.push_back(c);
+    }
+    {
+        KnobCase c = Case("updatecp advanced world turned");
+        c.nGraphicsMode = GM_ADVANCED;
+        c.fWorld = true;
+        c.xf = c_xfTurn30;
+        c.uAlign = TA_UPDATECP | TA_LEFT | TA_BASELINE;
+        c.ptCurrent = {-100, 20};
+        c.check = [](const Outcome& o) {
+            // The position is logical: the world turns the run, not the step.
+            EXPECT_EQ(o.ptCpAfter.x, -100 + o.szExtent.cx);
+            EXPECT_EQ(o.ptCpAfter.y, 20);
+        };
+        rg.push_back(c);
+    }
+
     {
         KnobCase c = Case("transparent");
         c.fTransparent = true;
