@@ -822,10 +822,10 @@ void PrintTo(const KnobCase& c, std::ostream* pos)
     *pos << c.pszName;
 }
 
-class LayerModel : public testing::TestWithParam<KnobCase> {};
+class LayerTextRun : public testing::TestWithParam<KnobCase> {};
 
 // Everything the model says holds for every knob; then the knob's own numbers.
-TEST_P(LayerModel, DrawsWhereTheDocumentedModelPutsTheRun)
+TEST_P(LayerTextRun, DrawsWhereTheDocumentedModelPutsTheRun)
 {
     const KnobCase& c = GetParam();
     Outcome o;
@@ -867,7 +867,7 @@ TEST_P(LayerModel, DrawsWhereTheDocumentedModelPutsTheRun)
         c.check(o);
 }
 
-INSTANTIATE_TEST_SUITE_P(Knobs, LayerModel, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Knobs, LayerTextRun, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<KnobCase>& info) {
                              std::string s;
                              for (const char* p = info.param.pszName; *p; p++)
