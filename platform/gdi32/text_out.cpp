@@ -29,6 +29,9 @@ struct TextRun {
     bool fOpaque;
     RECT rcClip;       // y-down surface pixels: the DC's clip, narrowed by the caller's
     bool fCallerClip;  // rcClip is narrower than the clip cairo already has
+    // The caller's clip when it is no axis-aligned rectangle (rcClip then
+    // bounds it): only cairo, which clips to it, draws the run.
+    const double (*pClipQuad)[2];
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -190,6 +193,15 @@ public:
                 cairo_rectangle(m_cr, m_rcClip.left, m_rcClip.top, double(m_rcClip.right) - m_rcClip.left,
                                 double(m_rcClip.bottom) - m_rcClip.top);
                 cairo_clip(m_cr);
+                if (m_pClipQuad) {
+                    // The pixels whose centres the quadrilateral covers, as its opaque fill takes them.
+                    cairo_move_to(m_cr, m_pClipQuad[0][0], m_pClipQuad[0][1]);
+                    for (int i = 1; i < 4; i++)
+                        cairo_line_to(m_cr, m_pClipQuad[i][0], m_pClipQuad[i][1]);
+                    cairo_close_path(m_cr);
+                    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+                    cairo_clip(m_cr);
+                }
             }
             if (m_fInvert)
                 cairo_transform(m_cr, &m_inv);
@@ -199,10 +211,12 @@ public:
         }
         return m_cr;
     }
-    // A clip narrower than the context's own, in its user space.
-    void SetClip(const RECT& rc)
+    // A clip narrower than the context's own, in its user space, and the
+    // quadrilateral within it when the clip is no axis-aligned rectangle.
+    void SetClip(const RECT& rc, const double (*pQuad)[2])
     {
         m_rcClip = rc;
+        m_pClipQuad = pQuad;
         m_fClip = true;
     }
     // The inverse of the context's matrix, when it has one.
@@ -217,6 +231,7 @@ private:
     cairo_matrix_t m_inv;
     bool m_fInvert = false;
     RECT m_rcClip = {0, 0, 0, 0};
+    const double (*m_pClipQuad)[2] = nullptr;
     bool m_fClip = false;
     bool m_fEntered = false;
 };
@@ -263,7 +278,7 @@ void DrawBackground(TargetCairo& tc, const RunFrame& frame, const TextRun& run, 
     const FontMetricsPx& px = run.ts->px;
     double box[4][2];
     frame.Box(run.s0, run.s0 + run.width, run.t0 + px.ascent, run.t0 - px.descent, box);
-    if (!FillAlignedBox(tc.Raw(), box, frame.rcClip, run.crBk)) {
+    if (run.pClipQuad || !FillAlignedBox(tc.Raw(), box, frame.rcClip, run.crBk)) {
         cairo_t* cr = tc.Get();
         path.AddPolygon(box, 4);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -304,7 +319,7 @@ bool DrawCachedGlyph(TargetCairo& tc, const RunFrame& frame, const TextRun& run,
     const cairo_matrix_t& ctm = frame.ctm;
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip)) {
+    if (run.pClipQuad || !compositor.Composite(mask, xMask, yMask, frame.rcClip)) {
         cairo_t* cr = tc.Get();
         SetSourceColor(cr, run.crText);
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
@@ -383,7 +398,7 @@ void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
     TargetCairo tc(cr);
     // Paths are cut only near the clip (see glyph_path.h); cairo cuts them at it.
     if (run.fCallerClip)
-        tc.SetClip(rcClip);
+        tc.SetClip(rcClip, run.pClipQuad);
     const RunFrame frame = EnterTargetPixels(tc, rcClip, run);
     GlyphPath path(cr, frame.rcClip);
     if (run.fOpaque)
@@ -512,13 +527,14 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
 
 // Draws the run onto the DC's bitmap, through cairo where it can, clipped
 // to the DC's clip and *prcClip (surface pixels) when given.
-void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
+void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip, const double (*pClipQuad)[2])
 {
     RECT rcClip = DcClipSurfaceRect(dc);
     if (prcClip)
         IntersectClip(&rcClip, *prcClip);
     run.rcClip = rcClip;
     run.fCallerClip = prcClip != nullptr;
+    run.pClipQuad = prcClip ? pClipQuad : nullptr;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
     if (cairo_t* cr = DcGetCairo(dc))
@@ -529,7 +545,8 @@ void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
 
 }  // namespace
 
-bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip)
+bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip,
+                const double (*pClipQuad)[2])
 {
     TextSpace ts;
     if (!TextSpaceRealize(dc, &ts))
@@ -543,7 +560,7 @@ bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, 
     if (!LayOutRun(dc, ts, ref, psz, c, adv.data(), &run))
         return false;
     if (c > 0)
-        DrawRunOnDc(dc, run, prcClip);
+        DrawRunOnDc(dc, run, prcClip, pClipQuad);
     if (fUpdateCp) {
         double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
         AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);
