@@ -147,6 +147,22 @@ TEST_F(CompareTest, CasesOnOneSideOnlyAreListedNotFatal)
     EXPECT_NE(run.strOut.find("case 4 "), std::string::npos) << run.strOut;
 }
 
+// A line written by hand may number its case beyond any int: the case is
+// then shown without a number, and the comparison goes on.
+TEST_F(CompareTest, ACaseNumberedBeyondAnyIntIsShownWithoutANumber)
+{
+    for (const char* pszNumber : {"6e56", "-1e300", "2147483648"}) {
+        EditLine(2, [&](const std::string& str) {
+            return MoveCell(Replaced(str, "\"case\":3,", std::string("\"case\":") + pszNumber + ","), 3);
+        });
+        RenderRun run = Run({"--compare", a.string(), b.string()});
+        EXPECT_EQ(run.nExit, 1) << pszNumber << run.strErr;
+        EXPECT_NE(run.strOut.find("case 3/0 "), std::string::npos) << pszNumber << run.strOut;
+        fs::remove_all(b);
+        fs::copy(a, b);
+    }
+}
+
 TEST_F(CompareTest, AGdiAnswerThatDiffersIsADisagreement)
 {
     EditLine(0, [](const std::string& str) { return Replaced(str, "\"ascent\":45", "\"ascent\":46"); });

@@ -78,12 +78,6 @@ std::string SettingsText(const JsonValue& report)
            " " + s["origin"].str;
 }
 
-int CaseNumber(const JsonValue& report)
-{
-    const JsonValue& value = report["case"];
-    return value.kind == JsonValue::NUMBER ? (int)value.r : 0;
-}
-
 // How far apart two numbers or two arrays of numbers are; a null against
 // a value, or a different shape, is infinitely far.
 double Distance(const JsonValue& a, const JsonValue& b)

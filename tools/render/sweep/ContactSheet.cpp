@@ -1,5 +1,6 @@
 #include "ContactSheet.h"
 
+#include <limits.h>
 #include <stdio.h>
 
 #include <vector>
@@ -19,6 +20,16 @@ bool CaseLeavesModel(const JsonValue& report)
             return true;
     }
     return false;
+}
+
+int CaseNumber(const JsonValue& report)
+{
+    const JsonValue& value = report["case"];
+    // A line from anywhere but a sweep may hold any number, and converting
+    // one beyond an int is undefined.
+    if (value.kind != JsonValue::NUMBER || !(value.r >= INT_MIN && value.r <= INT_MAX))
+        return 0;
+    return (int)value.r;
 }
 
 std::string HtmlEscape(const std::string& str)
@@ -78,7 +89,7 @@ struct Group {
 static std::string Thumbnail(const JsonValue& report, int cx, int cy)
 {
     const JsonValue& settings = report["settings"];
-    int nCase = (int)report["case"].r;
+    int nCase = CaseNumber(report);
     bool fFlag = CaseLeavesModel(report);
     std::string str = "<figure id=\"case-" + std::to_string(nCase) + "\"" + (fFlag ? " class=\"flag\"" : "") + ">";
     str += "<div class=\"thumb\">";

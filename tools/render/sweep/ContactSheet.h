@@ -13,6 +13,10 @@ extern const double c_rInsideFlag;
 
 bool CaseLeavesModel(const JsonValue& report);
 
+// The number the sweep gave the case; 0 when the line holds none an int
+// can take.
+int CaseNumber(const JsonValue& report);
+
 // The settings as one line of text: "TA_TOP 1:1 (offset)" and so on.
 std::string CaseTransformText(const JsonValue& settings);
 
