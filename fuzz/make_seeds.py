@@ -64,11 +64,12 @@ class Seed:
 
 
 # The text path target's steps.
-FONT, MAPMODE, EXTENT, ORIGIN, GRAPHICS, XFORM, ALIGN, COLOURS, MOVE, TEXTOUT, EXTENT_OF, METRICS = range(12)
+(FONT, MAPMODE, EXTENT, ORIGIN, GRAPHICS, XFORM, ALIGN, COLOURS, MOVE, TEXTOUT, EXTENT_OF, METRICS, POINTS, SURFACE,
+ CLIP, SAVE, DRAWTEXT) = range(17)
 
 
 def step(seed, n):
-    seed.in_range(0, 13, n)
+    seed.in_range(0, 17, n)
 
 
 def font(seed, height, escapement, face='Arial'):
@@ -153,6 +154,38 @@ def text_path_seeds():
     s.string('Tahoma and Arial')
     s.boolean(True)
     seeds['update-cp-centre'] = s
+    s = Seed()  # the scene's text on an 8-bit bitmap, clipped, saved and restored
+    step(s, SURFACE)
+    s.boolean(False)
+    s.in_range(1, 64, 64)
+    s.in_range(1, 64, 48)
+    s.in_range(0, 5, 2)
+    step(s, SAVE)
+    s.boolean(True)
+    step(s, CLIP)
+    for v in (4, 4, 40, 30):
+        s.number(v)
+    s.in_range(0, 2, 0)
+    scene(s, 900, TA_BASELINE, 1, 1, 0)
+    step(s, SAVE)
+    s.boolean(False)
+    s.in_range(-3, 3, -1)
+    step(s, TEXTOUT)
+    s.number(2)
+    s.number(2)
+    s.string('ABCabc,')
+    s.boolean(True)
+    seeds['raster-8bit-clipped'] = s
+    s = Seed()  # a control's label as the button draws it, then as a measure
+    font(s, -12, 0, 'Tahoma')
+    for fmt in (0x00000004 | 0x00000020, 0x00000400 | 0x00000010, 0x00100000 | 0x00000001):
+        step(s, DRAWTEXT)
+        for v in (0, 0, 80, 20):
+            s.number(v)
+        s.string('&XFORM\tand a longer label to break')
+        s.boolean(True)
+        s.u32(fmt)
+    seeds['drawtext-labels'] = s
     return seeds
 
 

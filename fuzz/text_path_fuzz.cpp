@@ -1,12 +1,13 @@
 // The layer's text path: a font from the bytes' LOGFONT, the mapping, the
-// graphics mode and world transform, the alignment and colours the bytes
-// choose, then text drawn and measured on a memory DC, as many steps as
-// the bytes hold.
+// graphics mode and world transform, the alignment, colours, clipping and
+// surface the bytes choose, then text drawn (TextOutA, DrawTextA) and
+// measured on a memory DC, as many steps as the bytes hold.
 #include <windows.h>
 
 #include "fuzz_input.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,20 +64,36 @@ XFORM XFormFrom(FuzzedDataProvider& in)
     return xf;
 }
 
-// One step: a setting changed or a text call made.
-void Step(HDC hdc, HFONT* phFont, FuzzedDataProvider& in)
+// What the steps made; deleted once the DC is gone, since a saved state of
+// the DC may still name any of them.
+struct Made {
+    std::vector<HGDIOBJ> rgh;
+    HGDIOBJ Keep(HGDIOBJ h)
+    {
+        if (h)
+            rgh.push_back(h);
+        return h;
+    }
+};
+
+// A surface other than the 32-bit DIB section: a bitmap of another depth,
+// which GDI draws into without cairo.
+HBITMAP BitmapFrom(FuzzedDataProvider& in)
 {
-    switch (in.ConsumeIntegralInRange(0, 13)) {
+    static const UINT c_rgcBits[] = {1, 4, 8, 16, 24, 32};
+    int cx = in.ConsumeIntegralInRange(1, 64), cy = in.ConsumeIntegralInRange(1, 64);
+    return CreateBitmap(cx, cy, 1, c_rgcBits[in.ConsumeIntegralInRange(0, 5)], NULL);
+}
+
+// One step: a setting changed or a text call made.
+void Step(HDC hdc, Made* pMade, FuzzedDataProvider& in)
+{
+    switch (in.ConsumeIntegralInRange(0, 17)) {
     case 0: {
         LOGFONTA lf;
         FontFrom(in, &lf);
-        HFONT hFont = CreateFontIndirectA(&lf);
-        if (hFont) {
+        if (HGDIOBJ hFont = pMade->Keep(CreateFontIndirectA(&lf)))
             SelectObject(hdc, hFont);
-            if (*phFont)
-                DeleteObject(*phFont);
-            *phFont = hFont;
-        }
         break;
     }
     case 1:
@@ -150,6 +167,39 @@ void Step(HDC hdc, HFONT* phFont, FuzzedDataProvider& in)
             DPtoLP(hdc, rgpt, 2);
         break;
     }
+    case 13:
+        SelectObject(hdc, in.ConsumeBool() ? Surface() : pMade->Keep(BitmapFrom(in)));
+        break;
+    case 14: {
+        int x1 = PickNumber<int>(in), y1 = PickNumber<int>(in), x2 = PickNumber<int>(in), y2 = PickNumber<int>(in);
+        switch (in.ConsumeIntegralInRange(0, 2)) {
+        case 0:
+            IntersectClipRect(hdc, x1, y1, x2, y2);
+            break;
+        case 1:
+            SelectClipRgn(hdc, (HRGN)pMade->Keep(CreateRectRgn(x1, y1, x2, y2)));
+            break;
+        default:
+            SelectClipRgn(hdc, NULL);
+            break;
+        }
+        RECT rc;
+        GetClipBox(hdc, &rc);
+        break;
+    }
+    case 15:
+        if (in.ConsumeBool())
+            SaveDC(hdc);
+        else
+            RestoreDC(hdc, in.ConsumeIntegralInRange(-3, 3));
+        break;
+    case 16: {
+        RECT rc = {PickNumber<LONG>(in), PickNumber<LONG>(in), PickNumber<LONG>(in), PickNumber<LONG>(in)};
+        std::string str = in.ConsumeRandomLengthString(80);
+        int c = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange<int>(0, (int)str.size());
+        DrawTextA(hdc, str.c_str(), c, &rc, in.ConsumeIntegral<uint32_t>());
+        break;
+    }
     default: {
         XFORM xf;
         GetWorldTransform(hdc, &xf);
@@ -169,14 +219,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pb, size_t cb)
     HDC hdc = CreateCompatibleDC(NULL);
     HGDIOBJ hbmOld = SelectObject(hdc, Surface());
     HGDIOBJ hFontOld = GetCurrentObject(hdc, OBJ_FONT);
-    HFONT hFont = NULL;
+    Made made;
     for (int iStep = 0; iStep < 64 && in.remaining_bytes() > 0; iStep++)
-        Step(hdc, &hFont, in);
+        Step(hdc, &made, in);
     GdiFlush();
     SelectObject(hdc, hFontOld);
     SelectObject(hdc, hbmOld);
-    if (hFont)
-        DeleteObject(hFont);
     DeleteDC(hdc);
+    for (HGDIOBJ h : made.rgh)
+        DeleteObject(h);
     return 0;
 }
