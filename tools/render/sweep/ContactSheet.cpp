@@ -120,10 +120,14 @@ bool BuildContactSheet(const std::string& strLines, std::string* pstrPage, std::
         *pstrError = "sweep.jsonl " + strWhy;
         return false;
     }
+    // The surface's size, as the first case gives it; 1 for none an int can take.
+    auto Dimension = [](const JsonValue& value) {
+        return value.kind == JsonValue::NUMBER && value.r >= 1 && value.r <= INT_MAX ? (int)value.r : 1;
+    };
     int cx = 1, cy = 1;
     if (!rgReports.empty()) {
-        cx = (int)rgReports[0]["settings"]["size"].At(0).r;
-        cy = (int)rgReports[0]["settings"]["size"].At(1).r;
+        cx = Dimension(rgReports[0]["settings"]["size"].At(0));
+        cy = Dimension(rgReports[0]["settings"]["size"].At(1));
     }
     std::vector<Group> rgGroups;
     std::vector<const JsonValue*> rgpFlagged;
@@ -166,7 +170,7 @@ bool BuildContactSheet(const std::string& strLines, std::string* pstrPage, std::
            std::to_string((int)(c_rInsideFlag * 100)) + "% inside that box (1-pixel margin).</p>\n";
     str += "<section id=\"flagged\"><h2>" + std::to_string(rgpFlagged.size()) + " cases leave the model</h2><p>";
     for (const JsonValue* pReport : rgpFlagged) {
-        std::string strCase = std::to_string((int)(*pReport)["case"].r);
+        std::string strCase = std::to_string(CaseNumber(*pReport));
         str += "<a href=\"#case-" + strCase + "\">" + strCase + "</a> ";
     }
     str += "</p></section>\n";
