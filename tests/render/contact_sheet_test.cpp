@@ -35,4 +35,13 @@ TEST(ContactSheet, CaseNumbersAndSizesBeyondAnIntStandForNone)
     ASSERT_TRUE(BuildContactSheet(Line("2147483647", "[640,480]"), &strPage, &strError)) << strError;
     EXPECT_NE(strPage.find("<a href=\"#case-2147483647\">"), std::string::npos);
     EXPECT_NE(strPage.find("viewBox=\"0 0 640 480\""), std::string::npos);
+    EXPECT_NE(strPage.find("height:135px"), std::string::npos);  // 180 pixels wide, 4:3
+}
+
+TEST(ContactSheet, AThumbnailOfAnyShapeKeepsAHeightAnIntCanHold)
+{
+    std::string strPage, strError;
+    ASSERT_TRUE(BuildContactSheet(Line("1", "[1,2147483647]"), &strPage, &strError)) << strError;
+    EXPECT_NE(strPage.find("viewBox=\"0 0 1 2147483647\""), std::string::npos);
+    EXPECT_NE(strPage.find("height:2147483647px"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "RenderArgs.h"
@@ -142,7 +143,7 @@ bool BuildContactSheet(const std::string& strLines, std::string* pstrPage, std::
             rgpFlagged.push_back(&report);
     }
 
-    int cyThumb = cx > 0 ? THUMB_WIDTH * cy / cx : THUMB_WIDTH;
+    long long cyThumb = std::min<long long>((long long)THUMB_WIDTH * cy / cx, INT_MAX);
     std::string& str = *pstrPage;
     str = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>Quorvina5 sweep: " +
           std::to_string(rgReports.size()) +
