@@ -42,10 +42,16 @@ for target in "${targets[@]}"; do
   scratch=$dir/corpus/$target
   mkdir -p "$scratch"
   log=$dir/findings/$target.log
+  # The comparison says on stderr why each bad input is bad; the reports
+  # of libFuzzer and the sanitizers come through either way.
+  mask=1
+  if [ "$target" = sweep_lines ]; then
+    mask=3
+  fi
   echo "fuzz: $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 LSAN_OPTIONS=print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$exe" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -close_fd_mask=3 \
+    "$exe" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -close_fd_mask=$mask \
     -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
     "$scratch" "$corpus" >"$log" 2>&1; then
     status=1
