@@ -1,6 +1,7 @@
 // The dialog template reader and the dialog it builds: the bytes as a
 // template in memory, created with CreateDialogIndirectParamA on the
-// headless driver, shown, painted, walked with the keyboard and destroyed.
+// headless driver, shown, painted, walked with the keyboard (Tab, arrows,
+// mnemonics, Enter, Escape), clicked and destroyed.
 #include <windows.h>
 
 #include <layer/user_display.h>
@@ -67,6 +68,19 @@ void Drive(HWND hDlg)
         IsDialogMessageA(hDlg, &msg);
         msg.message = WM_KEYDOWN;
         msg.wParam = i % 2 ? VK_DOWN : VK_RIGHT;
+        IsDialogMessageA(hDlg, &msg);
+    }
+    // Mnemonics, the default button and Escape, as the dialog manager takes them.
+    static const struct {
+        UINT msg;
+        WPARAM wParam;
+    } c_rgKeys[] = {{WM_SYSCHAR, 'x'}, {WM_SYSCHAR, 'f'},       {WM_CHAR, 'p'},
+                    {WM_CHAR, '1'},    {WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}};
+    for (const auto& key : c_rgKeys) {
+        if (!IsWindow(hDlg))
+            return;
+        HWND hFocus = GetFocus();
+        MSG msg = {hFocus ? hFocus : hDlg, key.msg, key.wParam, key.msg == WM_SYSCHAR ? (1 << 29) | 1 : 1, 0, {0, 0}};
         IsDialogMessageA(hDlg, &msg);
     }
     for (HWND hCtl = GetWindow(hDlg, GW_CHILD); hCtl; hCtl = GetWindow(hCtl, GW_HWNDNEXT)) {
