@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer. The Windows cross-build
-# comes first, since the Linux tests check its executables.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets over
+# their corpora. The Windows cross-build comes first, since the Linux tests
+# check its executables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -43,9 +44,19 @@ scripts/build.sh build-nosdl -DQV_DISPLAY_SDL=OFF "$werror"
 scripts/check-timeouts.sh build-nosdl
 ctest --test-dir build-nosdl --output-on-failure -j"$jobs" -LE wine
 
+# Every fuzz target over its corpus for a bounded time (about two minutes
+# in all), in a clang build of its own.
+fuzz_status=0
+scripts/fuzz.sh || fuzz_status=$?
+
 if [ "$windows_status" -ne 0 ]; then
   echo "The Windows cross-build (scripts/build-windows.sh) failed with status $windows_status" >&2
   exit "$windows_status"
+fi
+
+if [ "$fuzz_status" -ne 0 ]; then
+  echo "A fuzz target found a fault (scripts/fuzz.sh; the inputs are in build-fuzz/findings/)" >&2
+  exit "$fuzz_status"
 fi
 
 if [ "$format_status" -ne 0 ]; then

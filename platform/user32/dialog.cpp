@@ -185,15 +185,11 @@ bool InitDialog(HWND hDlg, LPARAM dwInitParam)
     return true;
 }
 
-HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                        LPARAM dwInitParam)
+HWND CreateFromBytes(HINSTANCE hInstance, const BYTE* pb, DWORD cb, HWND hWndParent, DLGPROC lpDialogFunc,
+                     LPARAM dwInitParam)
 {
-    HRSRC hrsrc = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
-    if (!hrsrc)
-        return NULL;
-    const BYTE* pb = (const BYTE*)LockResource(LoadResource(hInstance, hrsrc));
     DlgTemplate t;
-    if (!ParseDialogTemplate(pb, SizeofResource(hInstance, hrsrc), &t)) {
+    if (!ParseDialogTemplate(pb, cb, &t)) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return NULL;
     }
@@ -223,6 +219,16 @@ HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
     if (t.dwStyle & WS_VISIBLE)
         ShowWindow(hDlg, SW_SHOWNORMAL);
     return IsWindow(hDlg) ? hDlg : NULL;
+}
+
+HWND CreateFromTemplate(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam)
+{
+    HRSRC hrsrc = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
+    if (!hrsrc)
+        return NULL;
+    const BYTE* pb = (const BYTE*)LockResource(LoadResource(hInstance, hrsrc));
+    return CreateFromBytes(hInstance, pb, SizeofResource(hInstance, hrsrc), hWndParent, lpDialogFunc, dwInitParam);
 }
 
 }  // namespace
@@ -267,6 +273,14 @@ HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
                                LPARAM dwInitParam)
 {
     return CreateFromTemplate(hInstance, lpTemplateName, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam)
+{
+    // A template in memory carries no size: it ends where its own counts and
+    // terminators say, as the caller vouches.
+    return CreateFromBytes(hInstance, (const BYTE*)lpTemplate, 0xFFFFFFFF, hWndParent, lpDialogFunc, dwInitParam);
 }
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,

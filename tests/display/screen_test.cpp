@@ -148,6 +148,31 @@ TEST_F(OnNullDisplay, AMoveOnTheDesktopMovesTheWindow)
     DestroyWindow(hwnd);
 }
 
+// A window larger than any surface the layer can draw shows without a
+// frame, and the display stays usable for the next one.
+TEST_F(OnNullDisplay, AWindowTooLargeToHoldShowsWithoutAFrame)
+{
+    struct {
+        int cx, cy;
+    } cases[] = {{60000, 60000}, {0x10000000, 2}, {2, 0x10000000}};
+    for (auto c : cases) {
+        HWND hwnd = CreateWindowExA(0, "Static", "huge", WS_POPUP, 0, 0, c.cx, c.cy, NULL, NULL, NULL, NULL);
+        ASSERT_NE((HWND)NULL, hwnd) << c.cx << "x" << c.cy;
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+        EXPECT_EQ(nullptr, DisplayWindowOf(hwnd)) << c.cx << "x" << c.cy;
+        EXPECT_TRUE(DestroyWindow(hwnd));
+    }
+    HWND hwnd = CreateWindowExA(0, "Static", "usual", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, hwnd);
+    UpdateWindow(hwnd);
+    LayerDisplayWindow* pDisplay = DisplayWindowOf(hwnd);
+    ASSERT_NE(nullptr, pDisplay);
+    EXPECT_NE(nullptr, LayerNullFrame(pDisplay));
+    DestroyWindow(hwnd);
+}
+
 // Without a display to measure (none chosen, or the one chosen cannot be
 // opened), the headless driver's size, for USER and GDI alike.
 TEST(WithoutDisplay, TheScreenIsTheHeadlessDriversSize)

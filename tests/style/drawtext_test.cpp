@@ -187,6 +187,29 @@ TEST_F(DrawText, ClipsToTheRectangleUnlessNoClip)
     EXPECT_EQ(box.right, kWidth);
 }
 
+// A rectangle at either end of the coordinate range puts the lines beyond
+// it: nothing shows, and the height is still the text's.
+TEST_F(DrawText, RectanglesAtTheEndsOfTheCoordinateRangeDrawNothingVisible)
+{
+    const LONG kMost = 0x7FFFFFFF, kLeast = -kMost - 1;
+    const RECT rgrc[] = {{kMost - 10, kMost - 10, kMost, kMost},
+                         {kLeast, kLeast, kLeast + 10, kLeast + 10},
+                         {kMost - 10, kLeast, kMost, kLeast + 10},
+                         {kLeast, kMost - 10, kLeast + 10, kMost}};
+    for (const RECT& rcCase : rgrc) {
+        for (UINT format : {UINT(DT_LEFT), UINT(DT_CENTER), UINT(DT_RIGHT)}) {
+            RECT rc = rcCase;
+            EXPECT_EQ(DrawTextA(m_hdc, "&Two\nlines", -1, &rc, format), 2 * m_tm.tmHeight)
+                << rcCase.left << " " << format;
+            rc = rcCase;
+            DrawTextA(m_hdc, "X&FORM", -1, &rc, format | DT_SINGLELINE | DT_VCENTER);
+            rc = rcCase;
+            DrawTextA(m_hdc, "X&FORM", -1, &rc, format | DT_SINGLELINE | 0x0008 /* DT_BOTTOM */);
+        }
+    }
+    EXPECT_EQ(CountOther(RECT{0, 0, kWidth, kHeight}, kWhite), 0);
+}
+
 TEST_F(DrawText, KeepsTheDcsAlignmentAndCurrentPosition)
 {
     SetTextAlign(m_hdc, TA_BOTTOM | TA_RIGHT);

@@ -65,9 +65,15 @@ POINT ScreenPoint(const NullWindow* w, int x, int y)
     return owner ? POINT{owner->pos.x + x, owner->pos.y + y} : POINT{x, y};
 }
 
+// The largest frame kept: as many pixels as the largest bitmap GDI makes,
+// so a window whose surface could be drawn can be shown.
+const size_t c_cPixelsMost = (size_t(1) << 30) / sizeof(DWORD);
+
 LayerDisplayWindow* NullCreate(const LayerDisplayWindowDesc* d)
 {
     if (!s_open || !d || d->cx < 0 || d->cy < 0)
+        return nullptr;
+    if (d->cy && size_t(d->cx) > c_cPixelsMost / size_t(d->cy))
         return nullptr;
     auto w = std::make_unique<NullWindow>();
     w->cx = d->cx;

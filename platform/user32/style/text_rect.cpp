@@ -4,6 +4,7 @@
 #include "style.h"
 #include "style_dc.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ std::vector<Line> SplitLines(const char* p, int n, UINT format)
     return lines;
 }
 
+// Positions are worked out in 64 bits and brought back into the coordinate
+// range: a rectangle at the ends of it puts lines beyond, where nothing shows.
+int Clamped(long long v)
+{
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
+}
+
 int Extent(HDC hdc, const char* psz, int cch)
 {
     SIZE size = {0, 0};
@@ -90,10 +98,10 @@ int StyleDrawText(HDC hdc, const char* lpchText, int cchText, RECT* lprc, UINT f
         if (line.width > maxWidth)
             maxWidth = line.width;
     }
-    int height = int(lines.size()) * int(tm.tmHeight);
+    int height = Clamped((long long)lines.size() * tm.tmHeight);
     if (format & DT_CALCRECT) {
-        lprc->right = lprc->left + maxWidth;
-        lprc->bottom = lprc->top + height;
+        lprc->right = Clamped((long long)lprc->left + maxWidth);
+        lprc->bottom = Clamped((long long)lprc->top + height);
         return height;
     }
     if (lines.empty())
@@ -102,9 +110,9 @@ int StyleDrawText(HDC hdc, const char* lpchText, int cchText, RECT* lprc, UINT f
     int y = lprc->top;
     bool single = (format & DT_SINGLELINE) != 0;
     if (single && (format & DT_VCENTER))
-        y = lprc->top + (lprc->bottom - lprc->top - tm.tmHeight) / 2;
+        y = Clamped(lprc->top + ((long long)lprc->bottom - lprc->top - tm.tmHeight) / 2);
     else if (single && (format & kDtBottom))
-        y = lprc->bottom - tm.tmHeight;
+        y = Clamped((long long)lprc->bottom - tm.tmHeight);
 
     int saved = 0;
     if (!(format & DT_NOCLIP)) {
@@ -112,18 +120,18 @@ int StyleDrawText(HDC hdc, const char* lpchText, int cchText, RECT* lprc, UINT f
         IntersectClipRect(hdc, lprc->left, lprc->top, lprc->right, lprc->bottom);
     }
     UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    int lineY = y;
+    long long lineY = y;
     for (const Line& line : lines) {
         int x = lprc->left;
         if (format & DT_CENTER)
-            x = lprc->left + (lprc->right - lprc->left - line.width) / 2;
+            x = Clamped(lprc->left + ((long long)lprc->right - lprc->left - line.width) / 2);
         else if (format & DT_RIGHT)
-            x = lprc->right - line.width;
-        TextOutA(hdc, x, lineY, line.text.data(), int(line.text.size()));
+            x = Clamped((long long)lprc->right - line.width);
+        TextOutA(hdc, x, Clamped(lineY), line.text.data(), int(line.text.size()));
         if (line.mnemonic >= 0 && !(format & DT_HIDEPREFIX)) {
-            int x0 = x + Extent(hdc, line.text.data(), line.mnemonic);
-            int x1 = x + Extent(hdc, line.text.data(), line.mnemonic + 1);
-            RECT underline = Rect(x0, lineY + tm.tmAscent + 1, x1, lineY + tm.tmAscent + 2);
+            int x0 = Clamped((long long)x + Extent(hdc, line.text.data(), line.mnemonic));
+            int x1 = Clamped((long long)x + Extent(hdc, line.text.data(), line.mnemonic + 1));
+            RECT underline = Rect(x0, Clamped(lineY + tm.tmAscent + 1), x1, Clamped(lineY + tm.tmAscent + 2));
             StyleFillRect(hdc, &underline, GetTextColor(hdc));
         }
         lineY += tm.tmHeight;
@@ -131,7 +139,7 @@ int StyleDrawText(HDC hdc, const char* lpchText, int cchText, RECT* lprc, UINT f
     SetTextAlign(hdc, oldAlign);
     if (saved)
         RestoreDC(hdc, saved);
-    return single && (format & (DT_VCENTER | kDtBottom)) ? y + int(tm.tmHeight) - int(lprc->top) : height;
+    return single && (format & (DT_VCENTER | kDtBottom)) ? Clamped((long long)y + tm.tmHeight - lprc->top) : height;
 }
 
 void StyleDrawFocusRect(HDC hDC, const RECT* lprc)

@@ -1,7 +1,9 @@
 #include "ContactSheet.h"
 
+#include <limits.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 const double c_rInsideFlag = 0.98;
@@ -116,7 +118,7 @@ std::string BuildContactSheet(const std::vector<SceneReport>& rgReports)
             rgpFlagged.push_back(&report);
     }
 
-    int cyThumb = cx > 0 ? THUMB_WIDTH * cy / cx : THUMB_WIDTH;
+    long long cyThumb = cx > 0 ? std::min<long long>((long long)THUMB_WIDTH * cy / cx, INT_MAX) : THUMB_WIDTH;
     std::string str = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>Quorvina5 sweep: " +
                       std::to_string(rgReports.size()) +
                       " cases</title>\n<style>\n"
