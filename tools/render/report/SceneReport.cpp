@@ -131,11 +131,9 @@ static uint32_t RgbOfColorRef(COLORREF cr)
     return ((uint32_t)GetRValue(cr) << 16) | ((uint32_t)GetGValue(cr) << 8) | GetBValue(cr);
 }
 
-void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
+// The model's cell from the GDI answers, and the pixels measured against it.
+static void ModelAndMeasure(TextCellInput input, const SURFACE* pSurface, SceneReport* pReport)
 {
-    ReadSettings(hDlg, pSurface, &pReport->settings);
-    TextCellInput input;
-    QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
     bool fFont = pReport->gdi.metrics.has_value();
     if (fFont) {
         input.cxExtent = (*pReport->gdi.extent)[0];
@@ -172,4 +170,90 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
     pReport->pixels.ink = pixels.ink;
     pReport->pixels.rCellInside = pixels.rCellInside;
     pReport->pixels.rInkInside = pixels.rInkInside;
+}
+
+void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
+{
+    ReadSettings(hDlg, pSurface, &pReport->settings);
+    TextCellInput input;
+    QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
+    ModelAndMeasure(input, pSurface, pReport);
+}
+
+ReportSettings TextSceneSettings(const TextScene& scene, bool fKnobs, int cx, int cy)
+{
+    ReportSettings settings;
+    settings.strEscapement = scene.strEscapement;
+    settings.strAlign = ChoiceText(c_rgAligns, CALIGNS, scene.iAlign);
+    settings.strScale = ChoiceText(c_rgScales, CSCALES, scene.iScale);
+    settings.strOrigin = ChoiceText(c_rgOrigins, CORIGINS, scene.iOrigin);
+    settings.fXFormBox = scene.xform.fBox;
+    for (int i = 0; i < CREPORTXFORM; i++)
+        settings.rgstrXForm[i] = scene.xform.rgstr[i];
+    settings.cx = cx;
+    settings.cy = cy;
+    if (fKnobs)
+        settings.knobs = scene.knobs;
+    return settings;
+}
+
+void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pSurface, const TextSceneAnswers& answers,
+                          SceneReport* pReport)
+{
+    pReport->settings = TextSceneSettings(scene, fKnobs, pSurface->cx, pSurface->cy);
+    ReportGdi& gdi = pReport->gdi;
+    gdi = ReportGdi();
+    gdi.fWorldTransform = answers.fWorldTransform;
+    if (answers.fFont) {
+        const TEXTMETRICA& tm = answers.tm;
+        ReportMetrics m;
+        m.nHeight = tm.tmHeight;
+        m.nAscent = tm.tmAscent;
+        m.nDescent = tm.tmDescent;
+        m.nInternalLeading = tm.tmInternalLeading;
+        m.nExternalLeading = tm.tmExternalLeading;
+        m.nAveCharWidth = tm.tmAveCharWidth;
+        m.nMaxCharWidth = tm.tmMaxCharWidth;
+        gdi.metrics = m;
+        gdi.extent = std::array<int, 2>{(int)answers.sizeExtent.cx, (int)answers.sizeExtent.cy};
+        gdi.strFace = answers.strFace;
+    }
+    if (fKnobs) {
+        ReportTextGdi text;
+        if (answers.fOutline)
+            text.outline = std::array<int, 4>{answers.nUnderlinePosition, answers.nUnderlineSize,
+                                              answers.nStrikeoutPosition, answers.nStrikeoutSize};
+        text.charExtents = answers.rgnCharExtents;
+        text.ptBefore = {(int)answers.ptBefore.x, (int)answers.ptBefore.y};
+        text.ptAfter = {(int)answers.ptAfter.x, (int)answers.ptAfter.y};
+        for (const TextSceneCall& call : answers.rgCalls)
+            if (call.fOk)
+                text.rgCalls.push_back(ReportCall{call.pszName, *call.fOk});
+        gdi.text = text;
+    }
+
+    TextCellInput input;
+    input.page.xWindowOrg = answers.ptWindowOrg.x;
+    input.page.yWindowOrg = answers.ptWindowOrg.y;
+    input.page.xWindowExt = answers.sizeWindowExt.cx;
+    input.page.yWindowExt = answers.sizeWindowExt.cy;
+    input.page.xViewportOrg = answers.ptViewportOrg.x;
+    input.page.yViewportOrg = answers.ptViewportOrg.y;
+    input.page.xViewportExt = answers.sizeViewportExt.cx;
+    input.page.yViewportExt = answers.sizeViewportExt.cy;
+    if (answers.nGraphicsMode == GM_ADVANCED) {
+        input.world.eM11 = answers.xfWorld.eM11;
+        input.world.eM12 = answers.xfWorld.eM12;
+        input.world.eM21 = answers.xfWorld.eM21;
+        input.world.eM22 = answers.xfWorld.eM22;
+        input.world.eDx = answers.xfWorld.eDx;
+        input.world.eDy = answers.xfWorld.eDy;
+    }
+    input.nEscapement = (int)answers.lf.lfEscapement;
+    input.align = VerticalAlignOf(answers.uAlign);
+    if (answers.uAlign & TA_UPDATECP) {
+        input.ptRef.x = answers.ptBefore.x;
+        input.ptRef.y = answers.ptBefore.y;
+    }
+    ModelAndMeasure(input, pSurface, pReport);
 }
