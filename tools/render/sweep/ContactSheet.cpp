@@ -176,8 +176,6 @@ std::string BuildContactSheet(const std::vector<SceneReport>& rgReports, const s
         cy = rgReports[0].settings.cy;
     }
     std::set<std::string> setVarying = VaryingAxes(rgLabels);
-    // The innermost axes that vary are the captions; one at least is left to group by.
-    size_t cCaption = std::min<size_t>(3, setVarying.empty() ? 0 : setVarying.size() - 1);
     std::vector<Group> rgGroups;
     std::vector<const SceneReport*> rgpFlagged;
     for (size_t i = 0; i < rgReports.size(); i++) {
@@ -187,7 +185,8 @@ std::string BuildContactSheet(const std::vector<SceneReport>& rgReports, const s
             for (const auto& label : rgLabels[i])
                 if (setVarying.count(label.first))
                     varying.push_back(label);
-        size_t cInner = std::min(cCaption, varying.size());
+        // The innermost axes that vary are the caption; one at least is left to group by.
+        size_t cInner = std::min<size_t>(3, varying.empty() ? 0 : varying.size() - 1);
         CaseLabels group(varying.begin(), varying.end() - cInner), caption(varying.end() - cInner, varying.end());
         if (rgGroups.empty() || rgGroups.back().labels != group)
             rgGroups.push_back(Group{group, {}});
