@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the program.
+# Sets up, builds the program alone (not the tests or benchmarks) and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build >/dev/null
+echo "Building build/Quorvina5..."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target Quorvina5 -j"$(nproc)"
 exec build/Quorvina5 "$@"

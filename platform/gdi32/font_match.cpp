@@ -31,13 +31,27 @@ Cache& TheCache()
     return *c;
 }
 
+// The layer's configuration, which adds a face with Tahoma's metrics to
+// the system's; nullptr when it cannot be read.
+FcConfig* LoadLayerConfig()
+{
+    FcConfig* c = FcConfigCreate();
+    if (c && FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(QV_FONTS_CONF), FcFalse) && FcConfigBuildFonts(c))
+        return c;
+    if (c)
+        FcConfigDestroy(c);
+    return nullptr;
+}
+
 // The fontconfig configuration, loaded once and held for the life of the process.
 FcConfig* FontConfig()
 {
     // Made the current one too, so the calls that take no configuration use
     // it rather than loading their own.
     static FcConfig* cfg = [] {
-        FcConfig* c = FcInitLoadConfigAndFonts();
+        FcConfig* c = LoadLayerConfig();
+        if (!c)
+            c = FcInitLoadConfigAndFonts();
         if (c)
             FcConfigSetCurrent(c);
         return c;

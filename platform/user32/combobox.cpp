@@ -246,6 +246,22 @@ void SetButtonDown(HWND hwnd, Combo* p, bool fDown)
     }
 }
 
+// A list dropped from text typed in the field opens on the first item the
+// text begins, as CB_FINDSTRING finds it; the field shows that item at
+// once and the parent hears of the change, so that what it shows agrees
+// with the field. Text that begins no item stays as typed.
+void MatchTypedText(HWND hwnd, Combo* p)
+{
+    if (!p->hEdit)
+        return;
+    std::string str = FieldText(p);
+    int i = str.empty() ? CB_ERR : Find(p, -1, str, false);
+    if (i == CB_ERR || (i == p->iCur && str == p->items[(size_t)i]))
+        return;
+    Select(hwnd, p, i);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+}
+
 void SetDropped(HWND hwnd, Combo* p, bool fDropped)
 {
     if (p->fDropped == fDropped || TypeOf(hwnd) == CBS_SIMPLE)
@@ -255,6 +271,7 @@ void SetDropped(HWND hwnd, Combo* p, bool fDropped)
         if (p->fDropped || !IsWindow(hwnd))
             return;
         p->fDropped = true;
+        MatchTypedText(hwnd, p);
         p->iHot = p->iCur;
         p->iTop = 0;
         ScrollListTo(p, std::max(p->iCur, 0));

@@ -538,6 +538,43 @@ TEST_F(Combo, TypingInAnOpenBoxHighlightsTheItemItBegins)
     EXPECT_EQ("1800", TextOf(hBox));
 }
 
+// Text typed before the list opens: the list opens on the first item the
+// text begins and the field shows that item at once, and the parent hears
+// of the change when the list opens, not only when it closes. Text that
+// begins no item stays as typed, and the case of the typing does not count.
+TEST_F(Combo, OpeningTheListOnTypedTextShowsTheItemItBegins)
+{
+    struct {
+        const char* pszTyped;
+        const char* pszShown;
+        int iCur;
+        bool fSelChange;
+    } c_rgCases[] = {
+        {"180", "1800", 2, true},
+        {"LFESC", "lfEscapement", 0, true},
+        {"45", "45", 0, false},
+    };
+    for (const auto& c : c_rgCases) {
+        HWND hBox = Item(cmb1);
+        SendMessageA(hBox, CB_SETCURSEL, 0, 0);
+        SetFocus(hBox);
+        SendMessageA(Field(), EM_SETSEL, 0, -1);
+        Type(Field(), c.pszTyped);
+        TakeNotes();
+        Key(GetFocus(), VK_F4);
+        ASSERT_TRUE(Dropped(hBox)) << c.pszTyped;
+        EXPECT_EQ(c.pszShown, TextOf(hBox)) << c.pszTyped;
+        EXPECT_EQ(c.iCur, SendMessageA(hBox, CB_GETCURSEL, 0, 0)) << c.pszTyped;
+        std::vector<Note> expected = {{cmb1, CBN_DROPDOWN}};
+        if (c.fSelChange)
+            expected.push_back({cmb1, CBN_SELCHANGE});
+        EXPECT_EQ(expected, TakeNotesWithoutFocus()) << c.pszTyped;
+        Key(GetFocus(), VK_ESCAPE);
+        EXPECT_FALSE(Dropped(hBox));
+        EXPECT_EQ(c.pszShown, TextOf(hBox)) << c.pszTyped;
+    }
+}
+
 // The list goes with its box, whichever is destroyed first.
 TEST_F(Combo, DestroyingWhileOpenLeavesNoListBehind)
 {

@@ -1,6 +1,7 @@
 // The real program on an X server: its window found by its caption, a
 // screenshot of the scene, typing into a transform field, and Escape ending
-// it with status 0.
+// it with status 0; a server that goes away under it ends it with one line
+// and status 1.
 #include <gtest/gtest.h>
 
 #include "process_run.h"
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -208,6 +210,61 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
     EXPECT_TRUE(PollUntil([&] { return OtherShownWindows(strXid).empty(); }, 5000)) << "the list stayed open";
     Shell("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, 5000));
+}
+
+// A server of the test's own, so that the test may take it away: its
+// display number, and the server's process, "" and 0 when it did not start.
+struct OwnServer {
+    std::string strDisplay;
+    pid_t pid = 0;
+};
+
+OwnServer StartOwnXvfb(const std::string& strDir)
+{
+    OwnServer server;
+    std::string strOut = Shell("Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>'" + strDir +
+                               "/display' >/dev/null 2>&1 </dev/null & echo $!");
+    server.pid = atoi(strOut.c_str());
+    PollUntil(
+        [&] {
+            server.strDisplay = Shell("cat '" + strDir + "/display' 2>/dev/null");
+            while (!server.strDisplay.empty() && server.strDisplay.back() == '\n')
+                server.strDisplay.pop_back();
+            return !server.strDisplay.empty();
+        },
+        20000);
+    return server;
+}
+
+TEST(ProgramOnX11, ALostServerEndsItWithOneLineAndStatusOne)
+{
+    char szDir[] = "/tmp/qv-lost-x-XXXXXX";
+    ASSERT_TRUE(mkdtemp(szDir));
+    OwnServer server = StartOwnXvfb(szDir);
+    ASSERT_GT(server.pid, 0);
+    ASSERT_FALSE(server.strDisplay.empty()) << "Xvfb did not start";
+    std::string strDisplay = ":" + server.strDisplay;
+
+    StartedProcess program;
+    ProcessOptions options;
+    options.rgstrSet = {"DISPLAY=" + strDisplay};
+    options.rgstrUnset = {"WAYLAND_DISPLAY"};
+    ASSERT_TRUE(program.Start({QV_PROGRAM}, options)) << program.Error();
+    std::string strXid =
+        Shell("DISPLAY=" + strDisplay + " timeout 10 xdotool search --sync --name '^Quorvina5$' | head -1");
+    EXPECT_FALSE(strXid.empty()) << "no window titled Quorvina5";
+
+    kill(server.pid, SIGKILL);
+    // A program that spins on the dead connection or hangs is killed here.
+    ProcessRun run = program.Wait(10000);
+    Shell(std::string("rm -rf '") + szDir + "'");
+    EXPECT_FALSE(run.fTimedOut) << "still running 10 s after its display went";
+    EXPECT_EQ(1, run.nExit);
+    EXPECT_EQ(0, run.nSignal);
+    ASSERT_FALSE(run.strErr.empty());
+    EXPECT_EQ(1, std::count(run.strErr.begin(), run.strErr.end(), '\n')) << run.strErr;
+    EXPECT_EQ('\n', run.strErr.back());
+    EXPECT_NE(std::string::npos, run.strErr.find("DISPLAY=" + strDisplay)) << run.strErr;
 }
 
 }  // namespace

@@ -35,6 +35,28 @@ typedef std::vector<std::string> Strings;
 
 }  // namespace
 
+// The dialog's texts take the widths of its font, 9-point Tahoma: the
+// escapement box's first item, the name of what the box sets, fits its
+// field whole, as it does on Windows, where a wider stand-in scrolls it.
+TEST_F(ControlTest, TheEscapementFieldShowsItsFirstItemWhole)
+{
+    HWND hEdit = GetWindow(Item(cmb1), GW_CHILD);  // the field, its only child
+    ASSERT_NE(hEdit, (HWND)NULL);
+    EXPECT_EQ(ItemText(cmb1), "lfEscapement");
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(hEdit, &rc);
+    HDC hdc = GetDC(hEdit);
+    ASSERT_NE(hdc, (HDC)NULL);
+    HGDIOBJ hOld = SelectObject(hdc, (HFONT)SendMessageA(hEdit, WM_GETFONT, 0, 0));
+    SIZE sz = {0, 0};
+    EXPECT_TRUE(GetTextExtentPoint32A(hdc, "lfEscapement", 12, &sz));
+    SelectObject(hdc, hOld);
+    ReleaseDC(hEdit, hdc);
+    EXPECT_GT(sz.cx, 0);
+    // An edit keeps a pixel or two of margin on either side.
+    EXPECT_LE(sz.cx + 4, rc.right - rc.left) << sz.cx << " of " << rc.right - rc.left;
+}
+
 TEST_F(ControlTest, DialogOpensWithFirstChoicesAndIdentityTransform)
 {
     struct {

@@ -5,16 +5,22 @@
 #include "../drivers.h"
 #include "cp1252.h"
 #include "keymap.h"
+#include "wayland.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include <errno.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +33,7 @@ struct SdlWindow {
     int cx = 0, cy = 0;
     bool popup = false;
     LayerDisplayWindow* owner = nullptr;  // a popup's, placed relative to it
+    int xOwner = 0, yOwner = 0;           // a popup's place in its owner's client area
 };
 
 std::vector<std::unique_ptr<SdlWindow>> s_windows;
@@ -35,6 +42,8 @@ UINT s_buttons = 0;                 // MK_ buttons held, as the events told them
 Uint16 s_mod = 0;                   // modifiers as of the last key event
 SdlWindow* s_focus = nullptr;
 SDL_Cursor* s_cursors[2] = {nullptr, nullptr};  // by LayerDisplayCursor, made when first used
+bool s_wayland = false;                         // SDL runs on a Wayland compositor
+std::string s_displayName;                      // the display as the environment names it
 
 LayerDisplayWindow* HandleOf(SdlWindow* w)
 {
@@ -84,9 +93,12 @@ LayerDisplayWindow* SdlCreate(const LayerDisplayWindowDesc* d)
     w->popup = (d->flags & LAYER_WINDOW_POPUP) != 0;
     w->owner = Find(d->owner) ? d->owner : nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    // On Wayland a popup is shown by wayland.cpp, never by SDL's own popups.
     if (w->popup)
-        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | (s_wayland ? 0 : SDL_WINDOW_POPUP_MENU);
     int x = d->x, y = d->y;
+    w->xOwner = x;
+    w->yOwner = y;
     if (x == LAYER_WINDOW_DEFAULT_POS || y == LAYER_WINDOW_DEFAULT_POS)
         x = y = int(SDL_WINDOWPOS_CENTERED);
     else
@@ -113,8 +125,11 @@ void SdlDestroy(LayerDisplayWindow* h)
     if (s_focus == w)
         s_focus = nullptr;
     for (auto& other : s_windows)
-        if (other->owner == h)
+        if (other->owner == h) {
+            LayerWaylandUnmapPopup(other->sdl);
             other->owner = nullptr;
+        }
+    LayerWaylandUnmapPopup(w->sdl);
     SDL_DestroyWindow(w->sdl);
     s_windows.erase(std::find_if(s_windows.begin(), s_windows.end(),
                                  [w](const std::unique_ptr<SdlWindow>& p) { return p.get() == w; }));
@@ -137,10 +152,23 @@ bool MapPopup(SdlWindow* w, bool fShow)
     return true;
 }
 
+// A Wayland popup is a part of its owner's surface, shown and hidden there.
+bool MapWaylandPopup(SdlWindow* w, bool fShow)
+{
+    SdlWindow* owner = w->popup && s_wayland ? Find(w->owner) : nullptr;
+    if (!owner)
+        return false;
+    if (!fShow)
+        LayerWaylandUnmapPopup(w->sdl);
+    else if (!LayerWaylandMapPopup(w->sdl, owner->sdl, w->xOwner, w->yOwner))
+        return false;
+    return true;
+}
+
 void SdlShow(LayerDisplayWindow* h, BOOL fShow)
 {
     SdlWindow* w = Find(h);
-    if (!w || MapPopup(w, fShow != FALSE))
+    if (!w || MapPopup(w, fShow != FALSE) || MapWaylandPopup(w, fShow != FALSE))
         return;
     if (fShow)
         SDL_ShowWindow(w->sdl);
@@ -160,6 +188,12 @@ void SdlSetPosition(LayerDisplayWindow* h, int x, int y)
     SdlWindow* w = Find(h);
     if (!w)
         return;
+    w->xOwner = x;
+    w->yOwner = y;
+    if (w->popup && s_wayland) {
+        LayerWaylandMovePopup(w->sdl, x, y);
+        return;
+    }
     PlaceByOwner(w, &x, &y);
     // USER answers a move the desktop made with the point it already has;
     // asking for it again would fight a drag in progress.
@@ -185,6 +219,8 @@ BOOL SdlPresent(LayerDisplayWindow* h, const void* pvBits, int cbStride, int cx,
     SdlWindow* w = Find(h);
     if (!w || !pvBits || cx < 0 || cy < 0 || cbStride < cx * 4)
         return FALSE;
+    if (w->popup && s_wayland && LayerWaylandPresentPopup(w->sdl, pvBits, cbStride, cx, cy))
+        return TRUE;
     SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
     if (!s)
         return FALSE;
@@ -340,6 +376,13 @@ SdlWindow* TranslateText(const SDL_TextInputEvent& e, LayerDisplayEvent* pev)
     return w;
 }
 
+// A compositor may give the keyboard to the part of a window a click lands
+// in, a list dropped from it included; to USER the focus stays where it was.
+bool IsPopupOf(const SdlWindow* pPopup, const SdlWindow* w)
+{
+    return pPopup && pPopup->popup && pPopup->owner == HandleOf(const_cast<SdlWindow*>(w));
+}
+
 SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev)
 {
     SdlWindow* w = FindWindow(e.windowID);
@@ -356,11 +399,15 @@ SdlWindow* TranslateWindowEvent(const SDL_WindowEvent& e, LayerDisplayEvent* pev
         pev->type = LAYER_EVENT_CLOSE;
         return w;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (s_focus == w)
+            return nullptr;  // back from its popup, which it never lost it to
         s_focus = w;
         s_mod = Uint16(SDL_GetModState());
         pev->type = LAYER_EVENT_FOCUSIN;
         return w;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (IsPopupOf(FindWindow(SDL_GetWindowID(SDL_GetKeyboardFocus())), w))
+            return nullptr;
         if (s_focus == w)
             s_focus = nullptr;
         pev->type = LAYER_EVENT_FOCUSOUT;
@@ -426,6 +473,31 @@ bool Translate(const SDL_Event& e, LayerDisplayEvent* pev)
     return true;
 }
 
+// A display that went away takes the program's windows with it; SDL would
+// go on reporting no events at once, forever. Ends the process in one line.
+[[noreturn]] void DisplayLost(const char* pszWhy)
+{
+    fprintf(stderr, "%s: lost the connection to the display %s%s%s\n", program_invocation_short_name,
+            s_displayName.c_str(), pszWhy ? ": " : "", pszWhy ? pszWhy : "");
+    _exit(1);
+}
+
+// Xlib calls this when the connection fails and ends the process if it
+// returns, after lines of its own.
+int OnXConnectionLost(Display*)
+{
+    DisplayLost(nullptr);
+}
+
+void CheckConnection()
+{
+    if (!s_wayland)
+        return;
+    for (auto& w : s_windows)
+        if (LayerWaylandConnectionLost(w->sdl))
+            DisplayLost(nullptr);
+}
+
 BOOL SdlWaitEvent(LayerDisplayEvent* pev, int msTimeout)
 {
     if (!pev || !s_wakeType)
@@ -440,6 +512,9 @@ BOOL SdlWaitEvent(LayerDisplayEvent* pev, int msTimeout)
             int left = msTimeout - int(SDL_GetTicks() - start);
             got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
         }
+        // SDL's Wayland driver reports its lost connection as a quit.
+        if (!got || e.type == SDL_QUIT)
+            CheckConnection();
         if (!got)
             return FALSE;
         if (Translate(e, pev))
@@ -540,8 +615,10 @@ int IgnoreXError(Display*, XErrorEvent*)
 void InstallXErrorHandler()
 {
     static bool s_fInstalled = false;
-    if (!s_fInstalled)
+    if (!s_fInstalled) {
         XSetErrorHandler(IgnoreXError);
+        XSetIOErrorHandler(OnXConnectionLost);
+    }
     s_fInstalled = true;
 }
 
@@ -570,6 +647,11 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
             return nullptr;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+        std::string why;
+        if (!x11 && !LayerWaylandCanStart(wayland, &why)) {
+            *pError = std::string("cannot open a window on the display WAYLAND_DISPLAY=") + wayland + ": " + why;
+            return nullptr;
+        }
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -599,6 +681,10 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
     const char* video = SDL_GetCurrentVideoDriver();
     if (video && std::strcmp(video, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s_wayland = video && std::strcmp(video, "wayland") == 0;
+    s_displayName = s_wayland ? std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0")
+                    : x11     ? std::string("DISPLAY=") + x11
+                              : std::string(video ? video : "");
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == Uint32(-1)) {
         *pError = std::string("cannot open a window: ") + SDL_GetError();
@@ -619,6 +705,7 @@ const LayerDisplayDriver* SdlOpen(std::string* pError)
 void SdlClose()
 {
     s_wakeType = 0;
+    LayerWaylandClose();
     for (auto& w : s_windows)
         SDL_DestroyWindow(w->sdl);
     s_windows.clear();
@@ -629,6 +716,7 @@ void SdlClose()
         cursor = nullptr;
     }
     SDL_Quit();
+    s_wayland = false;
     RestoreBusAddress();
 }
 

@@ -42,35 +42,192 @@ static void CosSin(int nTenths, double* pCos, double* pSin)
     *pSin = sin(rRadians);
 }
 
+namespace {
+
+// Carries a point given in the run's own terms -- along the baseline from
+// the run's start, and down from the baseline (towards the descent) -- to
+// the device.
+struct RunFrame {
+    const TextCellInput* pInput;
+    MeasurePoint ptRef;         // logical
+    MeasurePoint ptDevRef;      // the reference point on the device
+    double aRef = 0, dRef = 0;  // where the reference point lies in the run's terms
+    MeasurePoint ptAlong, ptDown;
+    double kx = 1, ky = 1;  // GM_COMPATIBLE's device pixels per logical unit
+
+    bool Compatible() const { return pInput->graphicsMode == TEXTGM_COMPATIBLE; }
+
+    // In logical units for GM_ADVANCED, in device pixels for GM_COMPATIBLE.
+    MeasurePoint Offset(double a, double d, MeasurePoint ptA, MeasurePoint ptD) const
+    {
+        double ka = Compatible() ? kx : 1, kd = Compatible() ? ky : 1;
+        return MeasurePoint{a * ka * ptA.x + d * kd * ptD.x, a * ka * ptA.y + d * kd * ptD.y};
+    }
+
+    MeasurePoint Logical(MeasurePoint pt) const
+    {
+        if (Compatible())
+            return PageToDevice(pInput->page, pt);
+        return PageToDevice(pInput->page, WorldToPage(pInput->world, pt));
+    }
+
+    // (a, d) from the glyph origin at (aOrigin, 0), with the glyph's own
+    // axes ptA and ptD.
+    MeasurePoint Device(double aOrigin, double a, double d, MeasurePoint ptA, MeasurePoint ptD) const
+    {
+        MeasurePoint ptOrigin = Offset(aOrigin - aRef, -dRef, ptAlong, ptDown);
+        MeasurePoint ptGlyph = Offset(a, d, ptA, ptD);
+        if (Compatible())
+            return MeasurePoint{ptDevRef.x + ptOrigin.x + ptGlyph.x, ptDevRef.y + ptOrigin.y + ptGlyph.y};
+        return Logical(MeasurePoint{ptRef.x + ptOrigin.x + ptGlyph.x, ptRef.y + ptOrigin.y + ptGlyph.y});
+    }
+
+    MeasurePoint Device(double a, double d) const { return Device(a, 0, d, ptAlong, ptDown); }
+
+    // The box from a0 to a1 along the run and from d0 to d1 down.
+    MeasureQuad Box(double a0, double a1, double d0, double d1) const
+    {
+        return MeasureQuad{{Device(a0, d0), Device(a1, d0), Device(a1, d1), Device(a0, d1)}};
+    }
+};
+
+// On a y-down page a counter-clockwise baseline runs (cos, -sin) and the
+// cell's downward side (sin, cos).
+void Axes(int nTenths, MeasurePoint* pptAlong, MeasurePoint* pptDown)
+{
+    double rCos, rSin;
+    CosSin(nTenths, &rCos, &rSin);
+    *pptAlong = MeasurePoint{rCos, -rSin};
+    *pptDown = MeasurePoint{rSin, rCos};
+}
+
+// The distance from each cell's origin to the next, spacing included.
+std::vector<double> CellSteps(const TextCellInput& input)
+{
+    std::vector<double> rgStep;
+    if (input.rgdxAdvance.empty()) {
+        rgStep.push_back(input.cxExtent);
+        return rgStep;
+    }
+    double rShare = input.nJustifyCount > 0 ? input.nJustifyExtra / input.nJustifyCount : 0;
+    for (size_t i = 0; i < input.rgdxAdvance.size(); i++) {
+        double rStep = input.rgdxAdvance[i];
+        if (!input.fCallerDx) {
+            rStep += input.nCharExtra;
+            if (i < input.strText.size() && (unsigned char)input.strText[i] == input.chBreak)
+                rStep += rShare;
+        }
+        rgStep.push_back(rStep);
+    }
+    return rgStep;
+}
+
+}  // namespace
+
+void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
+{
+    *pModel = TextRunModel();
+    RunFrame frame;
+    frame.pInput = &input;
+    frame.ptRef = input.fUpdateCp ? input.ptCurrent : input.ptRef;
+    Axes(input.nEscapement, &frame.ptAlong, &frame.ptDown);
+    frame.kx = fabs(input.page.xViewportExt / input.page.xWindowExt);
+    frame.ky = fabs(input.page.yViewportExt / input.page.yWindowExt);
+    frame.ptDevRef = frame.Logical(frame.ptRef);
+
+    std::vector<double> rgStep = CellSteps(input);
+    double cxRun = 0;
+    for (double rStep : rgStep)
+        cxRun += rStep;
+    pModel->cxRun = cxRun;
+    if (input.halign == HALIGN_CENTER)
+        frame.aRef = cxRun / 2;
+    else if (input.halign == HALIGN_RIGHT)
+        frame.aRef = cxRun;
+    if (input.align == VALIGN_TOP)
+        frame.dRef = -input.tmAscent;
+    else if (input.align == VALIGN_BOTTOM)
+        frame.dRef = input.tmDescent;
+
+    pModel->cell = frame.Box(0, cxRun, -input.tmAscent, input.tmDescent);
+    pModel->ptCrossing = PageToDevice(input.page, input.ptRef);
+    pModel->ptReference = frame.ptDevRef;
+
+    // GM_COMPATIBLE takes the escapement as the orientation too.
+    MeasurePoint ptGlyphAlong = frame.ptAlong, ptGlyphDown = frame.ptDown;
+    if (input.graphicsMode == TEXTGM_ADVANCED)
+        Axes(input.nOrientation, &ptGlyphAlong, &ptGlyphDown);
+    double aOrigin = 0;
+    for (double rStep : rgStep) {
+        pModel->rgptOrigin.push_back(frame.Device(aOrigin, 0));
+        MeasureQuad glyph;
+        const double rgA[4] = {0, rStep, rStep, 0};
+        const double rgD[4] = {-input.tmAscent, -input.tmAscent, input.tmDescent, input.tmDescent};
+        for (int i = 0; i < 4; i++)
+            glyph.rgpt[i] = frame.Device(aOrigin, rgA[i], rgD[i], ptGlyphAlong, ptGlyphDown);
+        pModel->rgGlyph.push_back(glyph);
+        aOrigin += rStep;
+    }
+    pModel->rgptOrigin.push_back(frame.Device(aOrigin, 0));
+
+    // A bar's position is its top edge's height above the baseline.
+    if (input.underline.fOn) {
+        pModel->fUnderline = true;
+        pModel->underline =
+            frame.Box(0, cxRun, -input.underline.position, -input.underline.position + input.underline.size);
+    }
+    if (input.strikeOut.fOn) {
+        pModel->fStrikeOut = true;
+        pModel->strikeOut =
+            frame.Box(0, cxRun, -input.strikeOut.position, -input.strikeOut.position + input.strikeOut.size);
+    }
+
+    if (input.fRect) {
+        const LogicalRect& rc = input.rect;
+        MeasureQuad quad{{frame.Logical(MeasurePoint{rc.left, rc.top}), frame.Logical(MeasurePoint{rc.right, rc.top}),
+                          frame.Logical(MeasurePoint{rc.right, rc.bottom}),
+                          frame.Logical(MeasurePoint{rc.left, rc.bottom})}};
+        pModel->fOpaque = input.fOpaque;
+        pModel->fClip = input.fClipped;
+        pModel->opaque = pModel->clip = quad;
+    }
+
+    // TA_LEFT leaves the CP at the run's end, TA_RIGHT at its start (the
+    // next run goes before it), TA_CENTER where it was.
+    pModel->ptCurrentAfter = input.ptCurrent;
+    if (input.fUpdateCp) {
+        double rMove = input.halign == HALIGN_LEFT ? cxRun : input.halign == HALIGN_RIGHT ? -cxRun : 0;
+        MeasurePoint ptMove = frame.Offset(rMove, 0, frame.ptAlong, frame.ptDown);
+        if (frame.Compatible()) {
+            // A device displacement, taken back through the page's scales.
+            ptMove.x *= input.page.xWindowExt / input.page.xViewportExt;
+            ptMove.y *= input.page.yWindowExt / input.page.yViewportExt;
+        }
+        pModel->ptCurrentAfter = MeasurePoint{input.ptCurrent.x + ptMove.x, input.ptCurrent.y + ptMove.y};
+    }
+}
+
 void ModelTextCell(const TextCellInput& input, TextCellModel* pModel)
 {
-    // On a y-down page a counter-clockwise baseline runs (cos, -sin) and the
-    // cell's downward side (sin, cos).
-    double rCos, rSin;
-    CosSin(input.nEscapement, &rCos, &rSin);
-    MeasurePoint ptAlong = {rCos, -rSin};
-    MeasurePoint ptDown = {rSin, rCos};
-    double rHeight = input.tmAscent + input.tmDescent;
-    double rTop = 0;
-    if (input.align == VALIGN_BASELINE)
-        rTop = -input.tmAscent;
-    else if (input.align == VALIGN_BOTTOM)
-        rTop = -rHeight;
-    double rgAlong[4] = {0, input.cxExtent, input.cxExtent, 0};
-    double rgDown[4] = {rTop, rTop, rTop + rHeight, rTop + rHeight};
-    for (int i = 0; i < 4; i++) {
-        MeasurePoint ptLogical;
-        ptLogical.x = input.ptRef.x + rgAlong[i] * ptAlong.x + rgDown[i] * ptDown.x;
-        ptLogical.y = input.ptRef.y + rgAlong[i] * ptAlong.y + rgDown[i] * ptDown.y;
-        pModel->rgptCell[i] = PageToDevice(input.page, WorldToPage(input.world, ptLogical));
-    }
-    pModel->ptCrossing = PageToDevice(input.page, input.ptRef);
+    TextRunModel run;
+    ModelTextRun(input, &run);
+    for (int i = 0; i < 4; i++)
+        pModel->rgptCell[i] = run.cell.rgpt[i];
+    pModel->ptCrossing = run.ptCrossing;
 }
 
 PixelBox ModelPixelBox(const TextCellModel& model)
 {
-    double xMin = model.rgptCell[0].x, xMax = xMin, yMin = model.rgptCell[0].y, yMax = yMin;
-    for (const MeasurePoint& pt : model.rgptCell) {
+    MeasureQuad quad;
+    for (int i = 0; i < 4; i++)
+        quad.rgpt[i] = model.rgptCell[i];
+    return QuadPixelBox(quad);
+}
+
+PixelBox QuadPixelBox(const MeasureQuad& quad)
+{
+    double xMin = quad.rgpt[0].x, xMax = xMin, yMin = quad.rgpt[0].y, yMax = yMin;
+    for (const MeasurePoint& pt : quad.rgpt) {
         xMin = std::min(xMin, pt.x);
         xMax = std::max(xMax, pt.x);
         yMin = std::min(yMin, pt.y);
@@ -183,15 +340,69 @@ static bool IsNearQuad(const MeasurePoint* rgpt, MeasurePoint pt, double margin)
     return false;
 }
 
+namespace {
+
 struct InkCandidate {
     int x, y;
     bool fAxisColour;
 };
 
-void MeasureScene(const PixelImage& image, const SceneColors& colors, const MeasurePoint* rgptModel, double margin,
-                  SceneMeasurement* pMeasurement)
+// Where the measured pixels are expected. A null quad is not there.
+struct ExpectedPlaces {
+    const MeasurePoint* rgptCell = nullptr;  // null: no shares at all
+    const MeasurePoint* rgptOpaque = nullptr;
+    const std::vector<MeasureQuad>* pGlyphs = nullptr;
+    const MeasurePoint* rgptBars[2] = {nullptr, nullptr};
+    const MeasurePoint* rgptClip = nullptr;
+};
+
+struct PlaceCounts {
+    long cCellOutsideClip = 0;
+    long cInkOutsideClip = 0;
+    long cOpaqueOnly = 0;
+};
+
+bool IsInsideClip(const ExpectedPlaces& places, MeasurePoint pt)
+{
+    return places.rgptClip == nullptr || IsNearQuad(places.rgptClip, pt, 0);
+}
+
+bool IsExpectedCell(const ExpectedPlaces& places, MeasurePoint pt, double margin, PlaceCounts* pCounts)
+{
+    bool fClipped = !IsInsideClip(places, pt);
+    if (fClipped && places.rgptClip != nullptr)
+        pCounts->cCellOutsideClip++;
+    bool fCell = IsNearQuad(places.rgptCell, pt, margin);
+    bool fOpaque = places.rgptOpaque != nullptr && IsNearQuad(places.rgptOpaque, pt, 0);
+    if (fOpaque && !fCell)
+        pCounts->cOpaqueOnly++;
+    return !fClipped && (fCell || fOpaque);
+}
+
+bool IsExpectedInk(const ExpectedPlaces& places, MeasurePoint pt, double margin, PlaceCounts* pCounts)
+{
+    if (!IsInsideClip(places, pt)) {
+        pCounts->cInkOutsideClip++;
+        return false;
+    }
+    if (IsNearQuad(places.rgptCell, pt, margin))
+        return true;
+    for (const MeasurePoint* rgpt : places.rgptBars)
+        if (rgpt != nullptr && IsNearQuad(rgpt, pt, margin))
+            return true;
+    if (places.pGlyphs != nullptr)
+        for (const MeasureQuad& glyph : *places.pGlyphs)
+            if (IsNearQuad(glyph.rgpt, pt, margin))
+                return true;
+    return false;
+}
+
+void MeasurePlaces(const PixelImage& image, const SceneColors& colors, const ExpectedPlaces& places, double margin,
+                   SceneMeasurement* pMeasurement, PlaceCounts* pCounts)
 {
     *pMeasurement = SceneMeasurement();
+    *pCounts = PlaceCounts();
+    const bool fPlaces = places.rgptCell != nullptr;
     const uint32_t rgbFace = colors.rgbFace & 0xFFFFFF, rgbCell = colors.rgbCell & 0xFFFFFF;
     const uint32_t rgbAxis = colors.rgbAxis & 0xFFFFFF;
     // Runs of the axis colour: per column the row where its run last grew,
@@ -223,7 +434,7 @@ void MeasureScene(const PixelImage& image, const SceneColors& colors, const Meas
             }
             if (rgb == rgbCell) {
                 AddToBox(&pMeasurement->cell, x, y);
-                if (rgptModel != nullptr && IsNearQuad(rgptModel, MeasurePoint{x + 0.5, y + 0.5}, margin))
+                if (fPlaces && IsExpectedCell(places, MeasurePoint{x + 0.5, y + 0.5}, margin, pCounts))
                     pMeasurement->cCellInside++;
             } else if (IsInkPixel(rgb, colors)) {
                 rgInk.push_back(InkCandidate{x, y, rgb == rgbAxis});
@@ -238,11 +449,72 @@ void MeasureScene(const PixelImage& image, const SceneColors& colors, const Meas
         if (ink.fAxisColour && (ink.y == pMeasurement->yAxisRow || ink.x == pMeasurement->xAxisColumn))
             continue;
         AddToBox(&pMeasurement->ink, ink.x, ink.y);
-        if (rgptModel != nullptr && IsNearQuad(rgptModel, MeasurePoint{ink.x + 0.5, ink.y + 0.5}, margin))
+        if (fPlaces && IsExpectedInk(places, MeasurePoint{ink.x + 0.5, ink.y + 0.5}, margin, pCounts))
             pMeasurement->cInkInside++;
     }
-    if (rgptModel != nullptr && pMeasurement->cell.cPixels > 0)
+    if (fPlaces && pMeasurement->cell.cPixels > 0)
         pMeasurement->rCellInside = (double)pMeasurement->cCellInside / pMeasurement->cell.cPixels;
-    if (rgptModel != nullptr && pMeasurement->ink.cPixels > 0)
+    if (fPlaces && pMeasurement->ink.cPixels > 0)
         pMeasurement->rInkInside = (double)pMeasurement->cInkInside / pMeasurement->ink.cPixels;
+}
+
+// The pixels whose centres lie inside the bar (and the clip), and which of
+// them are ink; the axis lines' pixels are not the bar's.
+BarMeasurement MeasureBar(const PixelImage& image, const SceneColors& colors, const MeasureQuad& bar,
+                          const ExpectedPlaces& places, const SceneMeasurement& scene)
+{
+    BarMeasurement m;
+    PixelBox box = QuadPixelBox(bar);
+    if (box.fEmpty)
+        return m;
+    const uint32_t rgbAxis = colors.rgbAxis & 0xFFFFFF;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, image.cy - 1); y++) {
+        const uint32_t* pRow = image.pFirstRow + (ptrdiff_t)y * image.cStride;
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, image.cx - 1); x++) {
+            MeasurePoint pt{x + 0.5, y + 0.5};
+            if (!IsNearQuad(bar.rgpt, pt, 0) || !IsInsideClip(places, pt))
+                continue;
+            uint32_t rgb = pRow[x] & 0xFFFFFF;
+            if (rgb == rgbAxis && (y == scene.yAxisRow || x == scene.xAxisColumn))
+                continue;
+            m.cPixels++;
+            m.cInk += IsInkPixel(rgb, colors) ? 1 : 0;
+        }
+    }
+    if (m.cPixels > 0)
+        m.rInk = (double)m.cInk / m.cPixels;
+    return m;
+}
+
+}  // namespace
+
+void MeasureScene(const PixelImage& image, const SceneColors& colors, const MeasurePoint* rgptModel, double margin,
+                  SceneMeasurement* pMeasurement)
+{
+    ExpectedPlaces places;
+    places.rgptCell = rgptModel;
+    PlaceCounts counts;
+    MeasurePlaces(image, colors, places, margin, pMeasurement, &counts);
+}
+
+void MeasureTextRun(const PixelImage& image, const SceneColors& colors, const TextRunModel& model, double margin,
+                    TextRunMeasurement* pMeasurement)
+{
+    *pMeasurement = TextRunMeasurement();
+    ExpectedPlaces places;
+    places.rgptCell = model.cell.rgpt;
+    places.rgptOpaque = model.fOpaque ? model.opaque.rgpt : nullptr;
+    places.pGlyphs = &model.rgGlyph;
+    places.rgptBars[0] = model.fUnderline ? model.underline.rgpt : nullptr;
+    places.rgptBars[1] = model.fStrikeOut ? model.strikeOut.rgpt : nullptr;
+    places.rgptClip = model.fClip ? model.clip.rgpt : nullptr;
+    PlaceCounts counts;
+    MeasurePlaces(image, colors, places, margin, &pMeasurement->scene, &counts);
+    pMeasurement->cCellOutsideClip = counts.cCellOutsideClip;
+    pMeasurement->cInkOutsideClip = counts.cInkOutsideClip;
+    pMeasurement->cOpaqueOnly = counts.cOpaqueOnly;
+    if (model.fUnderline)
+        pMeasurement->underline = MeasureBar(image, colors, model.underline, places, pMeasurement->scene);
+    if (model.fStrikeOut)
+        pMeasurement->strikeOut = MeasureBar(image, colors, model.strikeOut, places, pMeasurement->scene);
 }
