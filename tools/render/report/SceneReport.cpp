@@ -131,6 +131,27 @@ static uint32_t RgbOfColorRef(COLORREF cr)
     return ((uint32_t)GetRValue(cr) << 16) | ((uint32_t)GetGValue(cr) << 8) | GetBValue(cr);
 }
 
+static SceneColors SurfaceColors(void)
+{
+    SceneColors colors;
+    colors.rgbFace = RgbOfColorRef(GetSysColor(COLOR_3DFACE));
+    colors.rgbCell = RgbOfColorRef(TEXT_BKCOLOR);
+    colors.rgbInk = RgbOfColorRef(TEXT_COLOR);
+    colors.rgbAxis = RgbOfColorRef(RGB(0, 0, 0));
+    return colors;
+}
+
+// The surface is a bottom-up DIB.
+static PixelImage SurfaceImage(const SURFACE* pSurface)
+{
+    PixelImage image;
+    image.pFirstRow = (const uint32_t*)pSurface->pBits + (ptrdiff_t)(pSurface->cy - 1) * pSurface->cx;
+    image.cStride = -(ptrdiff_t)pSurface->cx;
+    image.cx = pSurface->cx;
+    image.cy = pSurface->cy;
+    return image;
+}
+
 // The model's cell from the GDI answers, and the pixels measured against it.
 static void ModelAndMeasure(TextCellInput input, const SURFACE* pSurface, SceneReport* pReport)
 {
@@ -151,19 +172,8 @@ static void ModelAndMeasure(TextCellInput input, const SURFACE* pSurface, SceneR
         pReport->model.box = ModelPixelBox(model);
     }
 
-    SceneColors colors;
-    colors.rgbFace = RgbOfColorRef(GetSysColor(COLOR_3DFACE));
-    colors.rgbCell = RgbOfColorRef(TEXT_BKCOLOR);
-    colors.rgbInk = RgbOfColorRef(TEXT_COLOR);
-    colors.rgbAxis = RgbOfColorRef(RGB(0, 0, 0));
-    PixelImage image;
-    // The surface is a bottom-up DIB.
-    image.pFirstRow = (const uint32_t*)pSurface->pBits + (ptrdiff_t)(pSurface->cy - 1) * pSurface->cx;
-    image.cStride = -(ptrdiff_t)pSurface->cx;
-    image.cx = pSurface->cx;
-    image.cy = pSurface->cy;
     SceneMeasurement pixels;
-    MeasureScene(image, colors, fFont ? model.rgptCell : nullptr, c_rModelMargin, &pixels);
+    MeasureScene(SurfaceImage(pSurface), SurfaceColors(), fFont ? model.rgptCell : nullptr, c_rModelMargin, &pixels);
     pReport->pixels.xAxisColumn = pixels.xAxisColumn;
     pReport->pixels.yAxisRow = pixels.yAxisRow;
     pReport->pixels.cell = pixels.cell;
@@ -251,9 +261,78 @@ void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pS
     }
     input.nEscapement = (int)answers.lf.lfEscapement;
     input.align = VerticalAlignOf(answers.uAlign);
-    if (answers.uAlign & TA_UPDATECP) {
-        input.ptRef.x = answers.ptBefore.x;
-        input.ptRef.y = answers.ptBefore.y;
+    // Without a knob the report is the dialog's, model and measuring included.
+    if (!fKnobs) {
+        ModelAndMeasure(input, pSurface, pReport);
+        return;
     }
-    ModelAndMeasure(input, pSurface, pReport);
+    const TextKnobs& k = scene.knobs;
+    input.graphicsMode = answers.nGraphicsMode == GM_COMPATIBLE ? TEXTGM_COMPATIBLE : TEXTGM_ADVANCED;
+    input.nOrientation = (int)answers.lf.lfOrientation;
+    input.halign = (answers.uAlign & TA_CENTER) == TA_CENTER ? HALIGN_CENTER
+                   : (answers.uAlign & TA_RIGHT)             ? HALIGN_RIGHT
+                                                             : HALIGN_LEFT;
+    input.fUpdateCp = (answers.uAlign & TA_UPDATECP) != 0;
+    input.ptCurrent.x = answers.ptBefore.x;
+    input.ptCurrent.y = answers.ptBefore.y;
+    input.strText = k.strText;
+    if (answers.fFont) {
+        input.cxExtent = answers.sizeExtent.cx;
+        input.tmAscent = answers.tm.tmAscent;
+        input.tmDescent = answers.tm.tmDescent;
+        input.chBreak = (unsigned char)answers.tm.tmBreakChar;
+    }
+    if (k.fExtTextOut && !k.rgdx.empty()) {
+        input.fCallerDx = true;
+        for (size_t i = 0; i < k.strText.size(); i++)
+            input.rgdxAdvance.push_back(k.rgdx[i < k.rgdx.size() ? i : k.rgdx.size() - 1]);
+    } else if (answers.rgnCharExtents) {
+        int nLast = 0;
+        for (int n : *answers.rgnCharExtents) {
+            input.rgdxAdvance.push_back(n - nLast);
+            nLast = n;
+        }
+    }
+    input.nCharExtra = k.nCharExtra;
+    input.nJustifyExtra = k.justify.first;
+    input.nJustifyCount = k.justify.second;
+    if (answers.fOutline) {
+        input.underline.fOn = answers.lf.lfUnderline != 0;
+        input.underline.position = answers.nUnderlinePosition;
+        input.underline.size = answers.nUnderlineSize;
+        input.strikeOut.fOn = answers.lf.lfStrikeOut != 0;
+        input.strikeOut.position = answers.nStrikeoutPosition;
+        input.strikeOut.size = answers.nStrikeoutSize;
+    }
+    if (k.fExtTextOut) {
+        if (k.etoRect) {
+            input.fRect = true;
+            input.rect.left = (*k.etoRect)[0];
+            input.rect.top = (*k.etoRect)[1];
+            input.rect.right = (*k.etoRect)[2];
+            input.rect.bottom = (*k.etoRect)[3];
+        }
+        input.fOpaque = (k.grfEto & ETO_OPAQUE) != 0;
+        input.fClipped = (k.grfEto & ETO_CLIPPED) != 0;
+    }
+
+    TextRunModel run;
+    ModelTextRun(input, &run);
+    pReport->model.ptCrossing = run.ptCrossing;
+    pReport->model.cell.reset();
+    pReport->model.box = PixelBox();
+    if (answers.fFont) {
+        pReport->model.cell =
+            std::array<MeasurePoint, 4>{run.cell.rgpt[0], run.cell.rgpt[1], run.cell.rgpt[2], run.cell.rgpt[3]};
+        pReport->model.box = QuadPixelBox(run.cell);
+    }
+    TextRunMeasurement measured;
+    MeasureTextRun(SurfaceImage(pSurface), SurfaceColors(), run, c_rModelMargin, &measured);
+    const SceneMeasurement& pixels = measured.scene;
+    pReport->pixels.xAxisColumn = pixels.xAxisColumn;
+    pReport->pixels.yAxisRow = pixels.yAxisRow;
+    pReport->pixels.cell = pixels.cell;
+    pReport->pixels.ink = pixels.ink;
+    pReport->pixels.rCellInside = answers.fFont ? pixels.rCellInside : -1;
+    pReport->pixels.rInkInside = answers.fFont ? pixels.rInkInside : -1;
 }

@@ -136,11 +136,6 @@ void AskGdi(const TextScene& scene, HDC hDC, const LOGFONTA& lf, TextSceneAnswer
     szFace[0] = '\0';
     int cchFace = GetTextFaceA(hDC, LF_FACESIZE, szFace);
     pAnswers->strFace = std::string(szFace, cchFace > 0 && cchFace <= LF_FACESIZE ? strnlen(szFace, LF_FACESIZE) : 0);
-    std::vector<INT> rgnExtents((size_t)cch + 1, 0);
-    INT cFit = 0;
-    SIZE size;
-    if (GetTextExtentExPointA(hDC, strText.c_str(), cch, 0, &cFit, rgnExtents.data(), &size))
-        pAnswers->rgnCharExtents = std::vector<int>(rgnExtents.begin(), rgnExtents.begin() + cch);
     UINT cbOutline = GetOutlineTextMetricsA(hDC, 0, NULL);
     if (cbOutline >= sizeof(OUTLINETEXTMETRICA)) {
         std::vector<BYTE> rgb(cbOutline, 0);
@@ -153,6 +148,18 @@ void AskGdi(const TextScene& scene, HDC hDC, const LOGFONTA& lf, TextSceneAnswer
             pAnswers->nStrikeoutSize = (int)potm->otmsStrikeoutSize;
         }
     }
+}
+
+// The font's own partial extents, asked before any spacing is set.
+void AskCharExtents(const TextScene& scene, HDC hDC, TextSceneAnswers* pAnswers)
+{
+    const std::string& strText = scene.knobs.strText;
+    int cch = (int)strText.size();
+    std::vector<INT> rgnExtents((size_t)cch + 1, 0);
+    INT cFit = 0;
+    SIZE size;
+    if (GetTextExtentExPointA(hDC, strText.c_str(), cch, 0, &cFit, rgnExtents.data(), &size))
+        pAnswers->rgnCharExtents = std::vector<int>(rgnExtents.begin(), rgnExtents.begin() + cch);
 }
 
 // The text's call: TextOutA, or ExtTextOutA with its options, rectangle and
@@ -212,6 +219,8 @@ BOOL PaintTextScene(const TextScene& scene, const SURFACE* pSurface, TextSceneAn
         drawing.Call("SetBkMode", SetBkMode(hDC, c_rgBkModes[k.iBkMode].nValue) != 0);
         SetBkColor(hDC, TEXT_BKCOLOR);
         SetTextColor(hDC, TEXT_COLOR);
+        if (pAnswers != nullptr)
+            AskCharExtents(scene, hDC, pAnswers);
         if (k.nCharExtra != 0)
             drawing.Call("SetTextCharacterExtra", SetTextCharacterExtra(hDC, k.nCharExtra) != (int)0x80000000);
         if (k.justify != std::make_pair(0, 0))

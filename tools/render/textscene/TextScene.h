@@ -44,7 +44,9 @@ struct TextSceneAnswers {
     TEXTMETRICA tm;
     SIZE sizeExtent = {0, 0};
     std::string strFace;
-    std::optional<std::vector<int>> rgnCharExtents;  // GetTextExtentExPointA's partial extents
+    // GetTextExtentExPointA's partial extents, asked before the character
+    // extra and the justification are set: the font's own advances.
+    std::optional<std::vector<int>> rgnCharExtents;
     bool fOutline = false;
     int nUnderlinePosition = 0, nUnderlineSize = 0, nStrikeoutPosition = 0, nStrikeoutSize = 0;
     POINT ptBefore = {0, 0}, ptAfter = {0, 0};  // GetCurrentPositionEx around the text's call
