@@ -156,9 +156,10 @@ void AskCharExtents(const TextScene& scene, HDC hDC, TextSceneAnswers* pAnswers)
     const std::string& strText = scene.knobs.strText;
     int cch = (int)strText.size();
     std::vector<INT> rgnExtents((size_t)cch + 1, 0);
-    INT cFit = 0;
     SIZE size;
-    if (GetTextExtentExPointA(hDC, strText.c_str(), cch, 0, &cFit, rgnExtents.data(), &size))
+    // Without lpnFit the maximum extent is ignored and every character's
+    // extent is given; with it only those that fit would be.
+    if (GetTextExtentExPointA(hDC, strText.c_str(), cch, 0, NULL, rgnExtents.data(), &size))
         pAnswers->rgnCharExtents = std::vector<int>(rgnExtents.begin(), rgnExtents.begin() + cch);
 }
 
