@@ -104,6 +104,29 @@ TEST_F(TextSceneTest, AKnobPutsTheKnobsAndWhatGdiAnsweredIntoTheReport)
     ASSERT_TRUE(CallMade(*r.gdi.text, "SetTextAlign", &fOk));
     EXPECT_TRUE(fOk);
     EXPECT_FALSE(CallMade(*r.gdi.text, "ExtTextOutA", &fOk));
+
+    // The bars are measured where the run's model puts them.
+    ASSERT_TRUE(r.pixels.run.has_value());
+    EXPECT_GT(r.pixels.run->rUnderlineInk, 0.9);
+    EXPECT_GT(r.pixels.run->rStrikeOutInk, 0.9);
+    EXPECT_FALSE(plain.pixels.run.has_value());
+}
+
+TEST_F(TextSceneTest, ExtTextOutsRectangleClipsAndOpaques)
+{
+    SceneReport clipped = ReportOf({"--ext-text-out", "--eto", "opaque,clipped", "--eto-rect", "-20,-20,60,30"});
+    ASSERT_TRUE(clipped.pixels.run.has_value());
+    EXPECT_EQ(clipped.pixels.run->cCellOutsideClip, 0);
+    EXPECT_EQ(clipped.pixels.run->cInkOutsideClip, 0);
+    // The part of the rectangle above and left of the run is opaqued too.
+    EXPECT_GT(clipped.pixels.run->cOpaqueOnly, 20 * 80 / 2);
+    ASSERT_FALSE(clipped.pixels.cell.fEmpty);
+    EXPECT_NEAR(clipped.pixels.cell.left, 230, 1);
+    EXPECT_NEAR(clipped.pixels.cell.right, 309, 1);
+
+    SceneReport loose = ReportOf({"--ext-text-out", "--eto-rect", "-20,-20,60,30"});
+    ASSERT_FALSE(loose.pixels.cell.fEmpty);
+    EXPECT_GT(loose.pixels.cell.right, 400) << "without ETO_CLIPPED the run goes past the rectangle";
 }
 
 // TA_UPDATECP starts at the current position the axes leave, (0, 300),
@@ -121,6 +144,10 @@ TEST_F(TextSceneTest, TheCurrentPositionIsReportedAroundTheCall)
     ASSERT_TRUE(CallMade(*dx.gdi.text, "ExtTextOutA", &fOk));
     EXPECT_TRUE(fOk);
     EXPECT_EQ(dx.gdi.text->ptAfter, (std::array<int, 2>{30 + 20 + 20 + 20, 300}));
+
+    ASSERT_TRUE(dx.model.ptCurrentAfter.has_value());
+    EXPECT_EQ(dx.model.ptCurrentAfter->x, dx.gdi.text->ptAfter[0]);
+    EXPECT_EQ(dx.model.ptCurrentAfter->y, dx.gdi.text->ptAfter[1]);
 
     SceneReport still = ReportOf({"--text", "ABCD"});
     ASSERT_TRUE(still.gdi.text.has_value());

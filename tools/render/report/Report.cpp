@@ -207,6 +207,8 @@ void to_json(Json& j, const SceneReport& r)
         model["cell"] = nullptr;
     }
     model["box"] = Box(r.model.box);
+    if (r.model.ptCurrentAfter)
+        model["current_after"] = Point(*r.model.ptCurrentAfter);
     j["model"] = model;
 
     const ReportPixels& p = r.pixels;
@@ -216,6 +218,12 @@ void to_json(Json& j, const SceneReport& r)
     pixels["ink"] = {{"box", Box(p.ink)}, {"count", p.ink.cPixels}};
     pixels["cell_inside"] = Fraction(p.rCellInside);
     pixels["ink_inside"] = Fraction(p.rInkInside);
+    if (p.run) {
+        pixels["underline_ink"] = Fraction(p.run->rUnderlineInk);
+        pixels["strikeout_ink"] = Fraction(p.run->rStrikeOutInk);
+        pixels["outside_clip"] = {{"cell", p.run->cCellOutsideClip}, {"ink", p.run->cInkOutsideClip}};
+        pixels["opaque_only"] = p.run->cOpaqueOnly;
+    }
     j["pixels"] = pixels;
     if (r.nCase)
         j["image"] = r.strImage ? Text(*r.strImage) : Json(nullptr);
@@ -595,6 +603,9 @@ void from_json(const Json& j, SceneReport& r)
         r.model.cell = rgpt;
     }
     r.model.box = BoxOf(Member(model, "model", "box"), "model.box");
+    auto itCurrent = model.find("current_after");
+    if (itCurrent != model.end())
+        r.model.ptCurrentAfter = PointOf(*itCurrent, "model.current_after");
 
     const Json& pixels = Member(j, "", "pixels");
     const Json& crossing = Array(Member(pixels, "pixels", "crossing"), "pixels.crossing", 2);
@@ -610,6 +621,18 @@ void from_json(const Json& j, SceneReport& r)
     }
     r.pixels.rCellInside = FractionOf(Member(pixels, "pixels", "cell_inside"), "pixels.cell_inside");
     r.pixels.rInkInside = FractionOf(Member(pixels, "pixels", "ink_inside"), "pixels.ink_inside");
+    if (pixels.find("opaque_only") != pixels.end()) {
+        ReportRunPixels run;
+        run.rUnderlineInk = FractionOf(Member(pixels, "pixels", "underline_ink"), "pixels.underline_ink");
+        run.rStrikeOutInk = FractionOf(Member(pixels, "pixels", "strikeout_ink"), "pixels.strikeout_ink");
+        const Json& clip = Member(pixels, "pixels", "outside_clip");
+        run.cCellOutsideClip =
+            (long)Integer(Member(clip, "pixels.outside_clip", "cell"), "pixels.outside_clip.cell", 0, INT_MAX);
+        run.cInkOutsideClip =
+            (long)Integer(Member(clip, "pixels.outside_clip", "ink"), "pixels.outside_clip.ink", 0, INT_MAX);
+        run.cOpaqueOnly = (long)Integer(Member(pixels, "pixels", "opaque_only"), "pixels.opaque_only", 0, INT_MAX);
+        r.pixels.run = run;
+    }
 
     auto itImage = j.find("image");
     if (itImage != j.end() && !itImage->is_null())

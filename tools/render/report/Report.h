@@ -69,6 +69,17 @@ struct ReportModel {
     MeasurePoint ptCrossing;
     std::optional<std::array<MeasurePoint, 4>> cell;
     PixelBox box;  // its cPixels is not part of the report
+    // A knob's case: where the run model leaves the current position, logical.
+    std::optional<MeasurePoint> ptCurrentAfter;
+};
+
+// A knob's case: the run's measuring beyond the cell and the ink.
+struct ReportRunPixels {
+    double rUnderlineInk = -1;  // the share of the bar's pixels that are ink; negative: no bar
+    double rStrikeOutInk = -1;
+    long cCellOutsideClip = 0;  // cell-coloured and ink pixels outside the clip rectangle
+    long cInkOutsideClip = 0;
+    long cOpaqueOnly = 0;  // cell-coloured pixels of the opaque rectangle away from the run
 };
 
 struct ReportPixels {
@@ -78,6 +89,7 @@ struct ReportPixels {
     PixelBox ink;
     double rCellInside = -1;  // negative: none
     double rInkInside = -1;
+    std::optional<ReportRunPixels> run;
 };
 
 // A sweep's line carries the case number, what the case asked for and its

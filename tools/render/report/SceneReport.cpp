@@ -335,4 +335,12 @@ void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pS
     pReport->pixels.ink = pixels.ink;
     pReport->pixels.rCellInside = answers.fFont ? pixels.rCellInside : -1;
     pReport->pixels.rInkInside = answers.fFont ? pixels.rInkInside : -1;
+    ReportRunPixels runPixels;
+    runPixels.rUnderlineInk = run.fUnderline ? measured.underline.rInk : -1;
+    runPixels.rStrikeOutInk = run.fStrikeOut ? measured.strikeOut.rInk : -1;
+    runPixels.cCellOutsideClip = measured.cCellOutsideClip;
+    runPixels.cInkOutsideClip = measured.cInkOutsideClip;
+    runPixels.cOpaqueOnly = measured.cOpaqueOnly;
+    pReport->pixels.run = runPixels;
+    pReport->model.ptCurrentAfter = run.ptCurrentAfter;
 }
