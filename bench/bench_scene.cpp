@@ -43,8 +43,8 @@ void BM_PaintScene(benchmark::State& state, BenchScene scene)
     DestroyWindow(hDlg);
 }
 
-// The least pixel work of the default scene's paint on the same surface: the
-// erase, the text box, the axes and the cached glyph masks (PaintLimit.h).
+// The least work that puts the default scene's pixels on the same surface:
+// each pixel stored once, the text's coverage blended once (PaintLimit.h).
 void BM_PaintLimit(benchmark::State& state)
 {
     HWND hDlg = CreateSceneDialog();

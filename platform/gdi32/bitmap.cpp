@@ -66,6 +66,12 @@ inline BYTE* RowPtr(const BitmapObject* bm, int y)
 
 BitmapObject::~BitmapObject()
 {
+    if (pCairo)
+        cairo_destroy(pCairo);
+    if (pCairoSurface) {
+        cairo_surface_finish(pCairoSurface);
+        cairo_surface_destroy(pCairoSurface);
+    }
     free(pStore);
 }
 

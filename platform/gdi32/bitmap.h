@@ -19,6 +19,12 @@ struct BitmapObject : GdiObject {
     bool fDib = false;
     bool fTopDown = true;
     DcObject* pSelectedIn = nullptr;  // a bitmap is selected into at most one DC
+    // cairo's view of a 32-bit store and a context on it, made once and shared
+    // by the DCs that draw on it, which a paint's fresh DC would otherwise
+    // make again; pCairoDc is the DC whose clip the context holds.
+    cairo_surface_t* pCairoSurface = nullptr;
+    cairo_t* pCairo = nullptr;
+    const DcObject* pCairoDc = nullptr;
 
     // Top row and signed stride, as DcPixels.
     BYTE* TopRow() const { return fTopDown ? pStore : pStore + (cy - 1) * cbRow; }

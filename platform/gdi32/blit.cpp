@@ -1,6 +1,5 @@
 // BitBlt and single pixels.
 #include "pen_brush.h"
-#include "pixel_work.h"
 #include "raster.h"
 
 #include <math.h>
@@ -132,8 +131,6 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         (sr - sl) / (dr - dl), (sb - st) / (db - dt)};
     if (span.l >= span.r || span.t >= span.b)
         return TRUE;
-    if (PixelWorkNoting(rd.bm))
-        PixelWorkNoteOther();
     if (span.fx == 1 && span.fy == 1 && rd.cBitsPixel == 32 && rs.cBitsPixel == 32)
         CopyRows(rd, rs, span);
     else

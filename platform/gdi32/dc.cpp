@@ -13,16 +13,18 @@
 
 namespace {
 
+// The bitmap's cairo context no longer holds this DC's clip.
+void LeaveCairo(const DcObject* dc, BitmapObject* bm)
+{
+    if (bm && bm->pCairoDc == dc)
+        bm->pCairoDc = nullptr;
+}
+
 void SetBitmap(DcObject* dc, BitmapObject* bm)
 {
+    LeaveCairo(dc, GdiGet<BitmapObject>(dc->hBitmap));
     dc->hBitmap = static_cast<HBITMAP>(bm->handle);
     dc->rcSurfaceClip = {0, 0, bm->cx, bm->cy};
-    if (dc->pCairo) {
-        cairo_destroy(dc->pCairo);
-        cairo_surface_destroy(dc->pCairoSurface);
-        dc->pCairo = nullptr;
-        dc->pCairoSurface = nullptr;
-    }
     DcUpdateClip(dc);
 }
 
@@ -51,12 +53,9 @@ HDC AllocDc(DcObject* dc)
 
 DcObject::~DcObject()
 {
-    if (pCairo) {
-        cairo_destroy(pCairo);
-        cairo_surface_destroy(pCairoSurface);
-    }
     DcFreeSaved(this);
     if (BitmapObject* bm = GdiGet<BitmapObject>(hBitmap)) {
+        LeaveCairo(this, bm);
         if (bm->pSelectedIn == this)
             bm->pSelectedIn = nullptr;
         GdiRelease(bm);
@@ -156,44 +155,50 @@ DcPixels DcGetPixels(DcObject* dc)
 
 cairo_t* DcGetCairo(DcObject* dc)
 {
-    if (!dc->pCairo) {
-        BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
-        if (!bm || bm->cBitsPixel != 32 || !bm->pStore)
-            return nullptr;
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return nullptr;
+    BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
+    if (!bm || bm->cBitsPixel != 32 || !bm->pStore)
+        return nullptr;
+    if (!bm->pCairo) {
+        if (!bm->pCairoSurface) {
+            cairo_surface_t* s =
+                cairo_image_surface_create_for_data(bm->pStore, CAIRO_FORMAT_RGB24, bm->cx, bm->cy, int(bm->cbRow));
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(s);
+                return nullptr;
+            }
+            bm->pCairoSurface = s;
         }
-        cairo_t* cr = cairo_create(s);
+        cairo_t* cr = cairo_create(bm->pCairoSurface);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             cairo_destroy(cr);
-            cairo_surface_destroy(s);
             return nullptr;
         }
-        dc->pCairoSurface = s;
-        dc->pCairo = cr;
-        dc->fCairoClipDirty = true;
+        bm->pCairo = cr;
+        bm->pCairoDc = nullptr;
     }
-    if (dc->fCairoClipDirty) {
-        cairo_t* cr = dc->pCairo;
+    // Drawing code leaves the context as it found it (cairo_save/restore),
+    // so only the clip and the row order are the DC's own.
+    if (bm->pCairoDc != dc || dc->fCairoClipDirty) {
+        cairo_t* cr = bm->pCairo;
         cairo_reset_clip(cr);
         cairo_identity_matrix(cr);
-        BitmapObject* bm = GdiGet<BitmapObject>(dc->hBitmap);
-        if (bm && !bm->fTopDown) {
+        if (!bm->fTopDown) {
             // Stored rows run bottom-up: flip so callers work in y-down pixels.
             cairo_matrix_t m;
             cairo_matrix_init(&m, 1, 0, 0, -1, 0, bm->cy);
             cairo_set_matrix(cr, &m);
         }
+        // A clip of the whole bitmap is the surface's own edge: no clip.
         const RECT& rc = dc->rcClip;
-        cairo_new_path(cr);
-        cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        cairo_clip(cr);
+        if (rc.left > 0 || rc.top > 0 || rc.right < bm->cx || rc.bottom < bm->cy) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            cairo_clip(cr);
+        }
+        bm->pCairoDc = dc;
         dc->fCairoClipDirty = false;
     }
-    return dc->pCairo;
+    return bm->pCairo;
 }
 
 extern "C" {

@@ -82,9 +82,8 @@ struct DcObject : GdiObject {
     GdiMatrix mxLogToSurf;  // logical -> surface pixels
     bool fInvertible = true;
 
-    // Cached cairo context over the selected bitmap.
-    cairo_surface_t* pCairoSurface = nullptr;
-    cairo_t* pCairo = nullptr;
+    // Whether the bitmap's cairo context must take this DC's clip and row
+    // order again before it draws for it (see DcGetCairo).
     bool fCairoClipDirty = true;
 
     // SaveDC stack (opaque to other files).

@@ -3,7 +3,6 @@
 #include <limits.h>
 #include <math.h>
 
-#include "pixel_work.h"
 #include "raster.h"
 #include "text_out.h"
 
@@ -44,6 +43,12 @@ bool RectOnSurface(const DcObject* dc, const RECT& rc, Pt* q)
     return true;
 }
 
+// Whether the quadrilateral's edges run along the surface's axes.
+bool IsAxisAligned(const Pt* q)
+{
+    return (q[0].y == q[1].y && q[0].x == q[3].x) || (q[0].x == q[1].x && q[0].y == q[3].y);
+}
+
 // The pixels whose centres the quadrilateral q covers, in the background
 // colour: a whole-pixel rectangle when the mapping keeps the axes.
 void FillOpaque(DcObject* dc, const Pt* q)
@@ -51,11 +56,9 @@ void FillOpaque(DcObject* dc, const Pt* q)
     Raster r;
     if (!RasterFromDc(dc, &r))
         return;
-    if (PixelWorkNoting(r.bm))
-        PixelWorkNoteOther();
     const RECT& c = r.rcClip;
     const COLORREF cr = dc->crBk;
-    if (q[0].y == q[1].y && q[0].x == q[3].x) {
+    if (IsAxisAligned(q)) {
         RasterFillRect(r, ClampToInt(fmin(q[0].x, q[2].x), c.left, c.right),
                        ClampToInt(fmin(q[0].y, q[2].y), c.top, c.bottom),
                        ClampToInt(fmax(q[0].x, q[2].x), c.left, c.right),
@@ -116,7 +119,17 @@ extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, CONST RE
     const bool fClip = fRect && (options & ETO_CLIPPED);
     // A rectangle that maps nowhere finite lets nothing through.
     RECT rcClip = {0, 0, 0, 0};
-    if (fClip && fOnSurface)
+    // The rectangle is logical: a turned or sheared world turns the clip
+    // with it, so the text is cut at the quadrilateral, not its bounds.
+    double rgClipQuad[4][2];
+    bool fClipQuad = false;
+    if (fClip && fOnSurface) {
         rcClip = ClipOf(q);
-    return TextOutRun(dc, x, y, lpString, int(c), lpDx, fClip ? &rcClip : nullptr) ? TRUE : FALSE;
+        fClipQuad = !IsAxisAligned(q);
+        for (int i = 0; i < 4; i++)
+            rgClipQuad[i][0] = q[i].x, rgClipQuad[i][1] = q[i].y;
+    }
+    return TextOutRun(dc, x, y, lpString, int(c), lpDx, fClip ? &rcClip : nullptr, fClipQuad ? rgClipQuad : nullptr)
+               ? TRUE
+               : FALSE;
 }

@@ -109,17 +109,10 @@ bool Render(FontFace& face, BYTE ch, const double m[4], int phaseX, int phaseY, 
         }
         cairo_surface_mark_dirty(s);
     }
-    pixman_image_t* image =
-        pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
-                                 cairo_image_surface_get_stride(s));
-    if (!image) {
-        cairo_surface_destroy(s);
-        return false;
-    }
     out->surface = s;
-    out->image = image;
     out->left = left;
     out->top = top;
+    out->width = w;
     out->height = h;
     return true;
 }
@@ -154,7 +147,6 @@ bool GlyphCacheLookup(FontFace& face, BYTE ch, const double m[4], int phaseX, in
     while (!c.lru.empty() && (c.bytes + bytes > c_cbMax || c.lru.size() >= c_cMaxEntries)) {
         Entry& old = c.lru.back();
         c.bytes -= old.bytes;
-        pixman_image_unref(old.mask.image);
         cairo_surface_destroy(old.mask.surface);
         c.index.erase(old.key);
         c.lru.pop_back();

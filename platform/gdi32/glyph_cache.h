@@ -7,7 +7,6 @@
 #define QV_GDI32_GLYPH_CACHE_H
 
 #include <cairo.h>
-#include <pixman.h>
 
 #include "font_face.h"
 
@@ -16,9 +15,8 @@ constexpr int c_cGlyphPhases = 4;
 
 struct GlyphMask {
     cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_A8
-    pixman_image_t* image = nullptr;     // the same pixels, for compositing with pixman
     int left = 0, top = 0;               // mask position against the whole-pixel origin
-    int height = 0;                      // rows of the mask
+    int width = 0, height = 0;           // columns and rows of the mask
 };
 
 // The mask of ch under the font-units -> pixels matrix m (m11, m12, m21, m22

@@ -4,7 +4,6 @@
 #include "line.h"
 
 #include "pen_brush.h"
-#include "pixel_work.h"
 #include "raster.h"
 
 #include <cairo.h>
@@ -163,8 +162,12 @@ void WalkSolid(Raster& r, const LineSteps& s, COLORREF cr)
     BYTE* p = r.pTop + r.lStride * y + x * 4;
     long dMajor = s.fXMajor ? s.su * 4 : s.su * r.lStride, dMinor = s.fXMajor ? s.sv * r.lStride : s.sv * 4;
     int64_t inc = 2 * s.adv;
-    if (PixelWorkNoting(r.bm))
-        PixelWorkNoteLine(p - r.pTop, s.ib - s.ia, dMajor, dMinor, rem, inc, den, px);
+    if (inc == 0 && rem < den && (dMajor == 4 || dMajor == -4) && s.ib > s.ia) {
+        // A level run: one store of the same pixels.
+        const int64_t c = s.ib - s.ia;
+        RasterStoreRun(reinterpret_cast<uint32_t*>(dMajor > 0 ? p : p - 4 * (c - 1)), size_t(c), px);
+        return;
+    }
     for (int64_t i = s.ia; i < s.ib; i++) {
         *reinterpret_cast<uint32_t*>(p) = px;
         p += dMajor;
@@ -235,8 +238,6 @@ void LineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF
     cairo_t* cr2 = DcGetCairo(dc);
     if (!cr2)
         return;
-    if (PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap)))
-        PixelWorkNoteOther();
     cairo_save(cr2);
     cairo_set_antialias(cr2, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(cr2, GetRValue(cr) / 255.0, GetGValue(cr) / 255.0, GetBValue(cr) / 255.0);
@@ -246,7 +247,7 @@ void LineWide(DcObject* dc, double ax, double ay, double bx, double by, COLORREF
     cairo_line_to(cr2, bx + 0.5, by + 0.5);
     cairo_stroke(cr2);
     cairo_restore(cr2);
-    cairo_surface_flush(dc->pCairoSurface);
+    cairo_surface_flush(cairo_get_target(cr2));
 }
 
 }  // namespace

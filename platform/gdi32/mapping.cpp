@@ -141,8 +141,10 @@ void DcUpdateMatrices(DcObject* dc)
     dc->mxLogToSurf = dc->mxLogToDev;
     dc->mxLogToSurf.dx += dc->ptOrigin.x;
     dc->mxLogToSurf.dy += dc->ptOrigin.y;
-    GdiMatrix inv;
-    dc->fInvertible = Invert(dc->mxLogToDev, &inv);
+    // Invertible exactly when Invert would succeed, without its divisions.
+    const GdiMatrix& d = dc->mxLogToDev;
+    const double det = d.m11 * d.m22 - d.m12 * d.m21;
+    dc->fInvertible = det != 0 && isfinite(det);
 }
 
 // The DC behind hdc for a getter that writes through pv: a bad handle sets

@@ -1,21 +1,33 @@
 #include "raster.h"
 
-#include "pixel_work.h"
-
 #include <wchar.h>
 
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset stores pixels");
 
-// libc's wmemset is the fastest store of a 32-bit value this machine has
-// (measured against 32-byte vector stores, rep stosd and pixman_fill).
-inline void Fill32(uint32_t* p, int n, uint32_t v)
+// Below this many pixels libc's wmemset is the fastest store of a 32-bit
+// value measured here; above it, it turns to stores that bypass the cache
+// and take three times as long over a surface, where rep stosd keeps to it.
+constexpr size_t c_cFillStringMin = 16384;
+
+inline void Fill32(uint32_t* p, size_t n, uint32_t v)
 {
-    wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), size_t(n));
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= c_cFillStringMin) {
+        asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(v) : "memory");
+        return;
+    }
+#endif
+    wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), n);
 }
 
 }  // namespace
+
+void RasterStoreRun(uint32_t* p, size_t c, uint32_t px)
+{
+    Fill32(p, c, px);
+}
 
 bool RasterFromDc(DcObject* dc, Raster* r)
 {
@@ -35,8 +47,6 @@ bool RasterFromDc(DcObject* dc, Raster* r)
 
 void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
 {
-    if (PixelWorkNoting(r.bm))
-        PixelWorkNoteOther();
     if (r.cBitsPixel == 32) {
         uint32_t* p = reinterpret_cast<uint32_t*>(r.pTop + r.lStride * y) + x;
         uint32_t s = RasterPixelOf(cr);
@@ -49,14 +59,6 @@ void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2)
 
 namespace {
 
-void NoteFill(const Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int rop2)
-{
-    if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN)
-        PixelWorkNoteFill(x0, y0, x1, y1, RasterPixelOf(cr));
-    else
-        PixelWorkNoteOther();
-}
-
 void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 {
     if (r.cBitsPixel == 32) {
@@ -64,7 +66,7 @@ void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
         uint32_t s = RasterPixelOf(cr);
         if (rop2 == R2_COPYPEN) {
             if (x1 > x0)
-                Fill32(p + x0, x1 - x0, s);
+                Fill32(p + x0, size_t(x1 - x0), s);
         } else {
             for (int x = x0; x < x1; x++)
                 p[x] = RasterRop2(rop2, s, p[x]);
@@ -79,8 +81,6 @@ void Span(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 
 void RasterSpan(Raster& r, int y, int x0, int x1, COLORREF cr, int rop2)
 {
-    if (PixelWorkNoting(r.bm))
-        NoteFill(r, x0, y, x1, y + 1, cr, rop2);
     Span(r, y, x0, x1, cr, rop2);
 }
 
@@ -88,8 +88,20 @@ void RasterFillRect(Raster& r, int x0, int y0, int x1, int y1, COLORREF cr, int 
 {
     if (x0 >= x1 || y0 >= y1)
         return;
-    if (PixelWorkNoting(r.bm))
-        NoteFill(r, x0, y0, x1, y1, cr, rop2);
+    if (r.cBitsPixel == 32 && rop2 == R2_COPYPEN) {
+        // Rows in ascending address order; whole rows of a surface without
+        // padding are one contiguous run.
+        const long cbRow = r.lStride < 0 ? -r.lStride : r.lStride;
+        BYTE* pLow = r.pTop + r.lStride * (r.lStride < 0 ? y1 - 1 : y0);
+        const uint32_t s = RasterPixelOf(cr);
+        if (x0 == 0 && long(x1) * 4 == cbRow) {
+            Fill32(reinterpret_cast<uint32_t*>(pLow), size_t(x1) * size_t(y1 - y0), s);
+            return;
+        }
+        for (int i = 0; i < y1 - y0; i++)
+            Fill32(reinterpret_cast<uint32_t*>(pLow + cbRow * i) + x0, size_t(x1 - x0), s);
+        return;
+    }
     for (int y = y0; y < y1; y++)
         Span(r, y, x0, x1, cr, rop2);
 }

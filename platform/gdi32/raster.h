@@ -41,6 +41,9 @@ inline uint32_t RasterRop2(int rop2, uint32_t p, uint32_t d)
     return r & 0xFFFFFF;
 }
 
+// c 32-bit pixels from p set to px, with the fastest store for their number.
+void RasterStoreRun(uint32_t* p, size_t c, uint32_t px);
+
 // One pixel, x and y inside rcClip.
 void RasterPlot(Raster& r, int x, int y, COLORREF cr, int rop2);
 // Pixels [x0, x1) of row y, inside rcClip.

@@ -49,5 +49,10 @@ void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx)
 
 int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch)
 {
-    return RoundPx(face.Glyph(ch).advance * m.em * m.stretch / face.unitsPerEm);
+    return GlyphAdvancePx(face, m, face.Glyph(ch));
+}
+
+int GlyphAdvancePx(const FontFace& face, const FontMetricsPx& m, const GlyphOutline& g)
+{
+    return RoundPx(g.advance * m.em * m.stretch / face.unitsPerEm);
 }

@@ -25,5 +25,7 @@ void FontMetricsStretch(const FontFace& face, FontMetricsPx* m, double widthPx);
 
 // The advance of ch in whole pixels at the metrics' em and stretch.
 int FontAdvancePx(FontFace& face, const FontMetricsPx& m, BYTE ch);
+// The same for a glyph already fetched from the face.
+int GlyphAdvancePx(const FontFace& face, const FontMetricsPx& m, const GlyphOutline& g);
 
 #endif

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "glyph_cache.h"
+#include "mask_blend.h"
 #include "glyph_path.h"
-#include "pixel_work.h"
 #include "raster.h"
 #include "text_space.h"
 #include "text_spacing.h"
@@ -27,9 +27,11 @@ struct TextRun {
     double width;        // the advance width
     COLORREF crText, crBk;
     bool fOpaque;
-    bool fNote;        // drawn straight into a bitmap whose pixel work is noted
     RECT rcClip;       // y-down surface pixels: the DC's clip, narrowed by the caller's
     bool fCallerClip;  // rcClip is narrower than the clip cairo already has
+    // The caller's clip when it is no axis-aligned rectangle (rcClip then
+    // bounds it): only cairo, which clips to it, draws the run.
+    const double (*pClipQuad)[2];
 };
 
 void SetSourceColor(cairo_t* cr, COLORREF c)
@@ -51,34 +53,6 @@ void IntersectClip(RECT* prc, const RECT& rc)
     prc->top = prc->top > rc.top ? prc->top : rc.top;
     prc->right = prc->right < rc.right ? prc->right : rc.right;
     prc->bottom = prc->bottom < rc.bottom ? prc->bottom : rc.bottom;
-}
-
-// The opaque box as the rectangle of pixels it covers, when it is one: its
-// corners on whole device pixels and its edges along the axes.
-void NoteBox(const TextRun& run, double ascent, double descent)
-{
-    const TextSpace& ts = *run.ts;
-    double x[4], y[4];
-    const double ss[2] = {run.s0, run.s0 + run.width}, tt[2] = {run.t0 + ascent, run.t0 - descent};
-    for (int i = 0; i < 4; i++) {
-        x[i] = run.ox + ss[i & 1] * ts.ex + tt[i >> 1] * ts.fx;
-        y[i] = run.oy + ss[i & 1] * ts.ey + tt[i >> 1] * ts.fy;
-        if (x[i] != floor(x[i]) || y[i] != floor(y[i]) || fabs(x[i]) > 1e9 || fabs(y[i]) > 1e9) {
-            PixelWorkNoteOther();
-            return;
-        }
-    }
-    if (!(x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3]) &&
-        !(y[0] == y[2] && y[1] == y[3] && x[0] == x[1] && x[2] == x[3])) {
-        PixelWorkNoteOther();
-        return;
-    }
-    const RECT& rcClip = run.rcClip;
-    const double l = fmax(fmin(x[0], x[3]), rcClip.left), r = fmin(fmax(x[0], x[3]), rcClip.right);
-    const double t = fmax(fmin(y[0], y[3]), rcClip.top), b = fmin(fmax(y[0], y[3]), rcClip.bottom);
-    // cairo's fill stores 0xFF in the pixels' unused byte.
-    if (l < r && t < b)
-        PixelWorkNoteFill(int(l), int(t), int(r), int(b), 0xFF000000 | RasterPixelOf(run.crBk));
 }
 
 // An opaque box whose corners lie on whole pixels along the axes, filled
@@ -115,39 +89,35 @@ bool FillAlignedBox(cairo_t* cr, const double (*box)[2], const RECT& rcClip, COL
     return true;
 }
 
-// Composites cached masks straight onto cr's target with pixman: a
-// cairo_mask_surface call per glyph costs more than the blend itself. The
-// same operator, source and mask as cairo's give the same pixels.
+// Blends cached masks straight into cr's target: a cairo_mask_surface or a
+// pixman composite a glyph costs more than the blend itself. MaskBlendRow
+// stores the pixels cairo's OVER of the same colour and mask would.
 class MaskCompositor {
 public:
-    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_crText(crText) {}
+    MaskCompositor(cairo_t* cr, COLORREF crText) : m_psTarget(cairo_get_target(cr)), m_px(RasterPixelOf(crText)) {}
     ~MaskCompositor()
     {
-        if (m_pDst) {
-            pixman_image_unref(m_pDst);
-            pixman_image_unref(m_pSrc);
+        if (m_pbTarget)
             cairo_surface_mark_dirty(m_psTarget);
-        }
     }
     MaskCompositor(const MaskCompositor&) = delete;
     MaskCompositor& operator=(const MaskCompositor&) = delete;
 
-    // The mask with its top left at (x, y) of the target, clipped to rcClip;
-    // with fNote, noted as pixel work too.
-    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip, bool fNote)
+    // The mask with its top left at (x, y) of the target, clipped to rcClip.
+    bool Composite(const GlyphMask& mask, int x, int y, const RECT& rcClip)
     {
-        if (!m_pDst && !Start())
+        if (!m_pbTarget && !Start())
             return false;
-        const int cx = pixman_image_get_width(mask.image), cy = pixman_image_get_height(mask.image);
+        const int cx = mask.width, cy = mask.height;
         const int x0 = x > rcClip.left ? x : int(rcClip.left), y0 = y > rcClip.top ? y : int(rcClip.top);
         const int x1 = x + cx < rcClip.right ? x + cx : int(rcClip.right);
         const int y1 = y + cy < rcClip.bottom ? y + cy : int(rcClip.bottom);
         if (x0 >= x1 || y0 >= y1)
             return true;
-        pixman_image_composite32(PIXMAN_OP_OVER, m_pSrc, mask.image, m_pDst, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0,
-                                 y1 - y0);
-        if (fNote)
-            PixelWorkNoteMask(m_pSrc, mask.image, m_pDst, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+        const BYTE* pbMask = cairo_image_surface_get_data(mask.surface);
+        const long cbMaskRow = cairo_image_surface_get_stride(mask.surface);
+        MaskBlendRect(m_pbTarget + m_cbRow * y0 + 4 * long(x0), m_cbRow, pbMask + cbMaskRow * (y0 - y) + (x0 - x),
+                      cbMaskRow, size_t(x1 - x0), y1 - y0, m_px);
         return true;
     }
 
@@ -158,29 +128,15 @@ private:
             cairo_image_surface_get_format(m_psTarget) != CAIRO_FORMAT_RGB24)
             return false;
         cairo_surface_flush(m_psTarget);
-        m_pDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, cairo_image_surface_get_width(m_psTarget),
-                                          cairo_image_surface_get_height(m_psTarget),
-                                          reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_psTarget)),
-                                          cairo_image_surface_get_stride(m_psTarget));
-        // cairo widens 8-bit channels to 16 bits the same way.
-        const pixman_color_t color = {uint16_t(GetRValue(m_crText) * 257), uint16_t(GetGValue(m_crText) * 257),
-                                      uint16_t(GetBValue(m_crText) * 257), 0xFFFF};
-        m_pSrc = pixman_image_create_solid_fill(&color);
-        if (!m_pDst || !m_pSrc) {
-            if (m_pDst)
-                pixman_image_unref(m_pDst);
-            if (m_pSrc)
-                pixman_image_unref(m_pSrc);
-            m_pDst = m_pSrc = nullptr;
-            return false;
-        }
-        return true;
+        m_pbTarget = cairo_image_surface_get_data(m_psTarget);
+        m_cbRow = cairo_image_surface_get_stride(m_psTarget);
+        return m_pbTarget != nullptr;
     }
 
     cairo_surface_t* m_psTarget;
-    COLORREF m_crText;
-    pixman_image_t* m_pDst = nullptr;
-    pixman_image_t* m_pSrc = nullptr;
+    uint32_t m_px;
+    BYTE* m_pbTarget = nullptr;
+    long m_cbRow = 0;
 };
 
 // Where a run lies on the target: its reference point o and its text-space
@@ -212,19 +168,87 @@ struct RunFrame {
     }
 };
 
-// Makes cr draw in the target's own pixels (the DC may flip rows), so glyph
-// masks composite without resampling, and places the run there. The masks
+// cairo set up to draw in the target's own pixels only once something is
+// drawn through it: cached glyphs over an aligned box need none of its state.
+class TargetCairo {
+public:
+    explicit TargetCairo(cairo_t* cr) : m_cr(cr) {}
+    ~TargetCairo()
+    {
+        if (m_fEntered)
+            cairo_restore(m_cr);
+    }
+    TargetCairo(const TargetCairo&) = delete;
+    TargetCairo& operator=(const TargetCairo&) = delete;
+
+    // The context as it came, for its target and matrix.
+    cairo_t* Raw() const { return m_cr; }
+    // The context drawing in the target's pixels, its path empty at first.
+    cairo_t* Get()
+    {
+        if (!m_fEntered) {
+            cairo_save(m_cr);
+            if (m_fClip) {
+                cairo_new_path(m_cr);
+                cairo_rectangle(m_cr, m_rcClip.left, m_rcClip.top, double(m_rcClip.right) - m_rcClip.left,
+                                double(m_rcClip.bottom) - m_rcClip.top);
+                cairo_clip(m_cr);
+                if (m_pClipQuad) {
+                    // The pixels whose centres the quadrilateral covers, as its opaque fill takes them.
+                    cairo_move_to(m_cr, m_pClipQuad[0][0], m_pClipQuad[0][1]);
+                    for (int i = 1; i < 4; i++)
+                        cairo_line_to(m_cr, m_pClipQuad[i][0], m_pClipQuad[i][1]);
+                    cairo_close_path(m_cr);
+                    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+                    cairo_clip(m_cr);
+                }
+            }
+            if (m_fInvert)
+                cairo_transform(m_cr, &m_inv);
+            cairo_new_path(m_cr);
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+            m_fEntered = true;
+        }
+        return m_cr;
+    }
+    // A clip narrower than the context's own, in its user space, and the
+    // quadrilateral within it when the clip is no axis-aligned rectangle.
+    void SetClip(const RECT& rc, const double (*pQuad)[2])
+    {
+        m_rcClip = rc;
+        m_pClipQuad = pQuad;
+        m_fClip = true;
+    }
+    // The inverse of the context's matrix, when it has one.
+    void SetInverse(const cairo_matrix_t& inv)
+    {
+        m_inv = inv;
+        m_fInvert = true;
+    }
+
+private:
+    cairo_t* m_cr;
+    cairo_matrix_t m_inv;
+    bool m_fInvert = false;
+    RECT m_rcClip = {0, 0, 0, 0};
+    const double (*m_pClipQuad)[2] = nullptr;
+    bool m_fClip = false;
+    bool m_fEntered = false;
+};
+
+// Places the run in the target's own pixels (the DC may flip rows), where tc
+// draws too, so glyph masks composite without resampling. The masks
 // themselves are rasterised in y-down device pixels whatever the row order,
 // as GDI does, so a bottom-up bitmap gets the same coverage as a top-down one.
-RunFrame EnterTargetPixels(cairo_t* cr, const RECT& rcClip, const TextRun& run)
+RunFrame EnterTargetPixels(TargetCairo& tc, const RECT& rcClip, const TextRun& run)
 {
     const TextSpace& ts = *run.ts;
     RunFrame frame;
     cairo_matrix_t& ctm = frame.ctm;
-    cairo_get_matrix(cr, &ctm);
+    cairo_get_matrix(tc.Raw(), &ctm);
     cairo_matrix_t inv = ctm;
     if (cairo_matrix_invert(&inv) == CAIRO_STATUS_SUCCESS)
-        cairo_transform(cr, &inv);
+        tc.SetInverse(inv);
     else
         cairo_matrix_init_identity(&ctm);
     const double rgDev[6] = {run.ox, run.oy, ts.ex, ts.ey, ts.fx, ts.fy};
@@ -249,19 +273,18 @@ RunFrame EnterTargetPixels(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 
 // The character cells in OPAQUE mode: the run's advance width from the
 // ascent to the descent, in the background colour.
-void DrawBackground(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawBackground(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const FontMetricsPx& px = run.ts->px;
     double box[4][2];
     frame.Box(run.s0, run.s0 + run.width, run.t0 + px.ascent, run.t0 - px.descent, box);
-    if (!FillAlignedBox(cr, box, frame.rcClip, run.crBk)) {
+    if (run.pClipQuad || !FillAlignedBox(tc.Raw(), box, frame.rcClip, run.crBk)) {
+        cairo_t* cr = tc.Get();
         path.AddPolygon(box, 4);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         SetSourceColor(cr, run.crBk);
         cairo_fill(cr);
     }
-    if (run.fNote)
-        NoteBox(run, px.ascent, px.descent);
 }
 
 // Font units -> pixels for glyphs along the axes e and f.
@@ -277,7 +300,7 @@ GdiMatrix GlyphMatrix(const TextSpace& ts, double g, double gs, const double* pe
 
 // The glyph ch with its origin at device point pdDev, from the mask cache,
 // composited onto the target; false when it must be drawn as an outline.
-bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, MaskCompositor& compositor, BYTE ch,
+bool DrawCachedGlyph(TargetCairo& tc, const RunFrame& frame, const TextRun& run, MaskCompositor& compositor, BYTE ch,
                      const double* pdDev, const GdiMatrix& mDev, bool fAliased)
 {
     if (!(fabs(pdDev[0]) < 1e9 && fabs(pdDev[1]) < 1e9))
@@ -296,17 +319,17 @@ bool DrawCachedGlyph(cairo_t* cr, const RunFrame& frame, const TextRun& run, Mas
     const cairo_matrix_t& ctm = frame.ctm;
     const double yTop = frame.fFlippedRows ? ctm.y0 - (wy + mask.top + mask.height) : ctm.y0 + wy + mask.top;
     const int xMask = int(ctm.x0 + wx + mask.left), yMask = int(yTop);
-    if (!compositor.Composite(mask, xMask, yMask, frame.rcClip, run.fNote)) {
+    if (run.pClipQuad || !compositor.Composite(mask, xMask, yMask, frame.rcClip)) {
+        cairo_t* cr = tc.Get();
+        SetSourceColor(cr, run.crText);
         cairo_mask_surface(cr, mask.surface, xMask, yMask);
-        if (run.fNote)
-            PixelWorkNoteOther();
     }
     return true;
 }
 
 // The glyphs in the text colour: cached masks where they can be, the rest
 // as outlines filled together.
-void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawGlyphs(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const TextSpace& ts = *run.ts;
     FontFace& face = ts.Face();
@@ -314,38 +337,43 @@ void DrawGlyphs(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPat
     const double g = px.em / face.unitsPerEm, gs = g * px.stretch;
     GdiMatrix m = GlyphMatrix(ts, g, gs, frame.e, frame.f);
     const GdiMatrix mDev = GlyphMatrix(ts, g, gs, frame.eDev, frame.fDev);
-    SetSourceColor(cr, run.crText);
-    MaskCompositor compositor(cr, run.crText);
+    MaskCompositor compositor(tc.Raw(), run.crText);
     const bool fAliased = ts.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     double pen = run.s0;
+    bool fOutlines = false;
     for (int i = 0; i < run.c; i++) {
         double go[2];
         frame.At(pen, run.t0, go);
         const double gd[2] = {frame.oDev[0] + pen * frame.eDev[0] + run.t0 * frame.fDev[0],
                               frame.oDev[1] + pen * frame.eDev[1] + run.t0 * frame.fDev[1]};
         const BYTE ch = BYTE(run.psz[i]);
+        const GlyphOutline& glyph = face.Glyph(ch);
         pen += run.pAdv[i];
         m.dx = go[0];
         m.dy = go[1];
-        const GlyphOutline& glyph = face.Glyph(ch);
-        if (!path.Touches(glyph, m) || DrawCachedGlyph(cr, frame, run, compositor, ch, gd, mDev, fAliased))
+        if (!path.Touches(glyph, m) || DrawCachedGlyph(tc, frame, run, compositor, ch, gd, mDev, fAliased))
             continue;
+        tc.Get();
         path.AddGlyph(glyph, m);  // too large to cache: fill it clipped
-        if (run.fNote)
-            PixelWorkNoteOther();
+        fOutlines = true;
     }
+    if (!fOutlines)
+        return;  // an empty fill still costs cairo a pass over its state
+    cairo_t* cr = tc.Get();
+    SetSourceColor(cr, run.crText);
     cairo_set_antialias(cr, fAliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_fill(cr);
 }
 
 // Underline and strike-out run the full advance width in the text colour.
-void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, GlyphPath& path)
+void DrawDecorations(TargetCairo& tc, const RunFrame& frame, const TextRun& run, GlyphPath& path)
 {
     const TextSpace& ts = *run.ts;
     const FontFace& face = ts.Face();
     const LOGFONTA& lf = ts.font->lf;
     if (!lf.lfUnderline && !lf.lfStrikeOut)
         return;
+    cairo_t* cr = tc.Get();
     const double g = ts.px.em / face.unitsPerEm;
     auto AddBar = [&](int top, int size) {
         double tTop = floor(g * top + 0.5);
@@ -358,33 +386,25 @@ void DrawDecorations(cairo_t* cr, const RunFrame& frame, const TextRun& run, Gly
         AddBar(face.underlineTop, face.underlineSize);
     if (lf.lfStrikeOut)
         AddBar(face.strikeoutTop, face.strikeoutSize);
+    SetSourceColor(cr, run.crText);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(cr);
-    if (run.fNote)
-        PixelWorkNoteOther();
 }
 
 // Draws the run through cr, whose CTM maps surface pixels onto its target,
 // clipped to rcClip (surface pixels).
 void DrawRun(cairo_t* cr, const RECT& rcClip, const TextRun& run)
 {
-    cairo_save(cr);
-    if (run.fCallerClip) {
-        // Paths are cut only near the clip (see glyph_path.h); cairo cuts them at it.
-        cairo_new_path(cr);
-        cairo_rectangle(cr, rcClip.left, rcClip.top, double(rcClip.right) - rcClip.left,
-                        double(rcClip.bottom) - rcClip.top);
-        cairo_clip(cr);
-    }
-    const RunFrame frame = EnterTargetPixels(cr, rcClip, run);
-    cairo_new_path(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    TargetCairo tc(cr);
+    // Paths are cut only near the clip (see glyph_path.h); cairo cuts them at it.
+    if (run.fCallerClip)
+        tc.SetClip(rcClip, run.pClipQuad);
+    const RunFrame frame = EnterTargetPixels(tc, rcClip, run);
     GlyphPath path(cr, frame.rcClip);
     if (run.fOpaque)
-        DrawBackground(cr, frame, run, path);
-    DrawGlyphs(cr, frame, run, path);
-    DrawDecorations(cr, frame, run, path);
-    cairo_restore(cr);
+        DrawBackground(tc, frame, run, path);
+    DrawGlyphs(tc, frame, run, path);
+    DrawDecorations(tc, frame, run, path);
 }
 
 // Targets cairo cannot draw on (fewer than 32 bits a pixel): the run goes
@@ -507,30 +527,26 @@ bool LayOutRun(const DcObject* dc, const TextSpace& ts, POINT ref, LPCSTR psz, i
 
 // Draws the run onto the DC's bitmap, through cairo where it can, clipped
 // to the DC's clip and *prcClip (surface pixels) when given.
-void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip)
+void DrawRunOnDc(DcObject* dc, TextRun& run, const RECT* prcClip, const double (*pClipQuad)[2])
 {
     RECT rcClip = DcClipSurfaceRect(dc);
     if (prcClip)
         IntersectClip(&rcClip, *prcClip);
-    const bool fNote = PixelWorkNoting(GdiGet<BitmapObject>(dc->hBitmap));
-    run.fNote = false;
     run.rcClip = rcClip;
     run.fCallerClip = prcClip != nullptr;
+    run.pClipQuad = prcClip ? pClipQuad : nullptr;
     if (rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top)
         return;
-    if (cairo_t* cr = DcGetCairo(dc)) {
-        run.fNote = fNote;
+    if (cairo_t* cr = DcGetCairo(dc))
         DrawRun(cr, rcClip, run);
-    } else {
-        if (fNote)
-            PixelWorkNoteOther();
+    else
         DrawRunOnRaster(dc, run);
-    }
 }
 
 }  // namespace
 
-bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip)
+bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, const RECT* prcClip,
+                const double (*pClipQuad)[2])
 {
     TextSpace ts;
     if (!TextSpaceRealize(dc, &ts))
@@ -544,7 +560,7 @@ bool TextOutRun(DcObject* dc, int x, int y, LPCSTR psz, int c, const INT* lpDx, 
     if (!LayOutRun(dc, ts, ref, psz, c, adv.data(), &run))
         return false;
     if (c > 0)
-        DrawRunOnDc(dc, run, prcClip);
+        DrawRunOnDc(dc, run, prcClip, pClipQuad);
     if (fUpdateCp) {
         double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
         AdvanceCurrentPosition(dc, ref, move * ts.ex, move * ts.ey);

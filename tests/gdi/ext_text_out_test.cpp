@@ -96,6 +96,43 @@ TEST(ExtTextOut, ClippedLeavesNoMarkOutsideTheRectangle)
     }
 }
 
+// In a sheared world the logical rectangle is a parallelogram on the device:
+// the text is cut at it, not at its bounds -- exactly the pixels the same
+// rectangle's ETO_OPAQUE fill covers. The shears put its corners on whole
+// pixels, so no pixel centre lies on an edge.
+TEST(ExtTextOut, ClippedInASkewedWorldCutsAtTheParallelogram)
+{
+    const XFORM rgxf[] = {{1, 0, 0.5f, 1, 0, 0}, {1, 0.5f, 0, 1, 0, 0}};
+    for (const XFORM& xf : rgxf) {
+        SCOPED_TRACE(xf.eM21 != 0 ? "x shear" : "y shear");
+        const RECT rc = {0, 0, 100, 40};
+        TextCanvas fill(300, 200), text(300, 200);
+        for (TextCanvas* pc : {&fill, &text}) {
+            SetGraphicsMode(pc->hdc, GM_ADVANCED);
+            SetViewportOrgEx(pc->hdc, 50, 50, NULL);
+            ASSERT_TRUE(SetWorldTransform(pc->hdc, &xf));
+            SetBkColor(pc->hdc, TextCanvas::c_crYellow);
+            SetTextColor(pc->hdc, RGB(0, 0, 0));
+        }
+        ASSERT_TRUE(ExtTextOutA(fill.hdc, 0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL));
+        ScopedFont font(text.hdc, -50);
+        ASSERT_TRUE(ExtTextOutA(text.hdc, -20, -10, ETO_CLIPPED, &rc, "ABCabc,", 7, NULL));
+        GdiFlush();
+        int cOutside = 0, cInk = 0, cBackground = 0;
+        for (int y = 0; y < text.cy; y++)
+            for (int x = 0; x < text.cx; x++) {
+                if (text.IsWhite(x, y))
+                    continue;
+                cOutside += fill.IsWhite(x, y);
+                cInk += text.IsInk(x, y);
+                cBackground += text.IsYellow(x, y);
+            }
+        EXPECT_EQ(cOutside, 0);
+        EXPECT_GT(cInk, 100);
+        EXPECT_GT(cBackground, 1000);
+    }
+}
+
 // The rectangle is logical: the mapping carries it to the device, flipped
 // axes included.
 TEST(ExtTextOut, RectangleFollowsTheMapping)

@@ -321,6 +321,42 @@ TEST(TextOut, UnderlineAndStrikeOutSpanTheText)
     }
 }
 
+// Over an opaque cell the lines take the text colour, not the cell's, on
+// both row orders.
+TEST(TextOut, UnderlineTakesTheTextColourOverAnOpaqueCell)
+{
+    for (bool fBottomUp : {false, true}) {
+        SCOPED_TRACE(fBottomUp);
+        TextCanvas c(400, 120, fBottomUp);
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = -50;
+        lf.lfUnderline = TRUE;
+        lstrcpyA(lf.lfFaceName, "Arial");
+        HFONT hf = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(c.hdc, hf);
+        SIZE sz;
+        GetTextExtentPoint32A(c.hdc, "A  B", 4, &sz);
+        SetBkMode(c.hdc, OPAQUE);
+        SetBkColor(c.hdc, TextCanvas::c_crYellow);
+        SetTextColor(c.hdc, RGB(200, 0, 0));
+        SetTextAlign(c.hdc, TA_BASELINE);
+        ASSERT_TRUE(TextOutA(c.hdc, 20, 70, "A  B", 4));
+        SelectObject(c.hdc, old);
+        DeleteObject(hf);
+        GdiFlush();
+        int yLine = -1;
+        for (int y = 70; y < 70 + 11 && yLine < 0; y++) {
+            bool fFull = true;
+            for (int x = 21; x < 20 + sz.cx - 1 && fFull; x++)
+                fFull = c.At(x, y) == 0xC80000;
+            if (fFull)
+                yLine = y;
+        }
+        EXPECT_GE(yLine, 0) << "no row below the baseline in the text colour across the text";
+    }
+}
+
 TEST(TextOut, WidthStretchesTheFont)
 {
     TextCanvas c(700, 120);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ImageFile.h"
 #include "crafted_images.h"
 #include "render_process.h"
 
@@ -229,7 +230,7 @@ TEST_F(CompareTest, AGdiAnswerThatDiffersIsADisagreement)
     EXPECT_NE(run.strOut.find("metrics"), std::string::npos) << run.strOut;
 }
 
-TEST_F(CompareTest, ThePageShowsEachDifferingCaseSideBySideWithAnOverlay)
+TEST_F(CompareTest, ThePageShowsEachDifferingCaseCroppedWithAnOverlay)
 {
     EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
     fs::path page = dir / "report" / "diff.html";
@@ -237,10 +238,19 @@ TEST_F(CompareTest, ThePageShowsEachDifferingCaseSideBySideWithAnOverlay)
     RenderRun run = Run({"--compare", a.string(), b.string(), "--html", page.string()});
     EXPECT_EQ(run.nExit, 1) << run.strErr;
     std::string strPage = ReadFileBytes(page);
-    EXPECT_NE(strPage.find("src=\"../a/case-0003.png\""), std::string::npos) << strPage;
-    EXPECT_NE(strPage.find("src=\"../b/case-0003.png\""), std::string::npos) << strPage;
-    EXPECT_NE(strPage.find("src=\"diff_files/overlay-3.png\""), std::string::npos) << strPage;
-    EXPECT_TRUE(fs::is_regular_file(page.parent_path() / "diff_files" / "overlay-3.png"));
+    // The crops link to the whole images.
+    for (const char* psz :
+         {"src=\"diff_files/a-3.png\"", "src=\"diff_files/b-3.png\"", "src=\"diff_files/overlay-3.png\"",
+          "href=\"../a/case-0003.png\"", "href=\"../b/case-0003.png\""})
+        EXPECT_NE(strPage.find(psz), std::string::npos) << psz << " in " << strPage;
+    for (const char* psz : {"a-3.png", "b-3.png", "overlay-3.png"}) {
+        std::vector<uint32_t> rgPixels;
+        int cx = 0, cy = 0;
+        // Cropped around the text: far less than the 600 x 600 surface.
+        EXPECT_TRUE(ReadImage((page.parent_path() / "diff_files" / psz).string(), &rgPixels, &cx, &cy)) << psz;
+        EXPECT_GT(cx, 0) << psz;
+        EXPECT_LT(cx * cy, 600 * 600 / 4) << psz;
+    }
     EXPECT_EQ(strPage.find("case-0001.png"), std::string::npos);
 }
 
@@ -282,4 +292,160 @@ TEST_F(CompareTest, ACraftedImageCostsItsOverlayAndOneLine)
         EXPECT_NE(strPage.find("src=\"b/case-0003.png\""), std::string::npos) << c.pszName;
         EXPECT_EQ(strPage.find("overlay-3"), std::string::npos) << c.pszName;
     }
+}
+
+// A class file of one class, covering the cell when it is B that moved.
+std::string OneClass(const std::string& strMembers)
+{
+    return "{\n  \"classes\": [\n    {\n      \"name\": \"moved cell\",\n      \"parts\": [\"cell\"],\n" + strMembers +
+           "      \"reason\": \"made for the test\"\n    }\n  ]\n}\n";
+}
+
+class KnownClassTest : public CompareTest {
+protected:
+    fs::path WriteKnown(const std::string& str)
+    {
+        fs::path path = dir / "known.json";
+        WriteFileBytes(path, str);
+        return path;
+    }
+    RenderRun CompareWith(const std::string& strKnown, std::vector<std::string> rgstrMore = {})
+    {
+        std::vector<std::string> rgstr = {"--compare", a.string(), b.string(), "--known",
+                                          WriteKnown(strKnown).string()};
+        rgstr.insert(rgstr.end(), rgstrMore.begin(), rgstrMore.end());
+        return Run(rgstr);
+    }
+};
+
+TEST_F(KnownClassTest, AChangeAClassCoversExitsZeroAndCountsTheClass)
+{
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    std::string strKnown = "{\"classes\": [\n"
+                           " {\"name\": \"moved cell\", \"parts\": [\"cell\"], \"wrong\": \"B\", \"tolerance\": 4,\n"
+                           "  \"settings\": {\"align\": {\"in\": [\"TA_TOP\"]}, \"escapement\": {\"not\": \"0\"}},\n"
+                           "  \"reason\": \"made for the test\"},\n"
+                           " {\"name\": \"never\", \"parts\": [\"gdi.metrics.*\"], \"wrong\": \"A\", \"if\": "
+                           "[\"!transformed\"], \"reason\": \"stale\"}\n"
+                           "]}\n";
+    RenderRun run = CompareWith(strKnown);
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("4 matched, 1 differ"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("1 explained, 0 unexplained"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("     1  moved cell (B wrong)\n"), std::string::npos) << run.strOut;
+    // A class that explains nothing shows, so that stale classes are seen.
+    EXPECT_NE(run.strOut.find("     0  never (A wrong): unused\n"), std::string::npos) << run.strOut;
+}
+
+TEST_F(KnownClassTest, AChangeNoClassCoversExitsOneNamingTheCase)
+{
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    struct {
+        const char* pszName;
+        std::string strMembers;
+    } rgCases[] = {
+        {"beyond its tolerance", "      \"wrong\": \"B\",\n      \"tolerance\": 2,\n"},
+        {"other settings", "      \"wrong\": \"B\",\n      \"settings\": {\"align\": \"TA_BOTTOM\"},\n"},
+        {"a condition that fails", "      \"wrong\": \"B\",\n      \"if\": [\"turns\", \"transformed\"],\n"},
+        {"a relation that fails", "      \"wrong\": \"B\",\n      \"relation\": \"moved_by_untransformed_step\",\n"},
+        {"another part", "      \"wrong\": \"B\",\n      \"parts\": [\"ink\"],\n"},
+    };
+    for (const auto& c : rgCases) {
+        SCOPED_TRACE(c.pszName);
+        std::string strKnown = OneClass(c.strMembers);
+        if (std::string(c.pszName) == "another part")
+            strKnown = Replaced(strKnown, "\"parts\": [\"cell\"],\n", "");
+        RenderRun run = CompareWith(strKnown);
+        EXPECT_EQ(run.nExit, 1) << run.strOut << run.strErr;
+        EXPECT_NE(run.strOut.find("0 explained, 1 unexplained"), std::string::npos) << run.strOut;
+        EXPECT_NE(run.strOut.find("case 3/3"), std::string::npos) << run.strOut;
+        EXPECT_NE(run.strOut.find("cell box off by 3 px"), std::string::npos) << run.strOut;
+        EXPECT_NE(run.strOut.find("moved cell (B wrong): unused"), std::string::npos) << run.strOut;
+    }
+}
+
+// A class excuses the wrong side's value; the side judged right must still
+// lie in its model's cell, or the difference stays unexplained.
+TEST_F(KnownClassTest, AClassExplainsNothingWhenTheRightSideLeavesTheModel)
+{
+    EditLine(2, [](const std::string& str) {
+        return Replaced(Replaced(MoveCell(str, 3), "\"cell_inside\":1", "\"cell_inside\":0.5"), "\"ink_inside\":1",
+                        "\"ink_inside\":0.9");
+    });
+    RenderRun run = CompareWith(OneClass("      \"wrong\": \"A\",\n"));
+    EXPECT_EQ(run.nExit, 1) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("case 3/3"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("B's cell lies 50.0% and its ink 90.0% inside its model box"), std::string::npos)
+        << run.strOut;
+    // The same class, judging the side that left the model wrong, explains it.
+    run = CompareWith(OneClass("      \"wrong\": \"B\",\n"));
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+}
+
+TEST_F(KnownClassTest, ValuesAndRelationsNameWhatEachSideHolds)
+{
+    EditLine(0, [](const std::string& str) { return Replaced(str, "\"face\":\"Arial\"", "\"face\":\"Other Sans\""); });
+    EditLine(1, [](const std::string& str) { return Replaced(str, "\"ascent\":45", "\"ascent\":48"); });
+    std::string strKnown =
+        "{\"classes\": [\n"
+        " {\"name\": \"face\", \"parts\": [\"gdi.face\"], \"wrong\": \"B\", \"wrong_value\": \"Other Sans\", "
+        "\"right_value\": \"Arial\", \"reason\": \"r\"},\n"
+        " {\"name\": \"ascent\", \"parts\": [\"gdi.metrics.*\"], \"wrong\": \"B\", \"relation\": \"greater\", "
+        "\"reason\": \"r\"}\n"
+        "]}\n";
+    RenderRun run = CompareWith(strKnown);
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("2 explained, 0 unexplained"), std::string::npos) << run.strOut;
+    // Judged the other way round, neither holds.
+    run = CompareWith(
+        Replaced(Replaced(strKnown, "\"wrong\": \"B\"", "\"wrong\": \"A\""), "\"wrong\": \"B\"", "\"wrong\": \"A\""));
+    EXPECT_EQ(run.nExit, 1) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("0 explained, 2 unexplained"), std::string::npos) << run.strOut;
+}
+
+TEST_F(KnownClassTest, AMalformedClassFileExitsTwoNamingItsLine)
+{
+    struct {
+        const char* pszName;
+        std::string strKnown;
+        const char* pszSaid;
+    } rgCases[] = {
+        {"not JSON", "{\n  \"classes\": [\n    {\"name\": \"x\",,\n", ":3: not JSON"},
+        {"no reason", "{\"classes\": [\n\n  {\"name\": \"x\", \"parts\": [\"cell\"], \"wrong\": \"A\"}\n]}",
+         ":3: the class has no \"reason\""},
+        {"unknown member", OneClass("      \"wrong\": \"A\",\n      \"tolerence\": 3,\n"),
+         ":7: no member \"tolerence\" in a class"},
+        {"bad side", OneClass("      \"wrong\": \"C\",\n"), ":6: \"wrong\" is \"A\" or \"B\""},
+        {"unknown condition", OneClass("      \"wrong\": \"A\",\n      \"if\": [\"sideways\"],\n"),
+         ":7: no condition \"sideways\""},
+        {"part of no report", Replaced(OneClass("      \"wrong\": \"A\",\n"), "\"cell\"", "\"gdi.facee\""),
+         ":5: class \"moved cell\": no part gdi.facee in the reports"},
+        {"setting of no report", OneClass("      \"wrong\": \"A\",\n      \"settings\": {\"alignment\": 1},\n"),
+         ":7: class \"moved cell\": no setting \"alignment\" in the reports"},
+        {"given twice", OneClass("      \"wrong\": \"A\",\n      \"wrong\": \"B\",\n"),
+         ":7: member \"wrong\" given twice"},
+        {"nested too deep", "{\"classes\": [\n{\"settings\": {\"a\": {\"in\": [[[[1]]]]}}}]}",
+         ":2: nested deeper than a class file"},
+    };
+    for (const auto& c : rgCases) {
+        SCOPED_TRACE(c.pszName);
+        RenderRun run = CompareWith(c.strKnown);
+        EXPECT_TRUE(IsOneLineFailure(run, 2, (dir / "known.json").string() + c.pszSaid));
+        EXPECT_EQ(run.strOut, "");
+    }
+}
+
+TEST_F(KnownClassTest, IgnoredPartsAreNotCompared)
+{
+    EditLine(0, [](const std::string& str) { return Replaced(str, "\"face\":\"Arial\"", "\"face\":\"Other Sans\""); });
+    EXPECT_EQ(Run({"--compare", a.string(), b.string()}).nExit, 1);
+    RenderRun run = Run({"--compare", a.string(), b.string(), "--ignore", "gdi.face"});
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("4 matched, 0 differ"), std::string::npos) << run.strOut;
+    EXPECT_EQ(Run({"--compare", a.string(), b.string(), "--geometry-only"}).nExit, 0);
+    // Geometry is still compared.
+    EditLine(1, [](const std::string& str) { return MoveCell(str, 3); });
+    EXPECT_EQ(Run({"--compare", a.string(), b.string(), "--geometry-only"}).nExit, 1);
+    EXPECT_TRUE(IsOneLineFailure(Run({"--compare", a.string(), b.string(), "--ignore", "gdi.face,gdi.nothing"}), 2,
+                                 "--ignore: no part gdi.nothing in the reports"));
 }

@@ -219,6 +219,21 @@ TEST(TextRunModel, SpacingPlacesEachCell)
         rg.push_back(c);
     }
     {
+        // At 0.4 pixels a unit the spacing goes to whole pixels along the run:
+        // an extra of 6 units is 2 pixels, a justification of 12 is 5.
+        SpacingCase c{"spacing in whole pixels", PlainRun(), {40, 62, 89, 111}};
+        c.input.graphicsMode = TEXTGM_COMPATIBLE;
+        c.input.page.xWindowExt = c.input.page.yWindowExt = 10;
+        c.input.page.xViewportExt = 4;
+        c.input.page.yViewportExt = -4;
+        c.input.strText = "A B";
+        c.input.rgdxAdvance = {50, 50, 50};
+        c.input.nCharExtra = 6;
+        c.input.nJustifyExtra = 12;
+        c.input.nJustifyCount = 1;
+        rg.push_back(c);
+    }
+    {
         // TA_RIGHT ends the widened run at the reference point.
         SpacingCase c{"extra, right", PlainRun(), {-132, -94, -56, -15, 18, 51, 81, 100}};
         c.input.nCharExtra = 5;
@@ -383,6 +398,23 @@ TEST(TextRunModel, TheRectangleIsLogical)
     ModelTextRun(input, &model);
     EXPECT_FALSE(model.fOpaque);
     EXPECT_FALSE(model.fClip);
+}
+
+// A turned world puts the rectangle's corners between pixels; each is taken
+// to the nearest whole device pixel, as device coordinates are whole.
+TEST(TextRunModel, TheRectangleCornersAreWholeDevicePixels)
+{
+    TextCellInput input = PlainRun();
+    input.world = WorldMatrix{0.8660254037844386, 0.5, -0.5, 0.8660254037844386, 0, 0};  // 30 degrees
+    input.page.xViewportOrg = 0.25;
+    input.fRect = true;
+    input.rect = {0, 0, 100, 30};
+    input.fClipped = true;
+    TextRunModel model;
+    ModelTextRun(input, &model);
+    ASSERT_TRUE(model.fClip);
+    // (0, 0), (86.85, 50), (71.85, 75.98), (-14.75, 25.98) before rounding.
+    ExpectQuad(model.clip, {{0, 0}, {87, 50}, {72, 76}, {-15, 26}});
 }
 
 // Up the page with the glyphs level: four hyphens of 13 stacked on the

@@ -1,12 +1,12 @@
-// The Windows build: GDI cannot say which pixels a paint changes, so there is
-// no limit to time (see PaintLimit.h).
+// The Windows build has no limit to time (see PaintLimit.h): its stores are
+// written for the layer's 32-bit wchar_t and the 64-bit Linux build.
 #include "PaintLimit.h"
 
 PAINTLIMIT* CreatePaintLimit(HWND hDlg, const SURFACE* pSurface, const char** ppszWhyNot)
 {
     (void)hDlg;
     (void)pSurface;
-    *ppszWhyNot = "this system's GDI cannot note a paint's pixel work";
+    *ppszWhyNot = "the Windows build has no limit";
     return NULL;
 }
 

@@ -44,6 +44,12 @@ static void CosSin(int nTenths, double* pCos, double* pSin)
 
 namespace {
 
+// Far beyond any surface a coordinate is kept as it is.
+double RoundToPixel(double v)
+{
+    return fabs(v) < 1e15 ? floor(v + 0.5) : v;
+}
+
 // Carries a point given in the run's own terms -- along the baseline from
 // the run's start, and down from the baseline (towards the descent) -- to
 // the device.
@@ -101,19 +107,32 @@ void Axes(int nTenths, MeasurePoint* pptAlong, MeasurePoint* pptDown)
     *pptDown = MeasurePoint{rSin, rCos};
 }
 
-// The distance from each cell's origin to the next, spacing included.
-std::vector<double> CellSteps(const TextCellInput& input)
+// A logical length along the run as the device places it: in whole pixels,
+// rPixelsPerUnit of them to a logical unit.
+double WholePixels(double rLogical, double rPixelsPerUnit)
+{
+    if (!(rPixelsPerUnit > 0) || !isfinite(rPixelsPerUnit))
+        return rLogical;
+    return RoundToPixel(rLogical * rPixelsPerUnit) / rPixelsPerUnit;
+}
+
+// The distance from each cell's origin to the next, spacing included. The
+// spacing is logical, transformed and rounded to the nearest pixel along
+// the run.
+std::vector<double> CellSteps(const TextCellInput& input, double rPixelsPerUnit)
 {
     std::vector<double> rgStep;
     if (input.rgdxAdvance.empty()) {
         rgStep.push_back(input.cxExtent);
         return rgStep;
     }
-    double rShare = input.nJustifyCount > 0 ? input.nJustifyExtra / input.nJustifyCount : 0;
+    double rExtra = WholePixels(input.nCharExtra, rPixelsPerUnit);
+    double rShare =
+        input.nJustifyCount > 0 ? WholePixels(input.nJustifyExtra, rPixelsPerUnit) / input.nJustifyCount : 0;
     for (size_t i = 0; i < input.rgdxAdvance.size(); i++) {
         double rStep = input.rgdxAdvance[i];
         if (!input.fCallerDx) {
-            rStep += input.nCharExtra;
+            rStep += rExtra;
             if (i < input.strText.size() && (unsigned char)input.strText[i] == input.chBreak)
                 rStep += rShare;
         }
@@ -135,7 +154,18 @@ void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
     frame.ky = fabs(input.page.yViewportExt / input.page.yWindowExt);
     frame.ptDevRef = frame.Logical(frame.ptRef);
 
-    std::vector<double> rgStep = CellSteps(input);
+    // Device pixels per logical unit along the run: GM_COMPATIBLE's x scale,
+    // else the length of a logical step along the escapement on the device.
+    double rPixelsPerUnit = frame.kx;
+    if (!frame.Compatible()) {
+        const PageMapping& page = input.page;
+        const WorldMatrix& w = input.world;
+        double xPage = frame.ptAlong.x * w.eM11 + frame.ptAlong.y * w.eM21;
+        double yPage = frame.ptAlong.x * w.eM12 + frame.ptAlong.y * w.eM22;
+        rPixelsPerUnit =
+            hypot(xPage * page.xViewportExt / page.xWindowExt, yPage * page.yViewportExt / page.yWindowExt);
+    }
+    std::vector<double> rgStep = CellSteps(input, rPixelsPerUnit);
     double cxRun = 0;
     for (double rStep : rgStep)
         cxRun += rStep;
@@ -183,10 +213,16 @@ void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
     }
 
     if (input.fRect) {
+        // Device coordinates are whole pixels: each corner is taken to the
+        // nearest, so a turned rectangle's edges lie between whole corners.
         const LogicalRect& rc = input.rect;
-        MeasureQuad quad{{frame.Logical(MeasurePoint{rc.left, rc.top}), frame.Logical(MeasurePoint{rc.right, rc.top}),
-                          frame.Logical(MeasurePoint{rc.right, rc.bottom}),
-                          frame.Logical(MeasurePoint{rc.left, rc.bottom})}};
+        const MeasurePoint rgptCorner[4] = {
+            {rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+        MeasureQuad quad;
+        for (int i = 0; i < 4; i++) {
+            MeasurePoint pt = frame.Logical(rgptCorner[i]);
+            quad.rgpt[i] = MeasurePoint{RoundToPixel(pt.x), RoundToPixel(pt.y)};
+        }
         pModel->fOpaque = input.fOpaque;
         pModel->fClip = input.fClipped;
         pModel->opaque = pModel->clip = quad;
@@ -362,9 +398,13 @@ struct PlaceCounts {
     long cOpaqueOnly = 0;
 };
 
+// Rasterisers keep an edge's coordinates to a fraction of a pixel (cairo to
+// 1/256), so a centre this close to a turned clip's edge may fall either way.
+const double c_rClipEdgeTie = 1.0 / 64;
+
 bool IsInsideClip(const ExpectedPlaces& places, MeasurePoint pt)
 {
-    return places.rgptClip == nullptr || IsNearQuad(places.rgptClip, pt, 0);
+    return places.rgptClip == nullptr || IsNearQuad(places.rgptClip, pt, c_rClipEdgeTie);
 }
 
 bool IsExpectedCell(const ExpectedPlaces& places, MeasurePoint pt, double margin, PlaceCounts* pCounts)

@@ -89,7 +89,8 @@ struct TextCellInput {
     int chBreak = ' ';      // tmBreakChar
     double nCharExtra = 0;  // SetTextCharacterExtra: added to every cell
     // SetTextJustification: nJustifyExtra spread evenly over nJustifyCount
-    // break characters; the breaks of this run take a share each.
+    // break characters; the breaks of this run take a share each. Both are
+    // logical and go to whole device pixels along the run.
     double nJustifyExtra = 0;
     int nJustifyCount = 0;
     TextBarInput underline;  // otmsUnderscorePosition, otmsUnderscoreSize

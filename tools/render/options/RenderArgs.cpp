@@ -4,10 +4,9 @@
 // its value, which runs take it, what it sets and its line of help. The
 // parse, the rules between the kinds of run, the --help text and a sweep
 // worker's command line are all read from it.
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <limits.h>
 
 #include <algorithm>
 #include <functional>
@@ -735,6 +734,19 @@ std::vector<Option> MakeOptions(void)
                        "pixels the ink box may move (default 2)"));
     rg.push_back(
         Value("--html", "OUT.html", RUN_COMPARE, Name(), &A::strHtml, "a page with the differing cases side by side"));
+    rg.push_back(Value("--known", "FILE.json", RUN_COMPARE, Name(), &A::strKnown,
+                       "classes of known differences; what they explain is counted, not failed"));
+    Kind<std::vector<std::string>> parts;
+    parts.parse = [](const std::string& str, std::vector<std::string>* p) {
+        *p = SplitList(str, ',');
+        return std::find(p->begin(), p->end(), std::string()) == p->end();
+    };
+    parts.format = [](const std::vector<std::string>& rgstr) { return Joined(rgstr, ","); };
+    parts.strWhat = "comma-separated parts of a report (gdi.face, gdi.metrics.*, cell, ...)";
+    rg.push_back(Value("--ignore", "PART,...", RUN_COMPARE, parts, &A::rgstrIgnore,
+                       "parts not compared (gdi.face, gdi.metrics.max_char_width, gdi.*, ...)"));
+    rg.push_back(Flag("--geometry-only", RUN_COMPARE, &A::fGeometryOnly,
+                      "compare the crossing, cell and ink only, none of GDI's answers"));
     rg.push_back(Flag("--help", RUN_ANY, &A::fHelp, "show this text; anywhere on the line it wins"));
     return rg;
 }

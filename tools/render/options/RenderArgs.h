@@ -63,6 +63,9 @@ struct RenderArgs {
     int nToleranceCell = 1;
     int nToleranceInk = 2;
     std::string strHtml;
+    std::string strKnown;                  // --known FILE.json
+    std::vector<std::string> rgstrIgnore;  // --ignore's part patterns
+    bool fGeometryOnly = false;
 };
 
 // Fills *pArgs from argv; returns "" or the one-line reason it can't.

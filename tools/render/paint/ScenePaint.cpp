@@ -54,12 +54,16 @@ BOOL PaintScene(HWND hDlg, const SURFACE* pSurface)
     }
     // The dialog manager erases only its client area; a larger surface gets
     // the same face colour around it, so that axes reaching past the client
-    // area stay visible.
+    // area stay visible. Only around it: the erase fills the client area.
     RECT rcClient;
     GetClientRect(hDlg, &rcClient);
     if (pSurface->cx > rcClient.right || pSurface->cy > rcClient.bottom) {
-        RECT rcAll = {0, 0, pSurface->cx, pSurface->cy};
-        FillRect(hDC, &rcAll, GetSysColorBrush(COLOR_3DFACE));
+        HBRUSH hbrFace = GetSysColorBrush(COLOR_3DFACE);
+        // Whole rows below it, so that they are one contiguous fill.
+        RECT rcRight = {rcClient.right, 0, pSurface->cx, rcClient.bottom};
+        RECT rcBelow = {0, rcClient.bottom, pSurface->cx, pSurface->cy};
+        FillRect(hDC, &rcRight, hbrFace);
+        FillRect(hDC, &rcBelow, hbrFace);
     }
     SendMessageA(hDlg, WM_ERASEBKGND, (WPARAM)hDC, 0);
     OnWinDraw(hDlg, hDC);
