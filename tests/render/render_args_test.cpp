@@ -1,6 +1,8 @@
 // The renderer's option table: what a line parses to, the rules between
 // the kinds of run, and a sweep worker's line, which must give back the
 // space it was made from.
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -124,4 +126,75 @@ TEST(RenderArgsTest, TheHelpShowsEveryOptionOnceButTheWorkers)
     EXPECT_EQ(strUsage.find("--worker"), std::string::npos);
     for (const std::string& strLine : SplitList(strUsage, '\n'))
         EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+// A worker of a sweep of another space gets that space, and the forced
+// text scene, on its line; the dialog's axes are not filled in for it.
+TEST(RenderArgsTest, AWorkersLineGivesBackAnotherSpace)
+{
+    RenderArgs args;
+    ASSERT_EQ(Parse({"--sweep", "d", "--space", "text", "--text-scene"}, &args), "");
+    EXPECT_TRUE(args.rgstrEscapements.empty());
+    args.fWorker = true;
+    args.iEndCase = 8;
+    RenderArgs argsBack;
+    ASSERT_EQ(Parse(RenderArgsCommandLine(args), &argsBack), "");
+    EXPECT_EQ(argsBack.strSpace, "text");
+    EXPECT_TRUE(argsBack.fTextScene);
+    std::vector<SweepCase> rgCases = BuildSweepSpace(args), rgCasesBack = BuildSweepSpace(argsBack);
+    ASSERT_FALSE(rgCases.empty());
+    ASSERT_EQ(rgCasesBack.size(), rgCases.size());
+    for (size_t i = 0; i < rgCases.size(); i++)
+        EXPECT_EQ(ReportJson(CaseAskedSettings(rgCasesBack[i], 7, 9)).dump(),
+                  ReportJson(CaseAskedSettings(rgCases[i], 7, 9)).dump())
+            << i;
+}
+
+// Every knob is a setting a space file may name, and takes what its option takes.
+TEST(RenderArgsTest, EveryKnobIsASettingByItsOptionsName)
+{
+    struct {
+        const char* pszName;
+        const char* pszValue;
+    } rgCases[] = {{"text", "Hi"},
+                   {"face", "Courier New"},
+                   {"height", "-20"},
+                   {"width", "9"},
+                   {"weight", "700"},
+                   {"italic", "on"},
+                   {"underline", "on"},
+                   {"strikeout", "on"},
+                   {"orientation", "-450"},
+                   {"halign", "center"},
+                   {"update-cp", "on"},
+                   {"map-mode", "MM_TWIPS"},
+                   {"window-ext", "2,-3"},
+                   {"viewport-ext", "-1,1"},
+                   {"window-org", "5,6"},
+                   {"viewport-org", "7,8"},
+                   {"graphics-mode", "advanced"},
+                   {"char-extra", "-2"},
+                   {"justify", "10,2"},
+                   {"ext-text-out", "on"},
+                   {"eto", "opaque,clipped"},
+                   {"eto-rect", "1,2,3,4"},
+                   {"dx", "5,-6"},
+                   {"bk-mode", "transparent"}};
+    for (const auto& c : rgCases) {
+        RenderArgs args;
+        std::string strWhy;
+        EXPECT_TRUE(SetSetting(&args, c.pszName, c.pszValue, &strWhy)) << c.pszName << ": " << strWhy;
+        EXPECT_TRUE(args.fKnobs) << c.pszName;
+        EXPECT_FALSE(args.knobs == TextKnobs()) << c.pszName;
+        // Only a text takes any text.
+        RenderArgs argsBad;
+        bool fText = strcmp(c.pszName, "text") == 0 || strcmp(c.pszName, "face") == 0;
+        EXPECT_EQ(SetSetting(&argsBad, c.pszName, "\x01", &strWhy), fText) << c.pszName;
+    }
+    RenderArgs args;
+    std::string strWhy;
+    EXPECT_TRUE(SetSetting(&args, "italic", "off", &strWhy));
+    EXPECT_FALSE(args.fKnobs);
+    EXPECT_FALSE(SetSetting(&args, "sweep", "d", &strWhy));
+    EXPECT_FALSE(SetSetting(&args, "escapements", "0", &strWhy));
 }

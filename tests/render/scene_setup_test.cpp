@@ -12,6 +12,7 @@
 #include "SceneReport.h"
 #include "ScenePaint.h"
 #include "UserInput.h"
+#include "TextKnobs.h"
 #include "scene/Options.h"
 #include "scene/Scene.h"
 
@@ -175,5 +176,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, SceneSetUpTest, ::testing::ValuesIn(c_rgCases
                                      ch = '_';
                              return str;
                          });
+
+// The text scene reads the escapement box's text as the dialog's
+// GetDlgItemInt does, so that the same text turns both the same way.
+TEST(TextSceneEscapement, ReadsTheBoxsTextAsTheDialogDoes)
+{
+    HWND hDlg = CreateSceneDialog();
+    ASSERT_NE(hDlg, (HWND)NULL);
+    for (const char* psz :
+         {"lfEscapement", "900", "-900", " 450", "450 ", "+450", "-0", "--5", "9x", "", "-", "2147483647", "2147483648",
+          "-2147483648", "-2147483649", "00000000000000000001", "99999999999999999999"}) {
+        ReplaceComboText(GetDlgItem(hDlg, cmb1), psz);
+        EXPECT_EQ(EscapementOfText(psz), (int)GetDlgItemInt(hDlg, cmb1, NULL, TRUE)) << "'" << psz << "'";
+    }
+    DestroyWindow(hDlg);
+}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Sweep.h"
 #include "SceneReport.h"
 #include "ScenePaint.h"
+#include "TextScene.h"
 
 #include <commctrl.h>
 
@@ -41,7 +42,7 @@ static std::string FormatBench(const std::vector<double>& rgusSorted, int cx, in
 
 // Paints and limit runs alternate (the limit first, so the surface ends with a
 // paint), so both see the same machine.
-static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints, std::string* pstrOut)
+static BOOL Bench(HWND hDlg, const SURFACE* pSurface, const TextScene* pScene, int cPaints, std::string* pstrOut)
 {
     const char* pszWhyNot = NULL;
     PAINTLIMIT* pLimit = CreatePaintLimit(hDlg, pSurface, &pszWhyNot);
@@ -56,7 +57,7 @@ static BOOL Bench(HWND hDlg, const SURFACE* pSurface, int cPaints, std::string* 
             rgusLimit.push_back(std::chrono::duration<double, std::micro>(tLimitEnd - tLimit).count());
         }
         auto tStart = std::chrono::steady_clock::now();
-        if (!PaintScene(hDlg, pSurface)) {
+        if (!(pScene != nullptr ? PaintTextScene(*pScene, pSurface, nullptr) : PaintScene(hDlg, pSurface))) {
             DestroyPaintLimit(pLimit);
             return FALSE;
         }
@@ -87,7 +88,12 @@ static int Render(const RenderArgs& args)
         fprintf(stderr, "%s: cannot create the dialog\n", c_szRenderProgram);
         return 1;
     }
-    ApplySettings(hDlg, args);
+    // A knob is the instrument's own scene's; the dialog then only gives
+    // the client area's size.
+    bool fTextScene = args.fKnobs || args.fTextScene;
+    TextScene scene = TextSceneOfArgs(args);
+    if (!fTextScene)
+        ApplySettings(hDlg, args);
 
     int cx = args.cx, cy = args.cy;
     if (cx == 0) {
@@ -103,14 +109,24 @@ static int Render(const RenderArgs& args)
         fprintf(stderr, "%s: cannot create a %dx%d bitmap\n", c_szRenderProgram, cx, cy);
         nResult = 1;
     } else {
-        BOOL fPainted = args.cBench > 0 ? Bench(hDlg, &surface, args.cBench, &strStdout) : PaintScene(hDlg, &surface);
+        TextSceneAnswers answers;
+        BOOL fPainted = args.cBench > 0 ? Bench(hDlg, &surface, fTextScene ? &scene : nullptr, args.cBench, &strStdout)
+                        : fTextScene    ? PaintTextScene(scene, &surface, &answers)
+                                        : PaintScene(hDlg, &surface);
         if (!fPainted) {
             fprintf(stderr, "%s: cannot paint into the bitmap\n", c_szRenderProgram);
             nResult = 1;
         } else {
             if (!args.strReport.empty()) {
                 SceneReport report;
-                BuildSceneReport(hDlg, &surface, &report);
+                if (fTextScene) {
+                    // A bench's last paint asked nothing.
+                    if (args.cBench > 0)
+                        PaintTextScene(scene, &surface, &answers);
+                    BuildTextSceneReport(scene, args.fKnobs, &surface, answers, &report);
+                } else {
+                    BuildSceneReport(hDlg, &surface, &report);
+                }
                 std::string strJson = ReportLine(report) + "\n";
                 if (args.strReport == "-") {
                     strStdout += strJson;

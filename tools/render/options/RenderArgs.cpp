@@ -4,6 +4,7 @@
 // its value, which runs take it, what it sets and its line of help. The
 // parse, the rules between the kinds of run, the --help text and a sweep
 // worker's command line are all read from it.
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +18,9 @@
 #define MAX_BENCH_PAINTS 10000000
 #define MAX_JOBS 64
 #define MAX_TOLERANCE 100000
+#define MAX_COORDINATE 1000000
+// A case's text and advances stay far within a report line's bound.
+#define MAX_TEXT_CHARS 1024
 
 std::string EscapeForLine(const std::string& str)
 {
@@ -119,6 +123,39 @@ bool ParseCount(const std::string& str, int nMin, int nMax, int* pn)
     return true;
 }
 
+// An optional '-', then decimal digits, nMin..nMax.
+bool ParseInteger(const std::string& str, int nMin, int nMax, int* pn)
+{
+    bool fNegative = !str.empty() && str[0] == '-';
+    int nMagnitude = 0;
+    long long nLimit = fNegative ? -(long long)nMin : nMax;
+    if (nLimit < 0 ||
+        !ParseCount(str.substr(fNegative ? 1 : 0), 0, (int)std::min<long long>(nLimit, INT_MAX), &nMagnitude))
+        return false;
+    long long n = fNegative ? -(long long)nMagnitude : nMagnitude;
+    if (n < nMin || n > nMax)
+        return false;
+    *pn = (int)n;
+    return true;
+}
+
+// Whole numbers with chBetween between them, exactly cNumbers of them
+// (any number from 1 when cNumbers is 0).
+bool ParseIntegers(const std::string& str, size_t cNumbers, int nMin, int nMax, std::vector<int>* prgn)
+{
+    std::vector<std::string> rgstr = SplitList(str, ',');
+    if (cNumbers != 0 && rgstr.size() != cNumbers)
+        return false;
+    prgn->clear();
+    for (const std::string& strNumber : rgstr) {
+        int n;
+        if (!ParseInteger(strNumber, nMin, nMax, &n))
+            return false;
+        prgn->push_back(n);
+    }
+    return true;
+}
+
 // Any text, the empty one too.
 Kind<std::string> Text()
 {
@@ -217,6 +254,122 @@ Kind<XFormChoice> XForm()
     return kind;
 }
 
+Kind<int> Integer(int nMin, int nMax)
+{
+    Kind<int> kind;
+    kind.parse = [nMin, nMax](const std::string& str, int* p) { return ParseInteger(str, nMin, nMax, p); };
+    kind.format = [](const int& n) { return std::to_string(n); };
+    kind.strWhat = "a whole number from " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    return kind;
+}
+
+// Two signed numbers "X,Y".
+Kind<std::pair<int, int>> SignedPair(int nMin, int nMax)
+{
+    Kind<std::pair<int, int>> kind;
+    kind.parse = [nMin, nMax](const std::string& str, std::pair<int, int>* p) {
+        std::vector<int> rgn;
+        if (!ParseIntegers(str, 2, nMin, nMax, &rgn))
+            return false;
+        *p = {rgn[0], rgn[1]};
+        return true;
+    };
+    kind.format = [](const std::pair<int, int>& pair) {
+        return std::to_string(pair.first) + "," + std::to_string(pair.second);
+    };
+    kind.strWhat = "X,Y, each " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    kind.chAxis = ';';
+    return kind;
+}
+
+Kind<std::array<int, 4>> Rect(int nMin, int nMax)
+{
+    Kind<std::array<int, 4>> kind;
+    kind.parse = [nMin, nMax](const std::string& str, std::array<int, 4>* p) {
+        std::vector<int> rgn;
+        if (!ParseIntegers(str, 4, nMin, nMax, &rgn))
+            return false;
+        *p = {rgn[0], rgn[1], rgn[2], rgn[3]};
+        return true;
+    };
+    kind.format = [](const std::array<int, 4>& rc) {
+        return std::to_string(rc[0]) + "," + std::to_string(rc[1]) + "," + std::to_string(rc[2]) + "," +
+               std::to_string(rc[3]);
+    };
+    kind.strWhat = "L,T,R,B, each " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    kind.chAxis = ';';
+    return kind;
+}
+
+Kind<std::vector<int>> Integers(int nMin, int nMax)
+{
+    Kind<std::vector<int>> kind;
+    kind.parse = [nMin, nMax](const std::string& str, std::vector<int>* p) {
+        return ParseIntegers(str, 0, nMin, nMax, p);
+    };
+    kind.format = [](const std::vector<int>& rgn) {
+        std::string str;
+        for (size_t i = 0; i < rgn.size(); i++)
+            str += (i ? "," : "") + std::to_string(rgn[i]);
+        return str;
+    };
+    kind.strWhat = "comma-separated whole numbers, each " + std::to_string(nMin) + " to " + std::to_string(nMax);
+    kind.chAxis = ';';
+    return kind;
+}
+
+// One of a knob's named values; the value is its index.
+template <size_t N>
+Kind<int> Named(const KnobName (&rgNames)[N])
+{
+    struct NamedChoice {
+        const char* pszText;
+    } rgChoices[N];
+    for (size_t i = 0; i < N; i++)
+        rgChoices[i].pszText = rgNames[i].pszName;
+    return Choice(rgChoices, (int)N);
+}
+
+Kind<unsigned> EtoFlags()
+{
+    Kind<unsigned> kind;
+    kind.parse = [](const std::string& str, unsigned* p) { return ParseEtoFlags(str, p); };
+    kind.format = [](const unsigned& grf) { return EtoFlagsText(grf); };
+    kind.strWhat = "opaque, clipped, both with a comma between, or nothing";
+    kind.chAxis = ';';
+    return kind;
+}
+
+// A face: LOGFONTA holds 31 characters and the terminating zero.
+Kind<std::string> Face()
+{
+    Kind<std::string> kind = Text();
+    kind.parse = [](const std::string& str, std::string* p) {
+        *p = str;
+        return str.size() < 32 && str.find('\0') == std::string::npos;
+    };
+    kind.strWhat = "a face name of at most 31 characters";
+    return kind;
+}
+
+template <typename T>
+Kind<std::optional<T>> OptionalOf(const Kind<T>& kind)
+{
+    Kind<std::optional<T>> kindOptional;
+    kindOptional.parse = [kind](const std::string& str, std::optional<T>* p) {
+        T value;
+        if (!kind.parse(str, &value))
+            return false;
+        *p = value;
+        return true;
+    };
+    kindOptional.format = [kind](const std::optional<T>& value) { return kind.format(*value); };
+    kindOptional.strWhat = kind.strWhat;
+    kindOptional.chAxis = kind.chAxis;
+    kindOptional.rgstrAll = kind.rgstrAll;
+    return kindOptional;
+}
+
 // One row of the table.
 struct Option {
     std::string strName;
@@ -226,7 +379,8 @@ struct Option {
     bool fLead = false;    // names its kind of run: --sweep, --compare
     bool fOutput = false;  // a render needs one of these
     bool fHidden = false;
-    std::string strWhat;  // a good value, for a bad one's message
+    bool fSetting = false;  // a setting of the scene: an axis of a space file by its name
+    std::string strWhat;    // a good value, for a bad one's message
     std::string strHelp;
     std::string strDefault;  // an axis not given takes this
     std::function<bool(RenderArgs*, const std::vector<std::string>&)> set;
@@ -326,7 +480,55 @@ void Setting(std::vector<Option>* prgOptions, const char* pszName, const char* p
              std::vector<T> RenderArgs::*pmAxis, const char* pszAxisDefault)
 {
     prgOptions->push_back(Value(pszName, pszValue, RUN_RENDER, kind, pm, pszHelp, pfGiven));
+    prgOptions->back().fSetting = true;
     prgOptions->push_back(Axis(pszAxis, pszName, kind, pmAxis, pszAxisDefault));
+}
+
+// A knob of the text scene: its option sets the member at() finds and
+// marks the case as the text scene's.
+template <typename T>
+Option Knob(const char* pszName, const char* pszValue, const Kind<T>& kind, T* (*at)(RenderArgs*), const char* pszHelp)
+{
+    Option option;
+    option.strName = pszName;
+    option.strValue = pszValue;
+    option.fSetting = true;
+    option.strWhat = kind.strWhat;
+    option.strHelp = pszHelp;
+    option.set = [kind, at](RenderArgs* pArgs, const std::vector<std::string>& rgstr) {
+        if (!kind.parse(rgstr[0], at(pArgs)))
+            return false;
+        pArgs->fKnobs = true;
+        return true;
+    };
+    option.get = [kind, at](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        RenderArgs argsDefault;
+        const T& value = *at(const_cast<RenderArgs*>(&args));
+        if (!args.fKnobs || value == *at(&argsDefault))
+            return false;
+        *prgstr = {kind.format(value)};
+        return true;
+    };
+    return option;
+}
+
+Option KnobFlag(const char* pszName, bool* (*at)(RenderArgs*), const char* pszHelp)
+{
+    Option option;
+    option.strName = pszName;
+    option.cValues = 0;
+    option.fSetting = true;
+    option.strHelp = pszHelp;
+    option.set = [at](RenderArgs* pArgs, const std::vector<std::string>&) {
+        *at(pArgs) = true;
+        pArgs->fKnobs = true;
+        return true;
+    };
+    option.get = [at](const RenderArgs& args, std::vector<std::string>* prgstr) {
+        prgstr->clear();
+        return args.fKnobs && *at(const_cast<RenderArgs*>(&args));
+    };
+    return option;
 }
 
 Option Output(Option option)
@@ -346,6 +548,9 @@ std::vector<Option> MakeOptions(void)
     typedef RenderArgs A;
     std::vector<Option> rg;
     rg.push_back(Lead(Value("--sweep", "DIR", RUN_SWEEP, Name(), &A::strSweep, "the output folder (made if missing)")));
+    rg.push_back(Value("--space", "SPACE", RUN_SWEEP, Name(), &A::strSpace,
+                       "dialog (the default: the dialog's settings), text (every knob at work) or FILE.json (each "
+                       "axis a list of values of the options above)"));
     Option compare;
     compare.strName = "--compare";
     compare.strValue = "A B";
@@ -380,6 +585,90 @@ std::vector<Option> MakeOptions(void)
             "none;1,0,0,1,0,0;2,0,0,2,0,0;1,0,0,1,50,0;0.866025,0.5,-0.5,0.866025,0,0;1,0,0.5,1,0,0;-1,0,0,1,0,0;"
             "0,0,0,0,0,0");
     rg.push_back(Flag("--no-xform", RUN_RENDER, &A::fNoXForm, "uncheck the transform box (after --xform)"));
+
+    // The text scene's knobs. Sizes stay within what a surface shows, so
+    // that no value makes a font larger than the largest picture.
+    Kind<int> side = Integer(-MAX_SURFACE_SIDE, MAX_SURFACE_SIDE);
+    Kind<int> any = Integer(INT_MIN, INT_MAX);
+    Kind<std::string> text = Text();
+    text.parse = [](const std::string& str, std::string* p) {
+        *p = str;
+        return str.size() <= MAX_TEXT_CHARS;
+    };
+    text.strWhat = "a text of at most " + std::to_string(MAX_TEXT_CHARS) + " characters";
+    rg.push_back(Knob(
+        "--text", "STRING", text, +[](A* p) { return &p->knobs.strText; }, "the 8-bit text drawn (default ABCabc,)"));
+    rg.push_back(Knob(
+        "--face", "NAME", Face(), +[](A* p) { return &p->knobs.strFace; }, "the font's face (default Arial)"));
+    rg.push_back(Knob(
+        "--height", "N", side, +[](A* p) { return &p->knobs.nHeight; },
+        "lfHeight, negative for a character height (default -50)"));
+    rg.push_back(Knob(
+        "--width", "N", side, +[](A* p) { return &p->knobs.nWidth; }, "lfWidth (default 0)"));
+    rg.push_back(Knob(
+        "--weight", "N", Integer(0, 1000), +[](A* p) { return &p->knobs.nWeight; }, "lfWeight (default 0)"));
+    rg.push_back(KnobFlag(
+        "--italic", +[](A* p) { return &p->knobs.fItalic; }, "lfItalic"));
+    rg.push_back(KnobFlag(
+        "--underline", +[](A* p) { return &p->knobs.fUnderline; }, "lfUnderline"));
+    rg.push_back(KnobFlag(
+        "--strikeout", +[](A* p) { return &p->knobs.fStrikeOut; }, "lfStrikeOut"));
+    rg.push_back(Knob(
+        "--orientation", "N", OptionalOf(any), +[](A* p) { return &p->knobs.nOrientation; },
+        "lfOrientation apart from lfEscapement (default: the escapement's)"));
+    rg.push_back(Knob(
+        "--halign", "H", Named(c_rgHAligns), +[](A* p) { return &p->knobs.iHAlign; },
+        "horizontal alignment: left, center or right, with --align's vertical one"));
+    rg.push_back(KnobFlag(
+        "--update-cp", +[](A* p) { return &p->knobs.fUpdateCP; },
+        "TA_UPDATECP: the text starts at the current position and moves it"));
+    rg.push_back(Knob(
+        "--map-mode", "MM", Named(c_rgMapModes), +[](A* p) { return &p->knobs.iMapMode; },
+        "the mapping mode, MM_TEXT ... MM_ANISOTROPIC (default MM_ANISOTROPIC)"));
+    Kind<std::optional<std::pair<int, int>>> extent = OptionalOf(SignedPair(-MAX_COORDINATE, MAX_COORDINATE));
+    rg.push_back(Knob(
+        "--window-ext", "CX,CY", extent, +[](A* p) { return &p->knobs.windowExt; },
+        "SetWindowExtEx in place of the scale's"));
+    rg.push_back(Knob(
+        "--viewport-ext", "CX,CY", extent, +[](A* p) { return &p->knobs.viewportExt; },
+        "SetViewportExtEx in place of the scale's"));
+    rg.push_back(Knob(
+        "--window-org", "X,Y", extent, +[](A* p) { return &p->knobs.windowOrg; },
+        "SetWindowOrgEx in place of the origin's"));
+    rg.push_back(Knob(
+        "--viewport-org", "X,Y", SignedPair(-MAX_COORDINATE, MAX_COORDINATE),
+        +[](A* p) { return &p->knobs.viewportOrg; }, "SetViewportOrgEx (default 0,0)"));
+    rg.push_back(Knob(
+        "--graphics-mode", "G", OptionalOf(Named(c_rgGraphicsModes)), +[](A* p) { return &p->knobs.iGraphicsMode; },
+        "compatible or advanced, set whether or not the transform box is checked"));
+    rg.push_back(Knob(
+        "--char-extra", "N", side, +[](A* p) { return &p->knobs.nCharExtra; }, "SetTextCharacterExtra (default 0)"));
+    rg.push_back(Knob(
+        "--justify", "EXTRA,COUNT", SignedPair(-MAX_SURFACE_SIDE, MAX_SURFACE_SIDE),
+        +[](A* p) { return &p->knobs.justify; }, "SetTextJustification (default 0,0)"));
+    rg.push_back(KnobFlag(
+        "--ext-text-out", +[](A* p) { return &p->knobs.fExtTextOut; }, "draw with ExtTextOutA rather than TextOutA"));
+    rg.push_back(Knob(
+        "--eto", "FLAGS", EtoFlags(), +[](A* p) { return &p->knobs.grfEto; },
+        "ExtTextOutA's options: opaque, clipped or opaque,clipped"));
+    rg.push_back(Knob(
+        "--eto-rect", "L,T,R,B", OptionalOf(Rect(-MAX_COORDINATE, MAX_COORDINATE)),
+        +[](A* p) { return &p->knobs.etoRect; }, "ExtTextOutA's rectangle, in logical units"));
+    Kind<std::vector<int>> dx = Integers(-MAX_SURFACE_SIDE, MAX_SURFACE_SIDE);
+    auto parseDx = dx.parse;
+    dx.parse = [parseDx](const std::string& str, std::vector<int>* p) {
+        return parseDx(str, p) && p->size() <= MAX_TEXT_CHARS;
+    };
+    rg.push_back(Knob(
+        "--dx", "N,N,...", dx, +[](A* p) { return &p->knobs.rgdx; },
+        "ExtTextOutA's advances, one per character; the last repeats for the rest"));
+    rg.push_back(Knob(
+        "--bk-mode", "B", Named(c_rgBkModes), +[](A* p) { return &p->knobs.iBkMode; },
+        "opaque or transparent (default opaque)"));
+    Option textScene = Flag("--text-scene", RUN_RENDER | RUN_SWEEP, &A::fTextScene,
+                            "draw with the instrument's own scene though no knob is given");
+    textScene.fHidden = true;
+    rg.push_back(textScene);
 
     Kind<std::pair<int, int>> size = Pair("WxH", 'x', 1, MAX_SURFACE_SIDE);
     Option optionSize;
@@ -569,11 +858,46 @@ std::string ParseRenderArgs(int argc, char** argv, RenderArgs* pArgs)
         return "missing " + OptionsOf(RUN_RENDER, true);
     if (run == RUN_SWEEP) {
         std::vector<std::string> rgstr;
-        for (const Option& option : Options())
-            if (!option.strDefault.empty() && !option.get(*pArgs, &rgstr))
+        bool fDialogSpace = IsDialogSpace(*pArgs);
+        for (const Option& option : Options()) {
+            if (option.strDefault.empty())
+                continue;
+            bool fGiven = option.get(*pArgs, &rgstr);
+            if (fGiven && !fDialogSpace)
+                return option.strName + " goes with --space dialog";
+            if (!fGiven && fDialogSpace)
                 option.set(pArgs, {option.strDefault});
+        }
     }
     return "";
+}
+
+bool SetSetting(RenderArgs* pArgs, const std::string& strName, const std::string& strValue, std::string* pstrWhy)
+{
+    const Option* pOption = FindOption(("--" + strName).c_str());
+    if (pOption == nullptr || !pOption->fSetting) {
+        *pstrWhy = "no setting is called '" + EscapeForLine(strName) + "'";
+        return false;
+    }
+    if (pOption->cValues == 0) {
+        if (strValue != "on" && strValue != "off") {
+            *pstrWhy = "bad value for " + strName + ": '" + EscapeForLine(strValue) + "' (on or off expected)";
+            return false;
+        }
+        if (strValue == "on")
+            pOption->set(pArgs, {});
+        return true;
+    }
+    if (!pOption->set(pArgs, {strValue})) {
+        *pstrWhy = BadValue(*pOption, strValue);
+        return false;
+    }
+    return true;
+}
+
+bool IsDialogSpace(const RenderArgs& args)
+{
+    return args.strSpace.empty() || args.strSpace == "dialog";
 }
 
 std::vector<std::string> RenderArgsCommandLine(const RenderArgs& args)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "TextKnobs.h"
+
 #define CXFORMTEXTS 6
 
 // A value of --xform and one point of the transform axis: the box
@@ -33,10 +35,16 @@ struct RenderArgs {
     std::string strOutput;
     std::string strReport;  // "-": standard output
     int cBench = 0;         // 0: paint once
+    // The text scene's knobs; fKnobs when any was given, so that the
+    // instrument's own scene draws the case instead of the dialog.
+    TextKnobs knobs;
+    bool fKnobs = false;
+    bool fTextScene = false;  // the text scene draws though no knob is given
 
     // --sweep DIR and the axes of its space; a sweep's parse fills an axis
     // not given with its default.
     std::string strSweep;
+    std::string strSpace;  // "dialog" (also ""), "text" or a space file
     bool fNoImages = false;
     bool fForce = false;
     std::vector<std::string> rgstrEscapements;
@@ -76,6 +84,14 @@ extern const char c_szRenderProgram[];
 // Text fit for one line of a message: control bytes and backslashes shown
 // as C escapes (\n, \t, \x1b, \\).
 std::string EscapeForLine(const std::string& str);
+
+// Sets one setting by the name it has as an axis of a space file, its
+// option's name without the dashes ("escapement", "halign", "italic"), from
+// the text of one value (a flag's is "on" or "off"); false with the reason.
+bool SetSetting(RenderArgs* pArgs, const std::string& strName, const std::string& strValue, std::string* pstrWhy);
+
+// Whether a sweep's space is the dialog's own.
+bool IsDialogSpace(const RenderArgs& args);
 
 // Splits "a,b,,c" at every comma; "" gives one empty item.
 std::vector<std::string> SplitList(const std::string& str, char chSeparator);

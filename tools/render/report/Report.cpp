@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <stdexcept>
 
@@ -84,6 +85,55 @@ static Json Index(int i)
     return i < 0 ? Json(nullptr) : Json(i);
 }
 
+static Json PairOf(const std::pair<int, int>& pair)
+{
+    return Json::array({pair.first, pair.second});
+}
+
+static Json OptionalPair(const std::optional<std::pair<int, int>>& pair)
+{
+    return pair ? PairOf(*pair) : Json(nullptr);
+}
+
+template <size_t N>
+static Json NameOf(const KnobName (&rgNames)[N], int i)
+{
+    return rgNames[i].pszName;
+}
+
+static void WriteKnobs(Json& j, const TextKnobs& k)
+{
+    j["text"] = Text(k.strText);
+    j["face"] = Text(k.strFace);
+    j["height"] = k.nHeight;
+    j["width"] = k.nWidth;
+    j["weight"] = k.nWeight;
+    j["italic"] = k.fItalic;
+    j["underline"] = k.fUnderline;
+    j["strikeout"] = k.fStrikeOut;
+    j["orientation"] = k.nOrientation ? Json(*k.nOrientation) : Json(nullptr);
+    j["halign"] = NameOf(c_rgHAligns, k.iHAlign);
+    j["update_cp"] = k.fUpdateCP;
+    j["map_mode"] = NameOf(c_rgMapModes, k.iMapMode);
+    j["window_ext"] = OptionalPair(k.windowExt);
+    j["viewport_ext"] = OptionalPair(k.viewportExt);
+    j["window_org"] = OptionalPair(k.windowOrg);
+    j["viewport_org"] = PairOf(k.viewportOrg);
+    j["graphics_mode"] = k.iGraphicsMode ? NameOf(c_rgGraphicsModes, *k.iGraphicsMode) : Json(nullptr);
+    j["char_extra"] = k.nCharExtra;
+    j["justify"] = PairOf(k.justify);
+    j["ext_text_out"] = k.fExtTextOut;
+    Json eto = Json::array();
+    for (const KnobName& flag : c_rgEtoFlags)
+        if (k.grfEto & (unsigned)flag.nValue)
+            eto.push_back(flag.pszName);
+    j["eto"] = eto;
+    j["eto_rect"] =
+        k.etoRect ? Json::array({(*k.etoRect)[0], (*k.etoRect)[1], (*k.etoRect)[2], (*k.etoRect)[3]}) : Json(nullptr);
+    j["dx"] = k.rgdx;
+    j["bk_mode"] = NameOf(c_rgBkModes, k.iBkMode);
+}
+
 void to_json(Json& j, const ReportSettings& s)
 {
     Json xform = Json::array();
@@ -97,6 +147,8 @@ void to_json(Json& j, const ReportSettings& s)
     j["xform_box"] = s.fXFormBox;
     j["xform"] = xform;
     j["size"] = Json::array({s.cx, s.cy});
+    if (s.knobs)
+        WriteKnobs(j, *s.knobs);
 }
 
 void to_json(Json& j, const ReportGdi& g)
@@ -117,6 +169,21 @@ void to_json(Json& j, const ReportGdi& g)
     }
     j["extent"] = g.extent ? Json::array({(*g.extent)[0], (*g.extent)[1]}) : Json(nullptr);
     j["face"] = g.strFace ? Text(*g.strFace) : Json(nullptr);
+    if (g.text) {
+        const ReportTextGdi& t = *g.text;
+        j["outline"] = t.outline ? Json({{"underline_position", (*t.outline)[0]},
+                                         {"underline_size", (*t.outline)[1]},
+                                         {"strikeout_position", (*t.outline)[2]},
+                                         {"strikeout_size", (*t.outline)[3]}})
+                                 : Json(nullptr);
+        j["char_extents"] = t.charExtents ? Json(*t.charExtents) : Json(nullptr);
+        j["position"] = {{"before", Json::array({t.ptBefore[0], t.ptBefore[1]})},
+                         {"after", Json::array({t.ptAfter[0], t.ptAfter[1]})}};
+        Json calls = Json::object();
+        for (const ReportCall& call : t.rgCalls)
+            calls[call.strName] = call.fOk;
+        j["calls"] = calls;
+    }
 }
 
 void to_json(Json& j, const SceneReport& r)
@@ -140,6 +207,8 @@ void to_json(Json& j, const SceneReport& r)
         model["cell"] = nullptr;
     }
     model["box"] = Box(r.model.box);
+    if (r.model.ptCurrentAfter)
+        model["current_after"] = Point(*r.model.ptCurrentAfter);
     j["model"] = model;
 
     const ReportPixels& p = r.pixels;
@@ -149,6 +218,12 @@ void to_json(Json& j, const SceneReport& r)
     pixels["ink"] = {{"box", Box(p.ink)}, {"count", p.ink.cPixels}};
     pixels["cell_inside"] = Fraction(p.rCellInside);
     pixels["ink_inside"] = Fraction(p.rInkInside);
+    if (p.run) {
+        pixels["underline_ink"] = Fraction(p.run->rUnderlineInk);
+        pixels["strikeout_ink"] = Fraction(p.run->rStrikeOutInk);
+        pixels["outside_clip"] = {{"cell", p.run->cCellOutsideClip}, {"ink", p.run->cInkOutsideClip}};
+        pixels["opaque_only"] = p.run->cOpaqueOnly;
+    }
     j["pixels"] = pixels;
     if (r.nCase)
         j["image"] = r.strImage ? Text(*r.strImage) : Json(nullptr);
@@ -314,6 +389,91 @@ static double FractionOf(const Json& j, const std::string& strWhere)
     return r;
 }
 
+static std::pair<int, int> PairFrom(const Json& j, const std::string& strWhere)
+{
+    Array(j, strWhere, 2);
+    return {Int(j[0], Item(strWhere, 0), INT_MIN, INT_MAX), Int(j[1], Item(strWhere, 1), INT_MIN, INT_MAX)};
+}
+
+static std::optional<std::pair<int, int>> OptionalPairFrom(const Json& j, const std::string& strWhere)
+{
+    if (j.is_null())
+        return std::nullopt;
+    return PairFrom(j, strWhere);
+}
+
+template <size_t N>
+static int IndexOfName(const KnobName (&rgNames)[N], const Json& j, const std::string& strWhere)
+{
+    if (j.is_string())
+        for (size_t i = 0; i < N; i++)
+            if (j.get_ref<const std::string&>() == rgNames[i].pszName)
+                return (int)i;
+    std::string strNames;
+    for (size_t i = 0; i < N; i++)
+        strNames += (i ? ", " : "") + std::string(rgNames[i].pszName);
+    Refuse(strWhere, "one of " + strNames + " expected");
+}
+
+// The most characters and advances a case's text has, so that its line
+// stays far within a line's bound.
+static const size_t c_cMaxTextChars = 1024;
+
+static std::vector<int> IntsFrom(const Json& j, const std::string& strWhere)
+{
+    if (!j.is_array() || j.size() > c_cMaxTextChars)
+        Refuse(strWhere, "an array of at most " + std::to_string(c_cMaxTextChars) + " numbers expected");
+    std::vector<int> rgn;
+    for (size_t i = 0; i < j.size(); i++)
+        rgn.push_back(Int(j[i], Item(strWhere, i)));
+    return rgn;
+}
+
+static TextKnobs ReadKnobs(const Json& j, const std::string& strWhere)
+{
+    TextKnobs k;
+    auto at = [&](const char* pszName) -> const Json& { return Member(j, strWhere, pszName); };
+    auto where = [&](const char* pszName) { return Path(strWhere, pszName); };
+    k.strText = Bytes(at("text"), where("text"));
+    k.strFace = Bytes(at("face"), where("face"));
+    k.nHeight = Int(at("height"), where("height"));
+    k.nWidth = Int(at("width"), where("width"));
+    k.nWeight = Int(at("weight"), where("weight"));
+    k.fItalic = Boolean(at("italic"), where("italic"));
+    k.fUnderline = Boolean(at("underline"), where("underline"));
+    k.fStrikeOut = Boolean(at("strikeout"), where("strikeout"));
+    if (!at("orientation").is_null())
+        k.nOrientation = Int(at("orientation"), where("orientation"), INT_MIN, INT_MAX);
+    k.iHAlign = IndexOfName(c_rgHAligns, at("halign"), where("halign"));
+    k.fUpdateCP = Boolean(at("update_cp"), where("update_cp"));
+    k.iMapMode = IndexOfName(c_rgMapModes, at("map_mode"), where("map_mode"));
+    k.windowExt = OptionalPairFrom(at("window_ext"), where("window_ext"));
+    k.viewportExt = OptionalPairFrom(at("viewport_ext"), where("viewport_ext"));
+    k.windowOrg = OptionalPairFrom(at("window_org"), where("window_org"));
+    k.viewportOrg = PairFrom(at("viewport_org"), where("viewport_org"));
+    if (!at("graphics_mode").is_null())
+        k.iGraphicsMode = IndexOfName(c_rgGraphicsModes, at("graphics_mode"), where("graphics_mode"));
+    k.nCharExtra = Int(at("char_extra"), where("char_extra"));
+    k.justify = PairFrom(at("justify"), where("justify"));
+    k.fExtTextOut = Boolean(at("ext_text_out"), where("ext_text_out"));
+    const Json& eto = at("eto");
+    if (!eto.is_array() || eto.size() > 2)
+        Refuse(where("eto"), "an array of at most 2 flags expected");
+    for (size_t i = 0; i < eto.size(); i++)
+        k.grfEto |= (unsigned)c_rgEtoFlags[IndexOfName(c_rgEtoFlags, eto[i], Item(where("eto"), i))].nValue;
+    const Json& rect = at("eto_rect");
+    if (!rect.is_null()) {
+        Array(rect, where("eto_rect"), 4);
+        std::array<int, 4> rc;
+        for (size_t i = 0; i < 4; i++)
+            rc[i] = Int(rect[i], Item(where("eto_rect"), i));
+        k.etoRect = rc;
+    }
+    k.rgdx = IntsFrom(at("dx"), where("dx"));
+    k.iBkMode = IndexOfName(c_rgBkModes, at("bk_mode"), where("bk_mode"));
+    return k;
+}
+
 static void ReadSettings(const Json& j, const std::string& strWhere, ReportSettings* pSettings)
 {
     if (!j.is_object())
@@ -331,6 +491,9 @@ static void ReadSettings(const Json& j, const std::string& strWhere, ReportSetti
     const Json& size = Array(Member(j, strWhere, "size"), strSize, 2);
     pSettings->cx = Int(size[0], Item(strSize, 0), 1, c_cMaxSide);
     pSettings->cy = Int(size[1], Item(strSize, 1), 1, c_cMaxSide);
+    pSettings->knobs.reset();
+    if (j.find("text") != j.end())
+        pSettings->knobs = ReadKnobs(j, strWhere);
 }
 
 static void ReadGdi(const Json& j, const std::string& strWhere, ReportGdi* pGdi)
@@ -371,6 +534,35 @@ static void ReadGdi(const Json& j, const std::string& strWhere, ReportGdi* pGdi)
     pGdi->strFace.reset();
     if (!face.is_null())
         pGdi->strFace = Bytes(face, Path(strWhere, "face"));
+    pGdi->text.reset();
+    if (j.find("calls") == j.end())
+        return;
+    ReportTextGdi t;
+    const Json& outline = Member(j, strWhere, "outline");
+    if (!outline.is_null()) {
+        std::string strOutline = Path(strWhere, "outline");
+        std::array<int, 4> rgn;
+        const char* rgpszNames[4] = {"underline_position", "underline_size", "strikeout_position", "strikeout_size"};
+        for (size_t i = 0; i < 4; i++)
+            rgn[i] = Int(Member(outline, strOutline, rgpszNames[i]), Path(strOutline, rgpszNames[i]));
+        t.outline = rgn;
+    }
+    const Json& extents = Member(j, strWhere, "char_extents");
+    if (!extents.is_null())
+        t.charExtents = IntsFrom(extents, Path(strWhere, "char_extents"));
+    std::string strPosition = Path(strWhere, "position");
+    const Json& position = Member(j, strWhere, "position");
+    for (const char* pszWhen : {"before", "after"}) {
+        std::pair<int, int> pt = PairFrom(Member(position, strPosition, pszWhen), Path(strPosition, pszWhen));
+        (strcmp(pszWhen, "before") == 0 ? t.ptBefore : t.ptAfter) = {pt.first, pt.second};
+    }
+    std::string strCalls = Path(strWhere, "calls");
+    const Json& calls = Member(j, strWhere, "calls");
+    if (!calls.is_object() || calls.size() > 32)
+        Refuse(strCalls, "an object of at most 32 calls expected");
+    for (auto it = calls.begin(); it != calls.end(); ++it)
+        t.rgCalls.push_back(ReportCall{it.key(), Boolean(it.value(), Path(strCalls, it.key().c_str()))});
+    pGdi->text = t;
 }
 
 void from_json(const Json& j, ReportSettings& settings)
@@ -411,6 +603,9 @@ void from_json(const Json& j, SceneReport& r)
         r.model.cell = rgpt;
     }
     r.model.box = BoxOf(Member(model, "model", "box"), "model.box");
+    auto itCurrent = model.find("current_after");
+    if (itCurrent != model.end())
+        r.model.ptCurrentAfter = PointOf(*itCurrent, "model.current_after");
 
     const Json& pixels = Member(j, "", "pixels");
     const Json& crossing = Array(Member(pixels, "pixels", "crossing"), "pixels.crossing", 2);
@@ -426,6 +621,18 @@ void from_json(const Json& j, SceneReport& r)
     }
     r.pixels.rCellInside = FractionOf(Member(pixels, "pixels", "cell_inside"), "pixels.cell_inside");
     r.pixels.rInkInside = FractionOf(Member(pixels, "pixels", "ink_inside"), "pixels.ink_inside");
+    if (pixels.find("opaque_only") != pixels.end()) {
+        ReportRunPixels run;
+        run.rUnderlineInk = FractionOf(Member(pixels, "pixels", "underline_ink"), "pixels.underline_ink");
+        run.rStrikeOutInk = FractionOf(Member(pixels, "pixels", "strikeout_ink"), "pixels.strikeout_ink");
+        const Json& clip = Member(pixels, "pixels", "outside_clip");
+        run.cCellOutsideClip =
+            (long)Integer(Member(clip, "pixels.outside_clip", "cell"), "pixels.outside_clip.cell", 0, INT_MAX);
+        run.cInkOutsideClip =
+            (long)Integer(Member(clip, "pixels.outside_clip", "ink"), "pixels.outside_clip.ink", 0, INT_MAX);
+        run.cOpaqueOnly = (long)Integer(Member(pixels, "pixels", "opaque_only"), "pixels.opaque_only", 0, INT_MAX);
+        r.pixels.run = run;
+    }
 
     auto itImage = j.find("image");
     if (itImage != j.end() && !itImage->is_null())

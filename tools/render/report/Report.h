@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneMeasure.h"
+#include "TextKnobs.h"
 
 #define CREPORTXFORM 6
 
@@ -26,6 +27,10 @@ struct ReportSettings {
     std::array<std::string, CREPORTXFORM> rgstrXForm;
     int cx = 0;
     int cy = 0;
+    // The text scene's knobs: written with every member when the case set
+    // any (or its space is not the dialog's), left out when it is the
+    // dialog's own scene.
+    std::optional<TextKnobs> knobs;
 };
 
 struct ReportMetrics {
@@ -33,11 +38,29 @@ struct ReportMetrics {
     int nAveCharWidth = 0, nMaxCharWidth = 0;
 };
 
+// A call of the text scene and whether it succeeded; none: not made.
+struct ReportCall {
+    std::string strName;
+    bool fOk = false;
+};
+
+// What the text scene's knobs make GDI answer besides the dialog's answers.
+struct ReportTextGdi {
+    // GetOutlineTextMetricsA: underscore position and size, strike-out
+    // position and size, in logical units; none when it failed.
+    std::optional<std::array<int, 4>> outline;
+    std::optional<std::vector<int>> charExtents;  // GetTextExtentExPointA's partial extents
+    std::array<int, 2> ptBefore{0, 0};            // GetCurrentPositionEx before the text's call
+    std::array<int, 2> ptAfter{0, 0};             // ... and after it
+    std::vector<ReportCall> rgCalls;              // in the order made
+};
+
 struct ReportGdi {
     std::optional<bool> fWorldTransform;   // none: the box was unchecked, so it was not called
     std::optional<ReportMetrics> metrics;  // none: no font
     std::optional<std::array<int, 2>> extent;
     std::optional<std::string> strFace;
+    std::optional<ReportTextGdi> text;  // with the settings' knobs
 };
 
 // A point's coordinate is NaN where the file holds null (not finite, or too
@@ -46,6 +69,17 @@ struct ReportModel {
     MeasurePoint ptCrossing;
     std::optional<std::array<MeasurePoint, 4>> cell;
     PixelBox box;  // its cPixels is not part of the report
+    // A knob's case: where the run model leaves the current position, logical.
+    std::optional<MeasurePoint> ptCurrentAfter;
+};
+
+// A knob's case: the run's measuring beyond the cell and the ink.
+struct ReportRunPixels {
+    double rUnderlineInk = -1;  // the share of the bar's pixels that are ink; negative: no bar
+    double rStrikeOutInk = -1;
+    long cCellOutsideClip = 0;  // cell-coloured and ink pixels outside the clip rectangle
+    long cInkOutsideClip = 0;
+    long cOpaqueOnly = 0;  // cell-coloured pixels of the opaque rectangle away from the run
 };
 
 struct ReportPixels {
@@ -55,6 +89,7 @@ struct ReportPixels {
     PixelBox ink;
     double rCellInside = -1;  // negative: none
     double rInkInside = -1;
+    std::optional<ReportRunPixels> run;
 };
 
 // A sweep's line carries the case number, what the case asked for and its

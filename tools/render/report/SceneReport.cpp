@@ -131,11 +131,30 @@ static uint32_t RgbOfColorRef(COLORREF cr)
     return ((uint32_t)GetRValue(cr) << 16) | ((uint32_t)GetGValue(cr) << 8) | GetBValue(cr);
 }
 
-void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
+static SceneColors SurfaceColors(void)
 {
-    ReadSettings(hDlg, pSurface, &pReport->settings);
-    TextCellInput input;
-    QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
+    SceneColors colors;
+    colors.rgbFace = RgbOfColorRef(GetSysColor(COLOR_3DFACE));
+    colors.rgbCell = RgbOfColorRef(TEXT_BKCOLOR);
+    colors.rgbInk = RgbOfColorRef(TEXT_COLOR);
+    colors.rgbAxis = RgbOfColorRef(RGB(0, 0, 0));
+    return colors;
+}
+
+// The surface is a bottom-up DIB.
+static PixelImage SurfaceImage(const SURFACE* pSurface)
+{
+    PixelImage image;
+    image.pFirstRow = (const uint32_t*)pSurface->pBits + (ptrdiff_t)(pSurface->cy - 1) * pSurface->cx;
+    image.cStride = -(ptrdiff_t)pSurface->cx;
+    image.cx = pSurface->cx;
+    image.cy = pSurface->cy;
+    return image;
+}
+
+// The model's cell from the GDI answers, and the pixels measured against it.
+static void ModelAndMeasure(TextCellInput input, const SURFACE* pSurface, SceneReport* pReport)
+{
     bool fFont = pReport->gdi.metrics.has_value();
     if (fFont) {
         input.cxExtent = (*pReport->gdi.extent)[0];
@@ -153,23 +172,175 @@ void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
         pReport->model.box = ModelPixelBox(model);
     }
 
-    SceneColors colors;
-    colors.rgbFace = RgbOfColorRef(GetSysColor(COLOR_3DFACE));
-    colors.rgbCell = RgbOfColorRef(TEXT_BKCOLOR);
-    colors.rgbInk = RgbOfColorRef(TEXT_COLOR);
-    colors.rgbAxis = RgbOfColorRef(RGB(0, 0, 0));
-    PixelImage image;
-    // The surface is a bottom-up DIB.
-    image.pFirstRow = (const uint32_t*)pSurface->pBits + (ptrdiff_t)(pSurface->cy - 1) * pSurface->cx;
-    image.cStride = -(ptrdiff_t)pSurface->cx;
-    image.cx = pSurface->cx;
-    image.cy = pSurface->cy;
     SceneMeasurement pixels;
-    MeasureScene(image, colors, fFont ? model.rgptCell : nullptr, c_rModelMargin, &pixels);
+    MeasureScene(SurfaceImage(pSurface), SurfaceColors(), fFont ? model.rgptCell : nullptr, c_rModelMargin, &pixels);
     pReport->pixels.xAxisColumn = pixels.xAxisColumn;
     pReport->pixels.yAxisRow = pixels.yAxisRow;
     pReport->pixels.cell = pixels.cell;
     pReport->pixels.ink = pixels.ink;
     pReport->pixels.rCellInside = pixels.rCellInside;
     pReport->pixels.rInkInside = pixels.rInkInside;
+}
+
+void BuildSceneReport(HWND hDlg, const SURFACE* pSurface, SceneReport* pReport)
+{
+    ReadSettings(hDlg, pSurface, &pReport->settings);
+    TextCellInput input;
+    QueryGdi(hDlg, pSurface, &pReport->gdi, &input);
+    ModelAndMeasure(input, pSurface, pReport);
+}
+
+ReportSettings TextSceneSettings(const TextScene& scene, bool fKnobs, int cx, int cy)
+{
+    ReportSettings settings;
+    settings.strEscapement = scene.strEscapement;
+    settings.strAlign = ChoiceText(c_rgAligns, CALIGNS, scene.iAlign);
+    settings.strScale = ChoiceText(c_rgScales, CSCALES, scene.iScale);
+    settings.strOrigin = ChoiceText(c_rgOrigins, CORIGINS, scene.iOrigin);
+    settings.fXFormBox = scene.xform.fBox;
+    for (int i = 0; i < CREPORTXFORM; i++)
+        settings.rgstrXForm[i] = scene.xform.rgstr[i];
+    settings.cx = cx;
+    settings.cy = cy;
+    if (fKnobs)
+        settings.knobs = scene.knobs;
+    return settings;
+}
+
+void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pSurface, const TextSceneAnswers& answers,
+                          SceneReport* pReport)
+{
+    pReport->settings = TextSceneSettings(scene, fKnobs, pSurface->cx, pSurface->cy);
+    ReportGdi& gdi = pReport->gdi;
+    gdi = ReportGdi();
+    gdi.fWorldTransform = answers.fWorldTransform;
+    if (answers.fFont) {
+        const TEXTMETRICA& tm = answers.tm;
+        ReportMetrics m;
+        m.nHeight = tm.tmHeight;
+        m.nAscent = tm.tmAscent;
+        m.nDescent = tm.tmDescent;
+        m.nInternalLeading = tm.tmInternalLeading;
+        m.nExternalLeading = tm.tmExternalLeading;
+        m.nAveCharWidth = tm.tmAveCharWidth;
+        m.nMaxCharWidth = tm.tmMaxCharWidth;
+        gdi.metrics = m;
+        gdi.extent = std::array<int, 2>{(int)answers.sizeExtent.cx, (int)answers.sizeExtent.cy};
+        gdi.strFace = answers.strFace;
+    }
+    if (fKnobs) {
+        ReportTextGdi text;
+        if (answers.fOutline)
+            text.outline = std::array<int, 4>{answers.nUnderlinePosition, answers.nUnderlineSize,
+                                              answers.nStrikeoutPosition, answers.nStrikeoutSize};
+        text.charExtents = answers.rgnCharExtents;
+        text.ptBefore = {(int)answers.ptBefore.x, (int)answers.ptBefore.y};
+        text.ptAfter = {(int)answers.ptAfter.x, (int)answers.ptAfter.y};
+        for (const TextSceneCall& call : answers.rgCalls)
+            if (call.fOk)
+                text.rgCalls.push_back(ReportCall{call.pszName, *call.fOk});
+        gdi.text = text;
+    }
+
+    TextCellInput input;
+    input.page.xWindowOrg = answers.ptWindowOrg.x;
+    input.page.yWindowOrg = answers.ptWindowOrg.y;
+    input.page.xWindowExt = answers.sizeWindowExt.cx;
+    input.page.yWindowExt = answers.sizeWindowExt.cy;
+    input.page.xViewportOrg = answers.ptViewportOrg.x;
+    input.page.yViewportOrg = answers.ptViewportOrg.y;
+    input.page.xViewportExt = answers.sizeViewportExt.cx;
+    input.page.yViewportExt = answers.sizeViewportExt.cy;
+    if (answers.nGraphicsMode == GM_ADVANCED) {
+        input.world.eM11 = answers.xfWorld.eM11;
+        input.world.eM12 = answers.xfWorld.eM12;
+        input.world.eM21 = answers.xfWorld.eM21;
+        input.world.eM22 = answers.xfWorld.eM22;
+        input.world.eDx = answers.xfWorld.eDx;
+        input.world.eDy = answers.xfWorld.eDy;
+    }
+    input.nEscapement = (int)answers.lf.lfEscapement;
+    input.align = VerticalAlignOf(answers.uAlign);
+    // Without a knob the report is the dialog's, model and measuring included.
+    if (!fKnobs) {
+        ModelAndMeasure(input, pSurface, pReport);
+        return;
+    }
+    const TextKnobs& k = scene.knobs;
+    input.graphicsMode = answers.nGraphicsMode == GM_COMPATIBLE ? TEXTGM_COMPATIBLE : TEXTGM_ADVANCED;
+    input.nOrientation = (int)answers.lf.lfOrientation;
+    input.halign = (answers.uAlign & TA_CENTER) == TA_CENTER ? HALIGN_CENTER
+                   : (answers.uAlign & TA_RIGHT)             ? HALIGN_RIGHT
+                                                             : HALIGN_LEFT;
+    input.fUpdateCp = (answers.uAlign & TA_UPDATECP) != 0;
+    input.ptCurrent.x = answers.ptBefore.x;
+    input.ptCurrent.y = answers.ptBefore.y;
+    input.strText = k.strText;
+    if (answers.fFont) {
+        input.cxExtent = answers.sizeExtent.cx;
+        input.tmAscent = answers.tm.tmAscent;
+        input.tmDescent = answers.tm.tmDescent;
+        input.chBreak = (unsigned char)answers.tm.tmBreakChar;
+    }
+    if (k.fExtTextOut && !k.rgdx.empty()) {
+        input.fCallerDx = true;
+        for (size_t i = 0; i < k.strText.size(); i++)
+            input.rgdxAdvance.push_back(k.rgdx[i < k.rgdx.size() ? i : k.rgdx.size() - 1]);
+    } else if (answers.rgnCharExtents) {
+        int nLast = 0;
+        for (int n : *answers.rgnCharExtents) {
+            input.rgdxAdvance.push_back(n - nLast);
+            nLast = n;
+        }
+    }
+    input.nCharExtra = k.nCharExtra;
+    input.nJustifyExtra = k.justify.first;
+    input.nJustifyCount = k.justify.second;
+    if (answers.fOutline) {
+        input.underline.fOn = answers.lf.lfUnderline != 0;
+        input.underline.position = answers.nUnderlinePosition;
+        input.underline.size = answers.nUnderlineSize;
+        input.strikeOut.fOn = answers.lf.lfStrikeOut != 0;
+        input.strikeOut.position = answers.nStrikeoutPosition;
+        input.strikeOut.size = answers.nStrikeoutSize;
+    }
+    if (k.fExtTextOut) {
+        if (k.etoRect) {
+            input.fRect = true;
+            input.rect.left = (*k.etoRect)[0];
+            input.rect.top = (*k.etoRect)[1];
+            input.rect.right = (*k.etoRect)[2];
+            input.rect.bottom = (*k.etoRect)[3];
+        }
+        input.fOpaque = (k.grfEto & ETO_OPAQUE) != 0;
+        input.fClipped = (k.grfEto & ETO_CLIPPED) != 0;
+    }
+
+    TextRunModel run;
+    ModelTextRun(input, &run);
+    pReport->model.ptCrossing = run.ptCrossing;
+    pReport->model.cell.reset();
+    pReport->model.box = PixelBox();
+    if (answers.fFont) {
+        pReport->model.cell =
+            std::array<MeasurePoint, 4>{run.cell.rgpt[0], run.cell.rgpt[1], run.cell.rgpt[2], run.cell.rgpt[3]};
+        pReport->model.box = QuadPixelBox(run.cell);
+    }
+    TextRunMeasurement measured;
+    MeasureTextRun(SurfaceImage(pSurface), SurfaceColors(), run, c_rModelMargin, &measured);
+    const SceneMeasurement& pixels = measured.scene;
+    pReport->pixels.xAxisColumn = pixels.xAxisColumn;
+    pReport->pixels.yAxisRow = pixels.yAxisRow;
+    pReport->pixels.cell = pixels.cell;
+    pReport->pixels.ink = pixels.ink;
+    pReport->pixels.rCellInside = answers.fFont ? pixels.rCellInside : -1;
+    pReport->pixels.rInkInside = answers.fFont ? pixels.rInkInside : -1;
+    ReportRunPixels runPixels;
+    runPixels.rUnderlineInk = run.fUnderline ? measured.underline.rInk : -1;
+    runPixels.rStrikeOutInk = run.fStrikeOut ? measured.strikeOut.rInk : -1;
+    runPixels.cCellOutsideClip = measured.cCellOutsideClip;
+    runPixels.cInkOutsideClip = measured.cInkOutsideClip;
+    runPixels.cOpaqueOnly = measured.cOpaqueOnly;
+    pReport->pixels.run = runPixels;
+    pReport->model.ptCurrentAfter = run.ptCurrentAfter;
 }

@@ -4,6 +4,7 @@
 #define QUORVINA5_CONTACTSHEET_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Report.h"
@@ -19,7 +20,14 @@ std::string CaseTransformText(const ReportSettings& settings);
 
 std::string HtmlEscape(const std::string& str);
 
-// The page of a sweep's reports, in their order.
-std::string BuildContactSheet(const std::vector<SceneReport>& rgReports);
+// The axes a case came from, outermost first: each axis's name and the
+// text of the case's value.
+typedef std::vector<std::pair<std::string, std::string>> CaseLabels;
+
+// The page of a sweep's reports, in their order, with each case's labels.
+// The cases are grouped by the axes that vary in the sweep, all but the
+// innermost (up to three), whose values are each thumbnail's caption; each
+// thumbnail shows the picture cropped around the text.
+std::string BuildContactSheet(const std::vector<SceneReport>& rgReports, const std::vector<CaseLabels>& rgLabels);
 
 #endif

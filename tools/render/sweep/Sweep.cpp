@@ -26,6 +26,7 @@
 #include "SweepFolder.h"
 #include "SweepSpace.h"
 #include "SweepWorkers.h"
+#include "TextScene.h"
 
 #include <commctrl.h>
 
@@ -97,15 +98,35 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
         return false;
     }
     bool fOk = true;
+    TextSceneAnswers answers;
     for (int i = iFirst; i < iEnd && fOk; i++) {
-        ApplySettings(hDlg, CaseRenderArgs(rgCases[i]));
-        if (!PaintScene(hDlg, &surface)) {
+        const SweepCase& sweepCase = rgCases[i];
+        bool fTextScene = sweepCase.fKnobs || sweepCase.fTextScene;
+        TextScene scene;
+        if (fTextScene) {
+            scene.strEscapement = sweepCase.strEscapement;
+            scene.iAlign = sweepCase.iAlign;
+            scene.iScale = sweepCase.iScale;
+            scene.iOrigin = sweepCase.iOrigin;
+            scene.xform = sweepCase.xform;
+            // An unchecked box puts its fields back to their defaults.
+            if (!scene.xform.fBox)
+                for (int iField = 0; iField < CXFORMTEXTS; iField++)
+                    scene.xform.rgstr[iField] = c_rgszXFormDefaults[iField];
+            scene.knobs = sweepCase.knobs;
+        } else {
+            ApplySettings(hDlg, CaseRenderArgs(sweepCase));
+        }
+        if (!(fTextScene ? PaintTextScene(scene, &surface, &answers) : PaintScene(hDlg, &surface))) {
             *pstrError = "cannot paint into the bitmap";
             fOk = false;
             break;
         }
         SceneReport report;
-        BuildSceneReport(hDlg, &surface, &report);
+        if (fTextScene)
+            BuildTextSceneReport(scene, sweepCase.fKnobs, &surface, answers, &report);
+        else
+            BuildSceneReport(hDlg, &surface, &report);
         report.nCase = i + 1;
         report.asked = CaseAskedSettings(rgCases[i], cx, cy);
         if (!args.fNoImages) {
@@ -296,12 +317,24 @@ static int DefaultJobs(void)
     return c < 1 ? 1 : c > 64 ? 64 : c;
 }
 
+static std::vector<CaseLabels> CaseLabelsOf(const std::vector<SweepCase>& rgCases)
+{
+    std::vector<CaseLabels> rgLabels;
+    for (const SweepCase& sweepCase : rgCases)
+        rgLabels.push_back(sweepCase.rgLabels);
+    return rgLabels;
+}
+
 int RunSweep(const RenderArgs& args)
 {
     int cx = args.cx != 0 ? args.cx : SWEEP_SIDE, cy = args.cy != 0 ? args.cy : SWEEP_SIDE;
-    std::vector<SweepCase> rgCases = BuildSweepSpace(args);
-    int cCases = (int)rgCases.size();
+    std::vector<SweepCase> rgCases;
     std::string strError;
+    if (!BuildSweepSpace(args, &rgCases, &strError)) {
+        fprintf(stderr, "%s: %s\n", c_szRenderProgram, strError.c_str());
+        return 2;
+    }
+    int cCases = (int)rgCases.size();
     if (args.fWorker) {
         if (!WatchSweepParent())
             return 1;
@@ -365,7 +398,7 @@ int RunSweep(const RenderArgs& args)
     }
     if (fOk) {
         std::string strPath = JoinPath(folder.strStaging, c_szPage);
-        if (!WriteOwnFile(strPath, BuildContactSheet(rgReports))) {
+        if (!WriteOwnFile(strPath, BuildContactSheet(rgReports, CaseLabelsOf(rgCases)))) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
