@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,37 @@ TEST_F(ImageFileTest, ABottomUpSourceIsWrittenTheRightWayUp)
     std::string strPath = (dir / "flip.").string() + ImageExtension();
     ASSERT_TRUE(WriteImage(strPath, rgBottomUp.data() + (size_t)(cy - 1) * cx, -cx, cx, cy));
     ExpectRoundTrip(rg, cx, cy, strPath);
+}
+
+// The page decodes only down to a crop's last row: what it gets is the
+// whole image's top rows, its size still the whole image's.
+TEST_F(ImageFileTest, TheTopRowsAloneReadAsTheWholeImagesTopRows)
+{
+    const int cx = 333, cy = 77;
+    struct {
+        const char* pszName;
+        int cBlends;
+        bool fBmp;
+    } rgFiles[] = {{"rle.bmp", 40, true}, {"rgb.bmp", 900, true}, {"own-few", 40, false}, {"own-many", 900, false}};
+    for (const auto& file : rgFiles) {
+        std::vector<uint32_t> rg = Picture(cx, cy, file.cBlends);
+        std::string strPath = (dir / file.pszName).string();
+        if (!file.fBmp)
+            strPath += std::string(".") + ImageExtension();
+        ASSERT_TRUE(file.fBmp ? WriteBmpImage(strPath, rg.data(), cx, cx, cy)
+                              : WriteImage(strPath, rg.data(), cx, cx, cy));
+        // None, one, the rows of the blends at the bottom only in part, all, more.
+        for (int cyRows : {0, 1, cy - 3, cy, cy + 100}) {
+            SCOPED_TRACE(strPath + " " + std::to_string(cyRows));
+            std::vector<uint32_t> rgTop;
+            int cxTop = 0, cyTop = 0;
+            ASSERT_TRUE(ReadImage(strPath, &rgTop, &cxTop, &cyTop, nullptr, cyRows));
+            EXPECT_EQ(cxTop, cx);
+            EXPECT_EQ(cyTop, cy);
+            size_t cHeld = (size_t)cx * std::min(cyRows, cy);
+            EXPECT_TRUE(rgTop == std::vector<uint32_t>(rg.begin(), rg.begin() + (ptrdiff_t)cHeld));
+        }
+    }
 }
 
 #ifdef QV_HAVE_PNG
@@ -237,6 +269,11 @@ TEST_P(CraftedBmpTest, IsRefusedWithAReasonNotRead)
     EXPECT_NE(strWhy, "");
     EXPECT_EQ(strWhy.find('\n'), std::string::npos);
     EXPECT_TRUE(rg.empty());
+    // Asking for the top row only refuses it for the same reason.
+    std::string strWhyTop;
+    EXPECT_FALSE(ReadImage(strPath, &rg, &cx, &cy, &strWhyTop, 1));
+    EXPECT_EQ(strWhyTop, strWhy);
+    EXPECT_TRUE(rg.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, CraftedBmpTest, ::testing::ValuesIn(RefusedBmps()),
@@ -315,11 +352,19 @@ TEST_P(CraftedPngTest, IsRefusedWithAReasonAndNothingPrinted)
     long kbBefore = PeakKilobytes();
     bool fRead = ReadImage(strPath, &rg, &cx, &cy, &strWhy);
     EXPECT_LT(PeakKilobytes() - kbBefore, c_kbMostForACraftedFile);
+    // Asking for the top row only refuses it for the same reason, before
+    // any row: the bounds hold for the whole file.
+    std::string strWhyTop;
+    std::vector<uint32_t> rgTop;
+    bool fReadTop = ReadImage(strPath, &rgTop, &cx, &cy, &strWhyTop, 1);
     std::string strErr = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fRead);
     EXPECT_NE(strWhy, "");
     EXPECT_EQ(strErr, "");
     EXPECT_TRUE(rg.empty());
+    EXPECT_FALSE(fReadTop);
+    EXPECT_EQ(strWhyTop, strWhy);
+    EXPECT_TRUE(rgTop.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, CraftedPngTest, ::testing::ValuesIn(RefusedPngs()),

@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <string>
+#include <set>
 #include <vector>
 
 #include "process_run.h"
@@ -31,6 +32,12 @@ const std::vector<std::string> c_rgstrSpace = {
     "--transforms",  "none;1,0,0,1,0,0;2,0,0,2,0,0;0.866025,0.5,-0.5,0.866025,0,0;1,0,0.5,1,0,0;-1,0,0,1,0,0",
     "--no-images"};
 const int c_cCases = 3 * 3 * 2 * 2 * 6;
+// And the few cases of the scale 3:2 where a transform makes the font's
+// device size fractional (66.7 pixels) or shears it.
+const std::vector<std::string> c_rgstrFractional = {
+    "--escapements", "lfEscapement,900",          "--aligns",   "TA_TOP", "--scales", "3:2", "--origins", "(offset)",
+    "--transforms",  "2,0,0,2,0,0;1,0,0.5,1,0,0", "--no-images"};
+const int c_cFractional = 2 * 2;
 
 ProcessRun RunBounded(const std::vector<std::string>& rgstrArgv)
 {
@@ -69,36 +76,60 @@ std::vector<std::string> Lines(const std::string& str)
     return rgstr;
 }
 
-TEST_F(WineSweep, DiffersFromTheLinuxSweepOnlyByTheKnownClasses)
+// A comparison of the two sweeps of a space, and which classes it used.
+void CompareSpace(const std::string& strDir, const std::vector<std::string>& rgstrSpace, int cCases,
+                  const std::string& strRenderer, std::vector<std::string>* prgstrClassLines)
 {
-    std::string strWine = dir.PathOf("win"), strLinux = dir.PathOf("lin");
-    std::vector<std::string> rgstrArgs = {"wine", WindowsRenderer(), "--sweep", WinePath(strWine)};
-    rgstrArgs.insert(rgstrArgs.end(), c_rgstrSpace.begin(), c_rgstrSpace.end());
+    std::string strWine = strDir + "/win", strLinux = strDir + "/lin";
+    std::vector<std::string> rgstrArgs = {"wine", strRenderer, "--sweep", WinePath(strWine)};
+    rgstrArgs.insert(rgstrArgs.end(), rgstrSpace.begin(), rgstrSpace.end());
     ProcessRun wine = RunBounded(rgstrArgs);
     ASSERT_EQ(wine.nExit, 0) << Ended(wine);
     rgstrArgs = {QV_RENDER, "--sweep", strLinux};
-    rgstrArgs.insert(rgstrArgs.end(), c_rgstrSpace.begin(), c_rgstrSpace.end());
+    rgstrArgs.insert(rgstrArgs.end(), rgstrSpace.begin(), rgstrSpace.end());
     ProcessRun linux = RunBounded(rgstrArgs);
     ASSERT_EQ(linux.nExit, 0) << Ended(linux);
 
     ProcessRun compare = RunBounded({QV_RENDER, "--compare", strWine, strLinux, "--known", QV_KNOWN_FILE});
     printf("%s", compare.strOut.c_str());
     EXPECT_EQ(compare.nExit, 0) << Ended(compare) << compare.strOut;
-    std::string strCount = std::to_string(c_cCases) + " matched, ";
+    std::string strCount = std::to_string(cCases) + " matched, ";
     EXPECT_NE(compare.strOut.find(strCount), std::string::npos) << compare.strOut;
     EXPECT_NE(compare.strOut.find(" explained, 0 unexplained\n"), std::string::npos) << compare.strOut;
     EXPECT_EQ(compare.strOut.find("only in"), std::string::npos) << compare.strOut;
-    // Each class explains some case, and judges Wine's side (A) wrong.
-    bool fClasses = false;
-    for (const std::string& strLine : Lines(compare.strOut)) {
-        if (strLine.find(" wrong)") == std::string::npos)
-            continue;
-        fClasses = true;
-        EXPECT_EQ(strLine.find(": unused"), std::string::npos)
-            << "a class of " << QV_KNOWN_FILE << " explains nothing: " << strLine;
+    for (const std::string& strLine : Lines(compare.strOut))
+        if (strLine.find(" wrong)") != std::string::npos)
+            prgstrClassLines->push_back(strLine);
+}
+
+// The count and the name of a class's line ("   162  name (A wrong): unused").
+std::string ClassName(const std::string& strLine)
+{
+    size_t i = strLine.find_first_not_of(' ');
+    i = strLine.find(' ', i);
+    i = strLine.find_first_not_of(' ', i);
+    return strLine.substr(i, strLine.find(" (", i) - i);
+}
+
+TEST_F(WineSweep, DiffersFromTheLinuxSweepOnlyByTheKnownClasses)
+{
+    std::vector<std::string> rgstrLines;
+    ASSERT_NO_FATAL_FAILURE(
+        CompareSpace(dir.PathOf("reduced"), c_rgstrSpace, c_cCases, WindowsRenderer(), &rgstrLines));
+    ASSERT_NO_FATAL_FAILURE(
+        CompareSpace(dir.PathOf("fractional"), c_rgstrFractional, c_cFractional, WindowsRenderer(), &rgstrLines));
+    // Each class explains some case of one space or the other, and judges
+    // Wine's side (A) wrong.
+    std::set<std::string> setUsed, setAll;
+    for (const std::string& strLine : rgstrLines) {
+        setAll.insert(ClassName(strLine));
+        if (strLine.find(": unused") == std::string::npos)
+            setUsed.insert(ClassName(strLine));
         EXPECT_NE(strLine.find("(A wrong)"), std::string::npos) << "a class excuses the layer: " << strLine;
     }
-    EXPECT_TRUE(fClasses) << compare.strOut;
+    EXPECT_FALSE(setAll.empty());
+    for (const std::string& strName : setAll)
+        EXPECT_TRUE(setUsed.count(strName)) << "a class of " << QV_KNOWN_FILE << " explains nothing: " << strName;
 }
 
 }  // namespace

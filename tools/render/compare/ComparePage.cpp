@@ -3,6 +3,7 @@
 // text is and enlarged, the model's cells drawn over them. It needs no
 // server: its filter is a few lines of script driven by the address's
 // fragment (#unexplained, #explained, #class-K, #group-G, #all).
+#include <assert.h>
 #include <math.h>
 #include <stdio.h>
 
@@ -98,11 +99,15 @@ CaseImages MakeCrops(const CompareSweep& a, const CompareSweep& b, const Compare
     std::vector<uint32_t> rgA, rgB;
     int cxA, cyA, cxB, cyB;
     std::string strWhy;
-    if (!ReadImage(strA, &rgA, &cxA, &cyA, &strWhy)) {
+    // Nothing below the crop is shown, so nothing below it is decoded; the
+    // crop at the largest size reaches at least as low as at the real one.
+    Crop cropMost = CropOf(*c.pA, *c.pB, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
+    int cyRows = cropMost.y + cropMost.cy;
+    if (!ReadImage(strA, &rgA, &cxA, &cyA, &strWhy, cyRows)) {
         images.strWhy = "cannot read '" + EscapeForLine(strA) + "' (" + strWhy + ")";
         return images;
     }
-    if (!ReadImage(strB, &rgB, &cxB, &cyB, &strWhy)) {
+    if (!ReadImage(strB, &rgB, &cxB, &cyB, &strWhy, cyRows)) {
         images.strWhy = "cannot read '" + EscapeForLine(strB) + "' (" + strWhy + ")";
         return images;
     }
@@ -111,6 +116,7 @@ CaseImages MakeCrops(const CompareSweep& a, const CompareSweep& b, const Compare
         return images;
     }
     Crop crop = CropOf(*c.pA, *c.pB, cxA, cyA);
+    assert((size_t)(crop.y + crop.cy) * cxA <= rgA.size() && rgA.size() == rgB.size());
     // The face is what the corner shows, which differs between systems' colour schemes.
     SceneColors colorsA, colorsB;
     colorsA.rgbFace = rgA[0];

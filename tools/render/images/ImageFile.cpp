@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -109,18 +110,24 @@ static bool ReadImageFile(const std::string& strPath, std::string* pstrData, std
     return fOk;
 }
 
-bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy, std::string* pstrWhy)
+bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy, std::string* pstrWhy,
+               int cyRows)
 {
     std::string strWhy, strData;
     bool fOk = false;
     try {
         if (!ReadImageFile(strPath, &strData, &strWhy))
             fOk = false;
-        else if (strData.compare(0, 2, "BM") == 0)
+        else if (strData.compare(0, 2, "BM") == 0) {
+            // A BMP is read whole: its rows are mostly stored bottom-up, and
+            // it takes no inflating.
             fOk = ReadBmpImage(strData, prgPixels, pcx, pcy, &strWhy);
+            if (fOk && cyRows < *pcy)
+                prgPixels->resize((size_t)*pcx * std::max(cyRows, 0));
+        }
 #ifdef QV_HAVE_PNG
         else
-            fOk = ReadPngImage(strData, prgPixels, pcx, pcy, &strWhy);
+            fOk = ReadPngImage(strData, prgPixels, pcx, pcy, &strWhy, cyRows);
 #else
         else
             strWhy = "not a BMP file";

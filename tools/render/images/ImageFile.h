@@ -25,8 +25,11 @@ bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t
 
 // Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP
 // file; false, with the reason in *pstrWhy when asked, for anything else.
+// With cyRows, only the top cyRows rows are held (all when the image has
+// fewer), and a PNG is decoded no further; *pcy is still the image's height,
+// and the file is refused on the same grounds as when read whole.
 bool ReadImage(const std::string& strPath, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
-               std::string* pstrWhy = nullptr);
+               std::string* pstrWhy = nullptr, int cyRows = MAX_IMAGE_SIDE);
 
 // One format each, written as WriteImage writes; the Encode forms make the
 // whole file in memory.
@@ -37,7 +40,7 @@ bool ReadBmpImage(const std::string& strData, std::vector<uint32_t>* prgPixels, 
 bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
 bool EncodePngImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
-                  std::string* pstrWhy);
+                  std::string* pstrWhy, int cyRows = MAX_IMAGE_SIDE);
 
 // The colours of a picture when there are at most 256 of them, and each
 // pixel's index into them, rows top down; false when there are more.

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
 
 #include "ImageFile.h"
@@ -167,8 +168,8 @@ static void OnPngReadError(png_structp png, png_const_charp psz)
 }
 
 // As Encode: nothing lives across the jump but what the caller owns.
-static bool Decode(png_structp png, png_infop info, PngRead* pRead, std::vector<uint32_t>* prgPixels, int* pcx,
-                   int* pcy, const char** ppszWhy)
+static bool Decode(png_structp png, png_infop info, PngRead* pRead, int cyRows, std::vector<uint32_t>* prgPixels,
+                   int* pcx, int* pcy, const char** ppszWhy)
 {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
@@ -198,17 +199,22 @@ static bool Decode(png_structp png, png_infop info, PngRead* pRead, std::vector<
         *ppszWhy = "its pixels are of a kind not read";
         return false;
     }
-    prgPixels->assign((size_t)cx * cy, 0);
+    // Rows are inflated in order, so those below the last one asked for are
+    // never touched; an interlaced image has every row in every pass.
+    png_uint_32 cyHeld = cPasses == 1 && (png_uint_32)cyRows < cy ? (png_uint_32)cyRows : cy;
+    prgPixels->assign((size_t)cx * cyHeld, 0);
     for (int iPass = 0; iPass < cPasses; iPass++)
-        for (png_uint_32 y = 0; y < cy; y++)
+        for (png_uint_32 y = 0; y < cyHeld; y++)
             png_read_row(png, (png_bytep)(prgPixels->data() + (size_t)y * cx), NULL);
+    if ((png_uint_32)cyRows < cyHeld)
+        prgPixels->resize((size_t)cx * cyRows);
     *pcx = (int)cx;
     *pcy = (int)cy;
     return true;
 }
 
 bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
-                  std::string* pstrWhy)
+                  std::string* pstrWhy, int cyRows)
 {
     if (strData.size() < 8 || png_sig_cmp((png_const_bytep)strData.data(), 0, 8) != 0) {
         *pstrWhy = "not a PNG or BMP file";
@@ -228,7 +234,7 @@ bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, 
     int cx = 0, cy = 0;
     bool fOk = false;
     try {
-        fOk = info != NULL && Decode(png, info, &read, prgPixels, &cx, &cy, &pszWhy);
+        fOk = info != NULL && Decode(png, info, &read, std::max(cyRows, 0), prgPixels, &cx, &cy, &pszWhy);
     } catch (const std::bad_alloc&) {
         pszWhy = "not enough memory for it";
     }
