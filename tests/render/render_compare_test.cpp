@@ -449,3 +449,103 @@ TEST_F(KnownClassTest, IgnoredPartsAreNotCompared)
     EXPECT_TRUE(IsOneLineFailure(Run({"--compare", a.string(), b.string(), "--ignore", "gdi.face,gdi.nothing"}), 2,
                                  "--ignore: no part gdi.nothing in the reports"));
 }
+
+namespace {
+
+// Cases of the text scene that differ only by their knobs, each with the
+// answers the knobs add (the outline, the partial extents, the position and
+// the calls).
+class KnobCompareTest : public KnownClassTest {
+protected:
+    void SetUp() override
+    {
+        RenderProcessTest::SetUp();
+        fs::path space = dir / "space.json";
+        WriteFileBytes(space, "{\"face\": [\"Arial\", \"Courier New\"], \"height\": [-50, 50], \"underline\": [true],"
+                              " \"update-cp\": [true]}\n");
+        a = dir / "a";
+        RenderRun run = Run({"--sweep", a.string(), "--space", space.string(), "--size", "600x600", "--no-images"});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        b = dir / "b";
+        fs::copy(a, b);
+    }
+};
+
+// The first number after strKey in the line, raised by one.
+std::string Raised(const std::string& strLine, const std::string& strKey)
+{
+    size_t i = strLine.find(strKey);
+    if (i == std::string::npos)
+        return strLine;
+    i += strKey.size();
+    size_t iEnd = strLine.find_first_not_of("-0123456789", i);
+    return strLine.substr(0, i) + std::to_string(atoi(strLine.c_str() + i) + 1) + strLine.substr(iEnd);
+}
+
+}  // namespace
+
+TEST_F(KnobCompareTest, TheKnobsACaseSetShowAndTheAnswersTheyAddAreCompared)
+{
+    EditLine(3, [](const std::string& str) {
+        return Replaced(Raised(Raised(Raised(str, "\"underline_position\":"), "\"char_extents\":["), "\"after\":["),
+                        "\"TextOutA\":true", "\"TextOutA\":false");
+    });
+    RenderRun run = Run({"--compare", a.string(), b.string()});
+    EXPECT_EQ(run.nExit, 1) << run.strErr;
+    EXPECT_NE(run.strOut.find("4 matched, 1 differ"), std::string::npos) << run.strOut;
+    for (const char* psz : {"gdi.outline.underline_position ", "gdi.char_extents [", "gdi.position.after [",
+                            "gdi.calls.TextOutA true vs false"})
+        EXPECT_NE(run.strOut.find(psz), std::string::npos) << psz << "\n" << run.strOut;
+    // The case and its group say the knobs that set it apart from the
+    // dialog's scene, and only those.
+    EXPECT_NE(run.strOut.find("face \"Courier New\", height 50, underline true, update_cp true"), std::string::npos)
+        << run.strOut;
+    EXPECT_EQ(run.strOut.find("italic"), std::string::npos) << run.strOut;
+    std::vector<std::string> rgstrGroup = GroupLine(run.strOut, "1,0,0,1,0,0 ");
+    ASSERT_GE(rgstrGroup.size(), 10u) << run.strOut;
+    EXPECT_EQ(rgstrGroup[2], "1/1");
+    EXPECT_EQ(rgstrGroup[8], "face");
+    EXPECT_EQ(rgstrGroup[9], "\"Courier");
+
+    // --ignore and a class name them as they are reported.
+    run = Run({"--compare", a.string(), b.string(), "--ignore",
+               "gdi.outline.underline_position,gdi.char_extents,gdi.position.*,gdi.calls.TextOutA"});
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    std::string strKnown = "{\"classes\": [\n"
+                           " {\"name\": \"answers\", \"wrong\": \"B\", \"settings\": {\"face\": \"Courier New\"},\n"
+                           "  \"parts\": [\"gdi.outline.underline_position\", \"gdi.char_extents\", "
+                           "\"gdi.position.after\", \"gdi.calls.*\"], \"reason\": \"made for the test\"}\n"
+                           "]}\n";
+    run = CompareWith(strKnown);
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("1 explained, 0 unexplained"), std::string::npos) << run.strOut;
+}
+
+// A sweep may hold the dialog's cases beside the knobs' ones: the parts and
+// settings a class may name are those of any case, not of the first.
+TEST_F(KnobCompareTest, AClassMayNameWhatOnlyTheKnobsCasesReport)
+{
+    fs::path dialog = dir / "dialog";
+    std::vector<std::string> rgstr = {"--sweep", dialog.string(), "--no-images"};
+    rgstr.insert(rgstr.end(), c_rgstrSpace.begin(), c_rgstrSpace.end());
+    RenderRun run = Run(rgstr);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    std::string strDialog = ReadFileBytes(dialog / "sweep.jsonl");
+    WriteFileBytes(a / "sweep.jsonl", strDialog + ReadFileBytes(a / "sweep.jsonl"));
+    WriteFileBytes(b / "sweep.jsonl", strDialog + ReadFileBytes(b / "sweep.jsonl"));
+    EditLine(4 + 1, [](const std::string& str) { return Raised(str, "\"strikeout_size\":"); });
+    std::string strKnown = "{\"classes\": [\n"
+                           " {\"name\": \"bar\", \"wrong\": \"B\", \"settings\": {\"height\": 50},\n"
+                           "  \"parts\": [\"gdi.outline.strikeout_size\"], \"reason\": \"made for the test\"}\n"
+                           "]}\n";
+    run = CompareWith(strKnown);
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("8 matched, 1 differ"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find("1 explained, 0 unexplained"), std::string::npos) << run.strOut;
+    // The dialog's cases alone take the class too, and say it cannot apply
+    // to them rather than that it is stale.
+    run = Run({"--compare", dialog.string(), dialog.string(), "--known", (dir / "known.json").string()});
+    EXPECT_EQ(run.nExit, 0) << run.strOut << run.strErr;
+    EXPECT_NE(run.strOut.find("     0  bar (B wrong): unused, out of reach of these cases\n"), std::string::npos)
+        << run.strOut;
+}

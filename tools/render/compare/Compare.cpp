@@ -102,11 +102,29 @@ std::string CaseLine(const ComparedCase& c)
 
 }  // namespace
 
+std::string CaseKnobsText(const ReportSettings& settings)
+{
+    if (!settings.knobs)
+        return "";
+    // The knobs are told apart from the dialog's scene by the members their
+    // report holds, so that a knob added to the report shows without a
+    // change here.
+    ReportSettings dialog = settings;
+    dialog.knobs = TextKnobs();
+    ReportJson j = ReportJson(settings), jDefault = ReportJson(dialog);
+    std::string str;
+    for (const auto& member : j.items())
+        if (member.value() != jDefault[member.key()])
+            str += (str.empty() ? "" : ", ") + member.key() + " " + member.value().dump(-1, ' ', true);
+    return str;
+}
+
 std::string CaseSettingsText(const SceneReport& report)
 {
     const ReportSettings& s = AskedSettings(report);
+    std::string strKnobs = CaseKnobsText(s);
     return CaseTransformText(s) + " | esc " + s.strEscapement + " | " + s.strAlign + " " + s.strScale + " " +
-           s.strOrigin;
+           s.strOrigin + (strKnobs.empty() ? "" : " | " + strKnobs);
 }
 
 int CaseNumberOf(const SceneReport& report)
@@ -131,16 +149,35 @@ int RunCompare(const RenderArgs& args)
     result.rgstrIgnored = args.rgstrIgnore;
     if (args.fGeometryOnly)
         result.rgstrIgnored.push_back("gdi.*");
-    // What the classes and --ignore name must be in the reports, so that a
-    // misspelt name is an error, not a class that never applies.
-    const SceneReport* pFirst = !result.a.rgReports.empty()   ? &result.a.rgReports[0]
-                                : !result.b.rgReports.empty() ? &result.b.rgReports[0]
-                                                              : nullptr;
-    if (strError.empty() && pFirst != nullptr) {
-        std::set<std::string> setParts = PartNames(*pFirst);
-        std::string strWhy = CheckKnownAgainst(result.rgClasses, setParts, ReportJson(AskedSettings(*pFirst)));
+    // What the classes and --ignore name must be in some report, so that a
+    // misspelt name is an error, not a class that never applies. A sweep may
+    // mix the dialog's cases with the knobs' (which report more), so the
+    // names in reach are those of any case on either side; a class may also
+    // name what only the knobs' cases report, and is then out of reach here,
+    // not misspelt.
+    std::set<std::string> setParts;
+    ReportJson asked = ReportJson::object();
+    for (const CompareSweep* pSweep : {&result.a, &result.b})
+        for (const SceneReport& report : pSweep->rgReports) {
+            std::set<std::string> set = PartNames(report);
+            setParts.insert(set.begin(), set.end());
+            asked.update(ReportJson(AskedSettings(report)));
+        }
+    SceneReport knobs;
+    knobs.settings.knobs = TextKnobs();
+    knobs.gdi.text = ReportTextGdi();
+    knobs.gdi.text->outline = std::array<int, 4>{};
+    knobs.gdi.text->charExtents = std::vector<int>();
+    std::set<std::string> setNamed = PartNames(knobs);
+    setNamed.insert(setParts.begin(), setParts.end());
+    ReportJson named = ReportJson(knobs.settings);
+    named.update(asked);
+    if (strError.empty() && !setParts.empty()) {
+        std::string strWhy = CheckKnownAgainst(result.rgClasses, setNamed, named);
         if (!strWhy.empty())
             strError = EscapeForLine(args.strKnown) + ":" + strWhy;
+        for (const KnownClass& known : result.rgClasses)
+            result.rgfInReach.push_back(CheckKnownAgainst({known}, setParts, asked).empty());
         for (const std::string& strPattern : args.rgstrIgnore) {
             bool fAny = false;
             for (const std::string& strPart : setParts)
@@ -173,7 +210,8 @@ int RunCompare(const RenderArgs& args)
             continue;
         }
         const ReportSettings& s = AskedSettings(reportA);
-        std::string strGroup = CaseTransformText(s) + "\n" + s.strEscapement + "\n" + s.strAlign;
+        std::string strKnobs = CaseKnobsText(s);
+        std::string strGroup = CaseTransformText(s) + "\n" + s.strEscapement + "\n" + s.strAlign + "\n" + strKnobs;
         auto itGroup = mapGroup.find(strGroup);
         if (itGroup == mapGroup.end()) {
             itGroup = mapGroup.emplace(strGroup, result.rgGroups.size()).first;
@@ -181,6 +219,7 @@ int RunCompare(const RenderArgs& args)
             group.strTransform = CaseTransformText(s);
             group.strEscapement = s.strEscapement;
             group.strAlign = s.strAlign;
+            group.strKnobs = strKnobs;
             result.rgGroups.push_back(group);
         }
         CompareGroup& group = result.rgGroups[itGroup->second];
@@ -249,20 +288,28 @@ int RunCompare(const RenderArgs& args)
             char sz[16];
             snprintf(sz, sizeof(sz), "%6d  ", result.rgcExplainedBy[i]);
             str += sz + known.strName + " (" + (known.iWrong == 0 ? "A" : "B") + " wrong)" +
-                   (result.rgcExplainedBy[i] == 0 ? ": unused" : "") + "\n";
+                   (result.rgcExplainedBy[i] != 0                           ? ""
+                    : i < result.rgfInReach.size() && !result.rgfInReach[i] ? ": unused, out of reach of these cases"
+                                                                            : ": unused") +
+                   "\n";
         }
     }
     if (result.cUnexplained > 0) {
         str += "\n" + std::to_string(result.cUnexplained) + " unexplained:\n" + Padded("transform", 34) +
-               Padded("escapement", 14) + Padded("align", 12) + "differ  settings  crossing  cell  ink  gdi\n";
+               Padded("escapement", 14) + Padded("align", 12) + "differ  settings  crossing  cell  ink  gdi" +
+               (std::any_of(result.rgGroups.begin(), result.rgGroups.end(),
+                            [](const CompareGroup& c) { return !c.strKnobs.empty(); })
+                    ? "  knobs\n"
+                    : "\n");
         for (const CompareGroup& c : result.rgGroups) {
             if (c.cUnexplained == 0)
                 continue;
             char sz[96];
-            snprintf(sz, sizeof(sz), "%-8s%-10d%-10d%-6d%-5d%d\n",
+            snprintf(sz, sizeof(sz), "%-8s%-10d%-10d%-6d%-5d%d",
                      (std::to_string(c.cUnexplained) + "/" + std::to_string(c.cCases)).c_str(), c.cSettings,
                      c.cCrossing, c.cCell, c.cInk, c.cGdi);
-            str += Padded(c.strTransform, 34) + Padded(c.strEscapement, 14) + Padded(c.strAlign, 12) + sz;
+            str += Padded(c.strTransform, 34) + Padded(c.strEscapement, 14) + Padded(c.strAlign, 12) + sz +
+                   (c.strKnobs.empty() ? "" : "    " + c.strKnobs) + "\n";
         }
         str += "\nworst unexplained cases:\n";
         size_t cShown = 0;

@@ -27,9 +27,10 @@ struct ComparedCase {
     size_t iGroup = 0;
 };
 
-// The cases of one transform, escapement and alignment.
+// The cases of one transform, escapement, alignment and set of knobs.
 struct CompareGroup {
     std::string strTransform, strEscapement, strAlign;
+    std::string strKnobs;  // the knobs set apart from the dialog's scene, "" none
     int cCases = 0, cDiffer = 0, cUnexplained = 0;
     int cSettings = 0, cCrossing = 0, cCell = 0, cInk = 0, cGdi = 0;  // of the unexplained
 };
@@ -39,12 +40,17 @@ struct CompareResult {
     std::string strKnownFile;
     std::vector<KnownClass> rgClasses;
     std::vector<int> rgcExplainedBy;  // per class: the cases it explains a part of
+    // Per class: whether it names only parts and settings these reports
+    // have (a class of the knobs' answers is out of reach of the dialog's).
+    std::vector<bool> rgfInReach;
     std::vector<std::string> rgstrIgnored;
     std::vector<ComparedCase> rgCases;  // worst first
     std::vector<CompareGroup> rgGroups;
     size_t cMatched = 0, cUnexplained = 0;
 };
 
+// The knobs a case set, as "face \"Courier New\", height 50"; "" none.
+std::string CaseKnobsText(const ReportSettings& settings);
 std::string CaseSettingsText(const SceneReport& report);
 int CaseNumberOf(const SceneReport& report);
 

@@ -293,17 +293,27 @@ std::string Summary(const CompareResult& result)
         }
         str += "</table>\n";
     }
-    // Unexplained of differing, by transform and escapement (rows) and alignment (columns).
+    // Unexplained of differing, by transform, escapement and knobs (rows)
+    // and alignment (columns).
+    struct Row {
+        std::string strTransform, strEscapement, strKnobs;
+        bool operator==(const Row& o) const
+        {
+            return strTransform == o.strTransform && strEscapement == o.strEscapement && strKnobs == o.strKnobs;
+        }
+    };
     std::vector<std::string> rgstrAligns;
-    std::vector<std::pair<std::string, std::string>> rgRows;
+    std::vector<Row> rgRows;
+    bool fKnobs = false;
     for (const CompareGroup& group : result.rgGroups) {
         if (group.cDiffer == 0)
             continue;
         if (std::find(rgstrAligns.begin(), rgstrAligns.end(), group.strAlign) == rgstrAligns.end())
             rgstrAligns.push_back(group.strAlign);
-        std::pair<std::string, std::string> row(group.strTransform, group.strEscapement);
+        Row row{group.strTransform, group.strEscapement, group.strKnobs};
         if (std::find(rgRows.begin(), rgRows.end(), row) == rgRows.end())
             rgRows.push_back(row);
+        fKnobs = fKnobs || !group.strKnobs.empty();
     }
     str += "<h3>Unexplained differences by transform, escapement and alignment</h3>\n";
     if (rgRows.empty()) {
@@ -311,16 +321,20 @@ std::string Summary(const CompareResult& result)
     } else {
         str += "<p>Each cell: unexplained / differing cases; a link shows its unexplained cases.</p>\n"
                "<table id=\"groups\"><tr><th>transform</th><th>escapement</th>";
+        if (fKnobs)
+            str += "<th>knobs</th>";
         for (const std::string& strAlign : rgstrAligns)
             str += "<th>" + HtmlEscape(strAlign) + "</th>";
         str += "</tr>\n";
-        for (const auto& row : rgRows) {
-            str += "<tr><td>" + HtmlEscape(row.first) + "</td><td>" + HtmlEscape(row.second) + "</td>";
+        for (const Row& row : rgRows) {
+            str += "<tr><td>" + HtmlEscape(row.strTransform) + "</td><td>" + HtmlEscape(row.strEscapement) + "</td>";
+            if (fKnobs)
+                str += "<td>" + HtmlEscape(row.strKnobs) + "</td>";
             for (const std::string& strAlign : rgstrAligns) {
                 str += "<td>";
                 for (size_t i = 0; i < result.rgGroups.size(); i++) {
                     const CompareGroup& g = result.rgGroups[i];
-                    if (g.strTransform != row.first || g.strEscapement != row.second || g.strAlign != strAlign ||
+                    if (!(Row{g.strTransform, g.strEscapement, g.strKnobs} == row) || g.strAlign != strAlign ||
                         g.cDiffer == 0)
                         continue;
                     std::string strCount = std::to_string(g.cUnexplained);
