@@ -7,20 +7,13 @@
 // something, so that the file holds no stale knowledge. The classes judge
 // Wine wrong, never the layer, and explain a case only while the layer's
 // cell and ink lie in the documented model's box.
-#include <gtest/gtest.h>
-
-#include <stdio.h>
-
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
-#include "process_run.h"
-#include "wine_files.h"
+#include "wine_compare.h"
 
 namespace {
-
-const int c_msSweep = 60000;
 
 // Each axis of the setting space at least twice, the 30-degree rotation as
 // the default sweep has it.
@@ -38,19 +31,13 @@ const std::vector<std::string> c_rgstrFractional = {
     "--escapements", "lfEscapement,900",          "--aligns",   "TA_TOP", "--scales", "3:2", "--origins", "(offset)",
     "--transforms",  "2,0,0,2,0,0;1,0,0.5,1,0,0", "--no-images"};
 const int c_cFractional = 2 * 2;
-
-ProcessRun RunBounded(const std::vector<std::string>& rgstrArgv)
-{
-    ProcessOptions options;
-    options.msTimeout = c_msSweep;
-    return RunProcess(rgstrArgv, options);
-}
-
-std::string Ended(const ProcessRun& run)
-{
-    return (run.fTimedOut ? "timed out; " : "") + std::string("exit ") + std::to_string(run.nExit) + ", signal " +
-           std::to_string(run.nSignal) + "; " + run.strErr;
-}
+// And where the escapement 450 meets the scale 3:2: under the shear the
+// height scale is 0.85, and twice the size cuts the text at the surface.
+const std::vector<std::string> c_rgstrHalfTurn = {
+    "--escapements", "450",       "--aligns", "TA_BOTTOM",    "--scales",
+    "3:2",           "--origins", "(offset)", "--transforms", "2,0,0,2,0,0;1,0,0.5,1,0,0",
+    "--no-images"};
+const int c_cHalfTurn = 2;
 
 class WineSweep : public ::testing::Test {
 protected:
@@ -63,66 +50,23 @@ protected:
     TempDir dir;
 };
 
-std::vector<std::string> Lines(const std::string& str)
-{
-    std::vector<std::string> rgstr;
-    for (size_t i = 0; i < str.size();) {
-        size_t iEnd = str.find('\n', i);
-        if (iEnd == std::string::npos)
-            iEnd = str.size();
-        rgstr.push_back(str.substr(i, iEnd - i));
-        i = iEnd + 1;
-    }
-    return rgstr;
-}
-
-// A comparison of the two sweeps of a space, and which classes it used.
-void CompareSpace(const std::string& strDir, const std::vector<std::string>& rgstrSpace, int cCases,
-                  const std::string& strRenderer, std::vector<std::string>* prgstrClassLines)
-{
-    std::string strWine = strDir + "/win", strLinux = strDir + "/lin";
-    std::vector<std::string> rgstrArgs = {"wine", strRenderer, "--sweep", WinePath(strWine)};
-    rgstrArgs.insert(rgstrArgs.end(), rgstrSpace.begin(), rgstrSpace.end());
-    ProcessRun wine = RunBounded(rgstrArgs);
-    ASSERT_EQ(wine.nExit, 0) << Ended(wine);
-    rgstrArgs = {QV_RENDER, "--sweep", strLinux};
-    rgstrArgs.insert(rgstrArgs.end(), rgstrSpace.begin(), rgstrSpace.end());
-    ProcessRun linux = RunBounded(rgstrArgs);
-    ASSERT_EQ(linux.nExit, 0) << Ended(linux);
-
-    ProcessRun compare = RunBounded({QV_RENDER, "--compare", strWine, strLinux, "--known", QV_KNOWN_FILE});
-    printf("%s", compare.strOut.c_str());
-    EXPECT_EQ(compare.nExit, 0) << Ended(compare) << compare.strOut;
-    std::string strCount = std::to_string(cCases) + " matched, ";
-    EXPECT_NE(compare.strOut.find(strCount), std::string::npos) << compare.strOut;
-    EXPECT_NE(compare.strOut.find(" explained, 0 unexplained\n"), std::string::npos) << compare.strOut;
-    EXPECT_EQ(compare.strOut.find("only in"), std::string::npos) << compare.strOut;
-    for (const std::string& strLine : Lines(compare.strOut))
-        if (strLine.find(" wrong)") != std::string::npos)
-            prgstrClassLines->push_back(strLine);
-}
-
-// The count and the name of a class's line ("   162  name (A wrong): unused").
-std::string ClassName(const std::string& strLine)
-{
-    size_t i = strLine.find_first_not_of(' ');
-    i = strLine.find(' ', i);
-    i = strLine.find_first_not_of(' ', i);
-    return strLine.substr(i, strLine.find(" (", i) - i);
-}
-
 TEST_F(WineSweep, DiffersFromTheLinuxSweepOnlyByTheKnownClasses)
 {
     std::vector<std::string> rgstrLines;
     ASSERT_NO_FATAL_FAILURE(
-        CompareSpace(dir.PathOf("reduced"), c_rgstrSpace, c_cCases, WindowsRenderer(), &rgstrLines));
-    ASSERT_NO_FATAL_FAILURE(
-        CompareSpace(dir.PathOf("fractional"), c_rgstrFractional, c_cFractional, WindowsRenderer(), &rgstrLines));
-    // Each class explains some case of one space or the other, and judges
-    // Wine's side (A) wrong.
+        CompareSpace(dir.PathOf("reduced"), c_rgstrSpace, c_rgstrSpace, c_cCases, WindowsRenderer(), &rgstrLines));
+    ASSERT_NO_FATAL_FAILURE(CompareSpace(dir.PathOf("fractional"), c_rgstrFractional, c_rgstrFractional, c_cFractional,
+                                         WindowsRenderer(), &rgstrLines));
+    ASSERT_NO_FATAL_FAILURE(CompareSpace(dir.PathOf("half-turn"), c_rgstrHalfTurn, c_rgstrHalfTurn, c_cHalfTurn,
+                                         WindowsRenderer(), &rgstrLines));
+    // Each class that can apply to the dialog's cases explains some case of
+    // one space or another, and judges Wine's side (A) wrong; a class of the
+    // knobs alone is out of reach here, and text_sweep_wine_tests requires
+    // its use.
     std::set<std::string> setUsed, setAll;
     for (const std::string& strLine : rgstrLines) {
-        setAll.insert(ClassName(strLine));
+        if (strLine.find(": unused, out of reach") == std::string::npos)
+            setAll.insert(ClassName(strLine));
         if (strLine.find(": unused") == std::string::npos)
             setUsed.insert(ClassName(strLine));
         EXPECT_NE(strLine.find("(A wrong)"), std::string::npos) << "a class excuses the layer: " << strLine;

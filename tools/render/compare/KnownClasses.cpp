@@ -297,6 +297,14 @@ Turning TurningOf(const SceneReport& report)
     return t;
 }
 
+// Whether the ink reaches the surface's border, so the surface cuts it.
+bool InkCut(const SceneReport& report)
+{
+    const PixelBox& box = report.pixels.ink;
+    return !box.fEmpty && (box.left <= 0 || box.top <= 0 || box.right >= report.settings.cx - 1 ||
+                           box.bottom >= report.settings.cy - 1);
+}
+
 bool Condition(const std::string& strName, const SceneReport& wrong, const SceneReport& right)
 {
     Turning t = TurningOf(right);
@@ -310,6 +318,8 @@ bool Condition(const std::string& strName, const SceneReport& wrong, const Scene
         return t.Escaped() || !t.ScalesOnly();
     if (strName == "rotates")
         return t.Rotates();
+    if (strName == "ink_cut")
+        return InkCut(wrong) && InkCut(right);
     if (strName == "shrunk") {
         if (!wrong.gdi.metrics || !right.gdi.metrics)
             return false;
@@ -383,6 +393,7 @@ const std::vector<std::pair<std::string, std::string>>& KnownConditions(void)
         {"turns", "the text is not upright on the surface: escaped, or turned, sheared or mirrored by the transform"},
         {"rotates", "the world transform in force is a rotation"},
         {"shrunk", "the wrong side's tmHeight is at most 90% of the right side's"},
+        {"ink_cut", "both sides' ink reaches the surface's border, so the surface cuts it"},
     };
     return s_rg;
 }
