@@ -151,9 +151,10 @@ void AskGdi(HDC hdc, const KnobCase& c, const LOGFONTA& lf, Outcome* pOut)
     ASSERT_TRUE(GetTextExtentExPointA(hdc, c.pszText, cch, 0, NULL, rgnPartial.data(), &sz));
     in.strText = c.pszText;
     pOut->cxFont = cch > 0 ? rgnPartial[cch - 1] : 0;
+    for (int i = 0; i < cch; i++)
+        in.rgdxGlyph.push_back(rgnPartial[i] - (i > 0 ? rgnPartial[i - 1] : 0));
     if (c.rgDx.empty()) {
-        for (int i = 0; i < cch; i++)
-            in.rgdxAdvance.push_back(rgnPartial[i] - (i > 0 ? rgnPartial[i - 1] : 0));
+        in.rgdxAdvance = in.rgdxGlyph;
     } else {
         in.fCallerDx = true;
         for (INT dx : c.rgDx)
@@ -649,6 +650,37 @@ std::vector<KnobCase> Cases()
         c.check = [](const Outcome& o) {
             EXPECT_NEAR(o.Right() - o.Left(), 280, 1);
             EXPECT_NEAR(o.Left(), o.RefX(), 1);
+        };
+        rg.push_back(c);
+    }
+    {
+        // A negative distance puts the next origin before this one: the
+        // glyphs run backwards, each drawn forwards from its own origin,
+        // and the run ends 70 units before its start.
+        KnobCase c = Case("lpDx backwards");
+        c.fExt = true;
+        c.rgDx = {-10, -10, -10, -10, -10, -10, -10};
+        c.check = [](const Outcome& o) {
+            EXPECT_NEAR(o.model.rgptOrigin.back().x, o.RefX() - 70, 1e-9);
+            EXPECT_NEAR(o.Right(), o.RefX(), 1);
+            EXPECT_NEAR(o.Left(), o.RefX() - 70, 1);
+            // The first glyph's ink lies ahead of the run's start.
+            EXPECT_GT(o.m.scene.ink.right, o.RefX() + 20);
+        };
+        rg.push_back(c);
+    }
+    {
+        // Backwards, right-aligned and turned: the run ends at the
+        // reference point, so it starts 90 units after it along the turn.
+        KnobCase c = Case("lpDx backwards right turned");
+        c.fExt = true;
+        c.rgDx = {40, -30, -30, -20, -30, -10, -10};
+        c.uAlign = TA_RIGHT | TA_BASELINE;
+        c.nEscapement = 450;
+        c.check = [](const Outcome& o) {
+            EXPECT_NEAR(o.model.rgptOrigin.back().x, o.RefX(), 1e-9);
+            EXPECT_NEAR(o.model.rgptOrigin.back().y, o.RefY(), 1e-9);
+            EXPECT_NEAR(o.model.rgptOrigin.front().x, o.RefX() + 90 * sqrt(0.5), 1e-9);
         };
         rg.push_back(c);
     }

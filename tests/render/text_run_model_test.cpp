@@ -252,6 +252,60 @@ TEST(TextRunModel, SpacingPlacesEachCell)
     }
 }
 
+// lpDx may be negative: each step is the distance to the next cell's
+// origin, so the origins run backwards, while each glyph still fills its
+// own advance forwards from its origin.
+TEST(TextRunModel, ANegativeStepRunsTheCellsBackwards)
+{
+    TextCellInput input = PlainRun();
+    input.fCallerDx = true;
+    input.rgdxGlyph = input.rgdxAdvance;
+    input.rgdxAdvance.assign(7, -10);
+    TextRunModel model;
+    ModelTextRun(input, &model);
+    ASSERT_EQ(model.rgptOrigin.size(), 8u);
+    for (size_t i = 0; i < model.rgptOrigin.size(); i++)
+        EXPECT_NEAR(model.rgptOrigin[i].x, 100 - 10.0 * i, 1e-9) << i;
+    EXPECT_NEAR(model.cxRun, -70, 1e-9);
+    // The run's box goes from its start back to its end.
+    ExpectQuad(model.cell, {{100, 200}, {30, 200}, {30, 256}, {100, 256}});
+    ASSERT_EQ(model.rgGlyph.size(), 7u);
+    ExpectQuad(model.rgGlyph[0], {{100, 200}, {133, 200}, {133, 256}, {100, 256}});
+    ExpectQuad(model.rgGlyph[6], {{40, 200}, {54, 200}, {54, 256}, {40, 256}});
+    // TA_RIGHT ends the run at the reference point: it starts 70 after it.
+    input.halign = HALIGN_RIGHT;
+    ModelTextRun(input, &model);
+    EXPECT_NEAR(model.rgptOrigin.front().x, 170, 1e-9);
+    EXPECT_NEAR(model.rgptOrigin.back().x, 100, 1e-9);
+    // Without the font's advances each glyph is its step wide.
+    input.rgdxGlyph.clear();
+    ModelTextRun(input, &model);
+    ExpectQuad(model.rgGlyph[0], {{170, 200}, {160, 200}, {160, 256}, {170, 256}});
+}
+
+// The scene's axes run 300 logical units each way, under a fine mapping
+// only a few pixels; the model puts them through the page.
+TEST(TextRunModel, TheAxesGoThroughThePageAlone)
+{
+    TextCellInput input = YUpRun(TEXTGM_ADVANCED);
+    input.world = WorldMatrix{2, 0, 0, 2, 10, 10};
+    input.page.xViewportOrg = 60;
+    input.page.yViewportOrg = 70;
+    input.axisHalfLength = 300;
+    TextRunModel model;
+    ModelTextRun(input, &model);
+    ASSERT_TRUE(model.fAxes);
+    EXPECT_NEAR(model.rgptHorizontalAxis[0].x, -60, 1e-9);
+    EXPECT_NEAR(model.rgptHorizontalAxis[1].x, 180, 1e-9);
+    EXPECT_NEAR(model.rgptHorizontalAxis[0].y, 70, 1e-9);
+    EXPECT_NEAR(model.rgptVerticalAxis[0].y, 190, 1e-9);
+    EXPECT_NEAR(model.rgptVerticalAxis[1].y, -50, 1e-9);
+    EXPECT_NEAR(model.rgptVerticalAxis[1].x, 60, 1e-9);
+    input.axisHalfLength = 0;
+    ModelTextRun(input, &model);
+    EXPECT_FALSE(model.fAxes);
+}
+
 struct CpCase {
     const char* pszName;
     TextCellInput input;
@@ -596,6 +650,50 @@ TEST(MeasureTextRun, TheOpaqueRectangleMayHoldTheCellColour)
         const long cCell = 197 * 56;
         EXPECT_EQ(m.cOpaqueOnly, fOpaque ? 280 * 100 - cCell : 0);
         EXPECT_DOUBLE_EQ(m.scene.rCellInside, fOpaque ? 1.0 : (double)cCell / (280 * 100));
+    }
+}
+
+// Axes too short to show a run of c_cMinAxisRun, broken by the text's
+// cell as a fine mapping's are: their pixels are the axes', not ink
+// outside the model, but only on the axes the model draws.
+TEST(MeasureTextRun, ShortAxesAreNotInk)
+{
+    // 0.04 pixels a unit: the axes from 48 to 72 through (60, 60); the
+    // run's cell from (60, 60) to (80, 70).
+    TextCellInput input;
+    input.page.xWindowExt = input.page.yWindowExt = 25;
+    input.page.xViewportOrg = input.page.yViewportOrg = 60;
+    input.cxExtent = 500;
+    input.tmAscent = 250;
+    input.axisHalfLength = 300;
+    Canvas canvas(200, 200);
+    canvas.Fill(48, 60, 72, 60, 0x000000);
+    canvas.Fill(60, 48, 60, 72, 0x000000);
+    canvas.Fill(60, 60, 79, 69, 0xFFFF00);
+    canvas.Fill(62, 62, 70, 67, 0x000000);    // the glyphs: 54 pixels
+    canvas.Fill(100, 90, 109, 90, 0x000000);  // a stray line: 10
+    canvas.Fill(40, 60, 41, 60, 0x000000);    // on the axis' row beyond its end: 2
+    struct Case {
+        const char* pszName;
+        double axisHalfLength;
+        long cInk;
+    } rgCases[] = {
+        {"axes", 300, 54 + 10 + 2},
+        // Without them the 27 pixels the cell leaves of the axes are ink.
+        {"no axes", 0, 54 + 10 + 2 + 27},
+    };
+    for (const Case& k : rgCases) {
+        SCOPED_TRACE(k.pszName);
+        input.axisHalfLength = k.axisHalfLength;
+        TextRunModel model;
+        ModelTextRun(input, &model);
+        TextRunMeasurement m;
+        MeasureTextRun(canvas.Image(), SceneColors(), model, 0, &m);
+        EXPECT_EQ(m.scene.yAxisRow, 198);
+        EXPECT_EQ(m.scene.xAxisColumn, 198);
+        EXPECT_EQ(m.scene.ink.cPixels, k.cInk);
+        EXPECT_EQ(m.scene.cInkInside, 54);
+        EXPECT_DOUBLE_EQ(m.scene.rCellInside, 1.0);
     }
 }
 

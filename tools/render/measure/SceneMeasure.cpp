@@ -188,10 +188,14 @@ void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
     if (input.graphicsMode == TEXTGM_ADVANCED)
         Axes(input.nOrientation, &ptGlyphAlong, &ptGlyphDown);
     double aOrigin = 0;
-    for (double rStep : rgStep) {
+    for (size_t iCell = 0; iCell < rgStep.size(); iCell++) {
+        double rStep = rgStep[iCell];
+        // A glyph fills its own advance from its origin, whichever way the
+        // step to the next origin goes (a negative lpDx runs backwards).
+        double rWidth = iCell < input.rgdxGlyph.size() ? input.rgdxGlyph[iCell] : rStep;
         pModel->rgptOrigin.push_back(frame.Device(aOrigin, 0));
         MeasureQuad glyph;
-        const double rgA[4] = {0, rStep, rStep, 0};
+        const double rgA[4] = {0, rWidth, rWidth, 0};
         const double rgD[4] = {-input.tmAscent, -input.tmAscent, input.tmDescent, input.tmDescent};
         for (int i = 0; i < 4; i++)
             glyph.rgpt[i] = frame.Device(aOrigin, rgA[i], rgD[i], ptGlyphAlong, ptGlyphDown);
@@ -226,6 +230,15 @@ void ModelTextRun(const TextCellInput& input, TextRunModel* pModel)
         pModel->fOpaque = input.fOpaque;
         pModel->fClip = input.fClipped;
         pModel->opaque = pModel->clip = quad;
+    }
+
+    if (input.axisHalfLength > 0) {
+        double l = input.axisHalfLength;
+        pModel->fAxes = true;
+        pModel->rgptHorizontalAxis[0] = PageToDevice(input.page, MeasurePoint{-l, 0});
+        pModel->rgptHorizontalAxis[1] = PageToDevice(input.page, MeasurePoint{l, 0});
+        pModel->rgptVerticalAxis[0] = PageToDevice(input.page, MeasurePoint{0, -l});
+        pModel->rgptVerticalAxis[1] = PageToDevice(input.page, MeasurePoint{0, l});
     }
 
     // TA_LEFT leaves the CP at the run's end, TA_RIGHT at its start (the
@@ -390,7 +403,44 @@ struct ExpectedPlaces {
     const std::vector<MeasureQuad>* pGlyphs = nullptr;
     const MeasurePoint* rgptBars[2] = {nullptr, nullptr};
     const MeasurePoint* rgptClip = nullptr;
+    // The model's axis lines in pixels: a row from xAxisFirst to xAxisLast
+    // and a column from yAxisFirst to yAxisLast, inclusive.
+    bool fAxes = false;
+    int yAxisRow = 0, xAxisFirst = 0, xAxisLast = -1;
+    int xAxisColumn = 0, yAxisFirst = 0, yAxisLast = -1;
 };
+
+// Whether an axis-coloured pixel belongs to an axis: on the measured axis
+// row or column, or on the model's axes.
+bool IsAxisPixel(const ExpectedPlaces& places, const SceneMeasurement& scene, int x, int y)
+{
+    if (y == scene.yAxisRow || x == scene.xAxisColumn)
+        return true;
+    if (!places.fAxes)
+        return false;
+    return (y == places.yAxisRow && x >= places.xAxisFirst && x <= places.xAxisLast) ||
+           (x == places.xAxisColumn && y >= places.yAxisFirst && y <= places.yAxisLast);
+}
+
+// A device line between two points puts its pixels at their rounded
+// coordinates; a pixel more either way allows for the end's rounding.
+void SetModelAxes(const TextRunModel& model, ExpectedPlaces* pPlaces)
+{
+    const double c_rLimit = 1e9;
+    for (const MeasurePoint& pt : {model.rgptHorizontalAxis[0], model.rgptHorizontalAxis[1], model.rgptVerticalAxis[0],
+                                   model.rgptVerticalAxis[1]})
+        if (!(fabs(pt.x) < c_rLimit && fabs(pt.y) < c_rLimit))
+            return;
+    const MeasurePoint* h = model.rgptHorizontalAxis;
+    const MeasurePoint* v = model.rgptVerticalAxis;
+    pPlaces->fAxes = true;
+    pPlaces->yAxisRow = (int)RoundToPixel(h[0].y);
+    pPlaces->xAxisFirst = (int)RoundToPixel(std::min(h[0].x, h[1].x)) - 1;
+    pPlaces->xAxisLast = (int)RoundToPixel(std::max(h[0].x, h[1].x)) + 1;
+    pPlaces->xAxisColumn = (int)RoundToPixel(v[0].x);
+    pPlaces->yAxisFirst = (int)RoundToPixel(std::min(v[0].y, v[1].y)) - 1;
+    pPlaces->yAxisLast = (int)RoundToPixel(std::max(v[0].y, v[1].y)) + 1;
+}
 
 struct PlaceCounts {
     long cCellOutsideClip = 0;
@@ -486,7 +536,7 @@ void MeasurePlaces(const PixelImage& image, const SceneColors& colors, const Exp
     if (cBestColumnRun < c_cMinAxisRun)
         pMeasurement->xAxisColumn = -1;
     for (const InkCandidate& ink : rgInk) {
-        if (ink.fAxisColour && (ink.y == pMeasurement->yAxisRow || ink.x == pMeasurement->xAxisColumn))
+        if (ink.fAxisColour && IsAxisPixel(places, *pMeasurement, ink.x, ink.y))
             continue;
         AddToBox(&pMeasurement->ink, ink.x, ink.y);
         if (fPlaces && IsExpectedInk(places, MeasurePoint{ink.x + 0.5, ink.y + 0.5}, margin, pCounts))
@@ -515,7 +565,7 @@ BarMeasurement MeasureBar(const PixelImage& image, const SceneColors& colors, co
             if (!IsNearQuad(bar.rgpt, pt, 0) || !IsInsideClip(places, pt))
                 continue;
             uint32_t rgb = pRow[x] & 0xFFFFFF;
-            if (rgb == rgbAxis && (y == scene.yAxisRow || x == scene.xAxisColumn))
+            if (rgb == rgbAxis && IsAxisPixel(places, scene, x, y))
                 continue;
             m.cPixels++;
             m.cInk += IsInkPixel(rgb, colors) ? 1 : 0;
@@ -548,6 +598,8 @@ void MeasureTextRun(const PixelImage& image, const SceneColors& colors, const Te
     places.rgptBars[0] = model.fUnderline ? model.underline.rgpt : nullptr;
     places.rgptBars[1] = model.fStrikeOut ? model.strikeOut.rgpt : nullptr;
     places.rgptClip = model.fClip ? model.clip.rgpt : nullptr;
+    if (model.fAxes)
+        SetModelAxes(model, &places);
     PlaceCounts counts;
     MeasurePlaces(image, colors, places, margin, &pMeasurement->scene, &counts);
     pMeasurement->cCellOutsideClip = counts.cCellOutsideClip;

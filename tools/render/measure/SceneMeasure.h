@@ -84,6 +84,10 @@ struct TextCellInput {
     // Empty: the run is one cell of cxExtent.
     std::vector<double> rgdxAdvance;
     bool fCallerDx = false;
+    // Each character's own advance, the font's: the width of its cell,
+    // where its ink belongs, whatever step lpDx or the spacing gives it.
+    // Empty: each cell is its step wide.
+    std::vector<double> rgdxGlyph;
     // The characters, one per advance, to find the break characters in.
     std::string strText;
     int chBreak = ' ';      // tmBreakChar
@@ -100,6 +104,10 @@ struct TextCellInput {
     LogicalRect rect;
     bool fOpaque = false;
     bool fClipped = false;
+    // The scene's axes: lines from -axisHalfLength to +axisHalfLength
+    // along each logical axis through the origin, drawn through the page
+    // alone. 0: no axes.
+    double axisHalfLength = 0;
 };
 
 struct TextCellModel {
@@ -127,8 +135,8 @@ struct TextRunModel {
     // Where each cell's origin lies on the baseline, and after them the
     // run's end.
     std::vector<MeasurePoint> rgptOrigin;
-    // Each character's cell (its distance to the next, ascent + descent)
-    // turned about its origin by the orientation: where its ink belongs.
+    // Each character's cell (its own advance, ascent + descent) turned
+    // about its origin by the orientation: where its ink belongs.
     // One quad, the cell, when the input has no advances.
     std::vector<MeasureQuad> rgGlyph;
     bool fUnderline = false;
@@ -142,6 +150,10 @@ struct TextRunModel {
     // The current position after the call, logical: moved along the
     // escapement with TA_UPDATECP, else ptCurrent untouched.
     MeasurePoint ptCurrentAfter;
+    // The axes on the device, each from its negative end to its positive.
+    bool fAxes = false;
+    MeasurePoint rgptHorizontalAxis[2];
+    MeasurePoint rgptVerticalAxis[2];
 };
 
 MeasurePoint PageToDevice(const PageMapping& page, MeasurePoint pt);
@@ -206,7 +218,11 @@ struct BarMeasurement {
 };
 
 struct TextRunMeasurement {
-    // The axes, the cell and the ink; the shares inside count a cell pixel
+    // The axes, the cell and the ink. Axis-coloured pixels on the model's
+    // axes are the axes' and not ink, as are those on the measured axis
+    // row and column, so that axes too short or too broken by the text to
+    // show a run of c_cMinAxisRun (a fine mapping's) are not taken for
+    // ink. The shares inside count a cell pixel
     // inside when it lies near the run's cell or inside the opaque
     // rectangle, an ink pixel when it lies near the cell, a glyph's turned
     // cell or a bar; with a clip rectangle only inside it.

@@ -286,12 +286,15 @@ void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pS
         input.fCallerDx = true;
         for (size_t i = 0; i < k.strText.size(); i++)
             input.rgdxAdvance.push_back(k.rgdx[i < k.rgdx.size() ? i : k.rgdx.size() - 1]);
-    } else if (answers.rgnCharExtents) {
+    }
+    if (answers.rgnCharExtents) {
         int nLast = 0;
         for (int n : *answers.rgnCharExtents) {
-            input.rgdxAdvance.push_back(n - nLast);
+            input.rgdxGlyph.push_back(n - nLast);
             nLast = n;
         }
+        if (!input.fCallerDx)
+            input.rgdxAdvance = input.rgdxGlyph;
     }
     input.nCharExtra = k.nCharExtra;
     input.nJustifyExtra = k.justify.first;
@@ -315,6 +318,7 @@ void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pS
         input.fOpaque = (k.grfEto & ETO_OPAQUE) != 0;
         input.fClipped = (k.grfEto & ETO_CLIPPED) != 0;
     }
+    input.axisHalfLength = AXIS_HALF_LENGTH;
 
     TextRunModel run;
     ModelTextRun(input, &run);

@@ -9,7 +9,9 @@
 
 // Each of the text space's groups is crossed with the escapements, the
 // vertical and the horizontal alignments, so that every knob is seen at
-// every alignment and turn without the whole product of the knobs.
+// every alignment and turn without the whole product of the knobs. The
+// default height is a few pixels in the fine mapping modes; each is seen
+// again at a height of about 50 pixels, so that its text is legible.
 const char c_szTextSpace[] = R"([
  {},
  {"text": ["", "W", "AV To,", "ABC abc, xyz"]},
@@ -25,6 +27,9 @@ const char c_szTextSpace[] = R"([
  {"map-mode": ["MM_TEXT", "MM_LOMETRIC", "MM_HIMETRIC", "MM_LOENGLISH", "MM_HIENGLISH", "MM_TWIPS",
                "MM_ISOTROPIC", "MM_ANISOTROPIC"],
   "window-org": ["0,0"], "viewport-org": ["500,500"]},
+ {"map-mode": ["MM_HIMETRIC"], "height": [-1300], "window-org": ["0,0"], "viewport-org": ["500,500"]},
+ {"map-mode": ["MM_HIENGLISH"], "height": [-500], "window-org": ["0,0"], "viewport-org": ["500,500"]},
+ {"map-mode": ["MM_TWIPS"], "height": [-720], "window-org": ["0,0"], "viewport-org": ["500,500"]},
  {"graphics-mode": ["compatible", "advanced"], "xform": ["none"], "window-ext": ["1,1"],
   "viewport-ext": ["-1,1", "1,-1", "-1,-1", "3,2", "2,-3"], "window-org": ["0,0"], "viewport-org": ["500,500"]},
  {"map-mode": ["MM_ISOTROPIC"], "window-ext": ["1,1"], "viewport-ext": ["3,2", "-2,3"], "window-org": ["0,0"],
