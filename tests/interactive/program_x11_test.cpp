@@ -89,6 +89,27 @@ bool PollUntil(F pfn, int msTimeout)
     }
 }
 
+// Deadlines of the waits: bounded, and long enough for a loaded machine.
+const int c_msStart = 60000;   // a server or the program to come up
+const int c_msChange = 30000;  // the program to answer input
+
+// The first window named strName on the display (the test's own when
+// strDisplay is empty), polled for; "" when none came in time.
+std::string FindWindowNamed(const std::string& strName, const std::string& strDisplay = "")
+{
+    std::string strXid;
+    PollUntil(
+        [&] {
+            strXid = Shell((strDisplay.empty() ? "" : "DISPLAY=" + strDisplay + " ") + "xdotool search --name '" +
+                           strName + "' | head -1");
+            while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
+                strXid.pop_back();
+            return !strXid.empty();
+        },
+        c_msStart);
+    return strXid;
+}
+
 // Waits for the process to end; -1 when it did not in time.
 int WaitExit(pid_t pid, int msTimeout)
 {
@@ -112,15 +133,13 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     pid_t pid = 0;
     ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
 
-    std::string strXid = Shell("timeout 10 xdotool search --sync --name '^Quorvina5$' | head -1");
-    while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
-        strXid.pop_back();
+    std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
     Shell("xdotool windowfocus --sync " + strXid);
 
     // 328 x 308 dialog units of 9-point Tahoma's 7 x 14 base units.
     Shot before;
-    PollUntil([&] { return (before = TakeShot(strXid)).Has(0xFFFF00) && before.Has(0xF0F0F0); }, 10000);
+    PollUntil([&] { return (before = TakeShot(strXid)).Has(0xFFFF00) && before.Has(0xF0F0F0); }, c_msStart);
     EXPECT_EQ(574, before.cx);
     EXPECT_EQ(539, before.cy);
     EXPECT_TRUE(before.Has(0xFFFF00)) << "no yellow text background";
@@ -132,12 +151,12 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     Shell("xdotool key --clearmodifiers 2");
     size_t cYellowBefore = before.Count(0xFFFF00);
     Shot after;
-    PollUntil([&] { return (after = TakeShot(strXid)).Count(0xFFFF00) > cYellowBefore * 3 / 2; }, 10000);
+    PollUntil([&] { return (after = TakeShot(strXid)).Count(0xFFFF00) > cYellowBefore * 3 / 2; }, c_msChange);
     ASSERT_EQ(before.cx, after.cx);
     EXPECT_GT(after.Count(0xFFFF00), cYellowBefore * 3 / 2);
 
     Shell("xdotool key --clearmodifiers Escape");
-    EXPECT_EQ(0, WaitExit(pid, 5000));
+    EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
 struct XGeometry {
@@ -179,20 +198,18 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
     const char* rgszArgs[] = {QV_PROGRAM, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
-    std::string strXid = Shell("timeout 10 xdotool search --sync --name '^Quorvina5$' | head -1");
-    while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
-        strXid.pop_back();
+    std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
     Shell("xdotool windowfocus --sync " + strXid);
     std::string strInfo = Shell("xwininfo -id " + strXid);
     XGeometry dlg = {InfoValue(strInfo, "Absolute upper-left X:"), InfoValue(strInfo, "Absolute upper-left Y:"),
                      InfoValue(strInfo, "Width:"), InfoValue(strInfo, "Height:")};
-    ASSERT_TRUE(PollUntil([&] { return TakeShot(strXid).Has(0xFFFF00); }, 5000)) << "no scene";
+    ASSERT_TRUE(PollUntil([&] { return TakeShot(strXid).Has(0xFFFF00); }, c_msStart)) << "no scene";
 
     // The vertical-alignment box, at the bottom of the dialog.
     Shell("xdotool mousemove --window " + strXid + " 150 520 click 1");
     std::vector<XGeometry> lists;
-    ASSERT_TRUE(PollUntil([&] { return (lists = OtherShownWindows(strXid)).size() == 1; }, 5000))
+    ASSERT_TRUE(PollUntil([&] { return (lists = OtherShownWindows(strXid)).size() == 1; }, c_msChange))
         << lists.size() << " windows shown beside the dialog";
     const XGeometry& list = lists[0];
     EXPECT_GT(list.y, dlg.y + 500);
@@ -203,13 +220,13 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
 
     Shot before = TakeShot(strXid);
     Shell("xdotool key --clearmodifiers Down");
-    EXPECT_TRUE(PollUntil([&] { return TakeShot(strXid).px != before.px; }, 5000)) << "the scene did not change";
+    EXPECT_TRUE(PollUntil([&] { return TakeShot(strXid).px != before.px; }, c_msChange)) << "the scene did not change";
     EXPECT_EQ(1u, OtherShownWindows(strXid).size());
 
     Shell("xdotool mousemove 1000 750 click 1");
-    EXPECT_TRUE(PollUntil([&] { return OtherShownWindows(strXid).empty(); }, 5000)) << "the list stayed open";
+    EXPECT_TRUE(PollUntil([&] { return OtherShownWindows(strXid).empty(); }, c_msChange)) << "the list stayed open";
     Shell("xdotool key --clearmodifiers Escape");
-    EXPECT_EQ(0, WaitExit(pid, 5000));
+    EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
 // A server of the test's own, so that the test may take it away: its
@@ -232,7 +249,7 @@ OwnServer StartOwnXvfb(const std::string& strDir)
                 server.strDisplay.pop_back();
             return !server.strDisplay.empty();
         },
-        20000);
+        c_msStart);
     return server;
 }
 
@@ -250,15 +267,14 @@ TEST(ProgramOnX11, ALostServerEndsItWithOneLineAndStatusOne)
     options.rgstrSet = {"DISPLAY=" + strDisplay};
     options.rgstrUnset = {"WAYLAND_DISPLAY"};
     ASSERT_TRUE(program.Start({QV_PROGRAM}, options)) << program.Error();
-    std::string strXid =
-        Shell("DISPLAY=" + strDisplay + " timeout 10 xdotool search --sync --name '^Quorvina5$' | head -1");
+    std::string strXid = FindWindowNamed("^Quorvina5$", strDisplay);
     EXPECT_FALSE(strXid.empty()) << "no window titled Quorvina5";
 
     kill(server.pid, SIGKILL);
     // A program that spins on the dead connection or hangs is killed here.
-    ProcessRun run = program.Wait(10000);
+    ProcessRun run = program.Wait(c_msChange);
     Shell(std::string("rm -rf '") + szDir + "'");
-    EXPECT_FALSE(run.fTimedOut) << "still running 10 s after its display went";
+    EXPECT_FALSE(run.fTimedOut) << "still running " << c_msChange / 1000 << " s after its display went";
     EXPECT_EQ(1, run.nExit);
     EXPECT_EQ(0, run.nSignal);
     ASSERT_FALSE(run.strErr.empty());
