@@ -2,7 +2,8 @@
 // that its window takes keys and clicks and can be photographed): it opens
 // and draws the scene, typing 900 turns the text, a list drops below the
 // dialog's edge and a click on an item changes the scene, a lost compositor
-// ends it with one line and status 1, and Escape ends it with 0.
+// ends it with one line and status 1, and Escape ends it with 0; a
+// compositor without a seat is refused in one line with status 1.
 #include <gtest/gtest.h>
 
 #include "process_run.h"
@@ -347,6 +348,39 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     ASSERT_FALSE(strErr.empty());
     EXPECT_EQ(1, std::count(strErr.begin(), strErr.end(), '\n')) << strErr;
     EXPECT_NE(std::string::npos, strErr.find("WAYLAND_DISPLAY=" + strSocket)) << strErr;
+}
+
+// weston's headless backend offers no seat, on which SDL's Wayland driver
+// sets up its pointer without asking whether there is one: the program
+// refuses the compositor in one line and status 1, instead of crashing.
+TEST(ProgramOnWayland, ACompositorWithoutASeatIsRefusedWithOneLineAndStatusOne)
+{
+    const char* pszRuntime = getenv("XDG_RUNTIME_DIR");
+    if (!pszRuntime)
+        GTEST_SKIP() << "no XDG_RUNTIME_DIR for a compositor";
+    std::string strSocket = "qv-headless-" + std::to_string(getpid());
+    StartedProcess weston;
+    ASSERT_TRUE(weston.Start(
+        {"weston", "--backend=headless-backend.so", "--socket=" + strSocket, "--idle-time=0", "--no-config"}))
+        << weston.Error();
+    std::string strPath = std::string(pszRuntime) + "/" + strSocket;
+    ASSERT_TRUE(PollUntil([&] { return access(strPath.c_str(), F_OK) == 0; }, c_msStart)) << "weston did not start";
+
+    StartedProcess program;
+    ProcessOptions options;
+    options.rgstrSet = {"WAYLAND_DISPLAY=" + strSocket};
+    options.rgstrUnset = {"DISPLAY", "SDL_VIDEODRIVER"};
+    ASSERT_TRUE(program.Start({QV_PROGRAM}, options)) << program.Error();
+    ProcessRun run = program.Wait(c_msStart);
+    unlink(strPath.c_str());
+    EXPECT_FALSE(run.fTimedOut);
+    EXPECT_EQ(0, run.nSignal);
+    EXPECT_EQ(1, run.nExit);
+    ASSERT_FALSE(run.strErr.empty());
+    EXPECT_EQ(1, std::count(run.strErr.begin(), run.strErr.end(), '\n')) << run.strErr;
+    EXPECT_EQ('\n', run.strErr.back());
+    EXPECT_NE(std::string::npos, run.strErr.find("WAYLAND_DISPLAY=" + strSocket)) << run.strErr;
+    EXPECT_NE(std::string::npos, run.strErr.find("seat")) << run.strErr;
 }
 
 }  // namespace
