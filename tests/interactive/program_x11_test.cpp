@@ -1,7 +1,8 @@
 // The real program on an X server: its window found by its caption, a
 // screenshot of the scene, typing into a transform field, and Escape ending
 // it with status 0; a server that goes away under it ends it with one line
-// and status 1.
+// and status 1; under a window manager, a click right after a list closed
+// with Enter opens another box.
 #include <gtest/gtest.h>
 
 #include "process_run.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -281,6 +283,107 @@ TEST(ProgramOnX11, ALostServerEndsItWithOneLineAndStatusOne)
     EXPECT_EQ(1, std::count(run.strErr.begin(), run.strErr.end(), '\n')) << run.strErr;
     EXPECT_EQ('\n', run.strErr.back());
     EXPECT_NE(std::string::npos, run.strErr.find("DISPLAY=" + strDisplay)) << run.strErr;
+}
+
+// The ids of the override-redirect windows shown on the screen: pop-ups,
+// the program's dropped lists among them, which no window manager frames.
+std::vector<std::string> ShownPopups()
+{
+    std::vector<std::string> ids;
+    std::string strTree = Shell("xwininfo -root -children");
+    for (size_t i = strTree.find("\n     0x"); i != std::string::npos; i = strTree.find("\n     0x", i + 1)) {
+        std::string strId = strTree.substr(i + 6, strTree.find(' ', i + 6) - (i + 6));
+        std::string strInfo = Shell("xwininfo -id " + strId);
+        if (strInfo.find("Map State: IsViewable") != std::string::npos &&
+            strInfo.find("Override Redirect State: yes") != std::string::npos)
+            ids.push_back(strId);
+    }
+    return ids;
+}
+
+// The pop-ups shown now that were not in rgstrBefore.
+size_t NewPopups(const std::vector<std::string>& rgstrBefore)
+{
+    size_t c = 0;
+    for (const std::string& strId : ShownPopups())
+        c += std::find(rgstrBefore.begin(), rgstrBefore.end(), strId) == rgstrBefore.end();
+    return c;
+}
+
+// The test's own display for the commands it runs and the program it starts.
+class DisplayFor {
+public:
+    explicit DisplayFor(const std::string& strDisplay)
+    {
+        const char* psz = getenv("DISPLAY");
+        m_fHad = psz != nullptr;
+        m_strOld = psz ? psz : "";
+        setenv("DISPLAY", strDisplay.c_str(), 1);
+    }
+    ~DisplayFor()
+    {
+        if (m_fHad)
+            setenv("DISPLAY", m_strOld.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+private:
+    bool m_fHad = false;
+    std::string m_strOld;
+};
+
+// Under a window manager, which frames the dialog and gives it the focus
+// when clicked: a list opened with F4 and closed with Enter leaves nothing
+// behind, so the very next click on another box's field opens that box.
+TEST(ProgramOnX11, UnderAWindowManagerTheClickAfterAListClosedWithEnterOpensAnotherBox)
+{
+#ifndef QV_WINDOW_MANAGER
+    GTEST_SKIP() << "no window manager to run";
+#else
+    char szDir[] = "/tmp/qv-wm-x-XXXXXX";
+    ASSERT_TRUE(mkdtemp(szDir));
+    OwnServer server = StartOwnXvfb(szDir);
+    Shell(std::string("rm -rf '") + szDir + "'");
+    std::unique_ptr<pid_t, void (*)(pid_t*)> killServer(&server.pid, [](pid_t* p) { kill(*p, SIGKILL); });
+    ASSERT_GT(server.pid, 0);
+    ASSERT_FALSE(server.strDisplay.empty()) << "Xvfb did not start";
+    DisplayFor display(":" + server.strDisplay);
+
+    StartedProcess wm;
+    ASSERT_TRUE(wm.Start({QV_WINDOW_MANAGER, "--sm-disable"})) << wm.Error();
+    ASSERT_TRUE(PollUntil(
+        [] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }, c_msStart))
+        << "the window manager did not start";
+    StartedProcess program;
+    ProcessOptions options;
+    options.rgstrUnset = {"WAYLAND_DISPLAY"};
+    ASSERT_TRUE(program.Start({QV_PROGRAM}, options)) << program.Error();
+    std::string strXid = FindWindowNamed("^Quorvina5$");
+    ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
+    ASSERT_TRUE(PollUntil([&] { return TakeShot(strXid).Has(0xFFFF00); }, c_msStart)) << "no scene";
+
+    // A click in the escapement field, as a user starts: the window manager
+    // gives the dialog the focus.
+    Shell("xdotool mousemove --window " + strXid + " 40 515 click 1");
+    ASSERT_TRUE(PollUntil([&] { return Shell("xdotool getwindowfocus").find(strXid) == 0; }, c_msChange))
+        << "the dialog did not get the focus";
+    std::vector<std::string> rgstrBefore = ShownPopups();
+    Shell("xdotool key --clearmodifiers F4");
+    ASSERT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 1; }, c_msChange)) << "F4 opened no list";
+    Shell("xdotool key --clearmodifiers Return");
+    ASSERT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 0; }, c_msChange)) << "Enter left the list open";
+
+    // The window-origin box's field, left of its button.
+    Shell("xdotool mousemove --window " + strXid + " 160 487 click 1");
+    EXPECT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 1; }, c_msChange)) << "the first click was lost";
+    Shell("xdotool key --clearmodifiers Escape");
+    EXPECT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 0; }, c_msChange)) << "Escape left the list open";
+    Shell("xdotool key --clearmodifiers Escape");
+    ProcessRun run = program.Wait(c_msChange);
+    EXPECT_FALSE(run.fTimedOut);
+    EXPECT_EQ(0, run.nExit) << run.strErr;
+#endif
 }
 
 }  // namespace
