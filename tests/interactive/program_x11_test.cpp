@@ -350,11 +350,19 @@ TEST(ProgramOnX11, UnderAWindowManagerTheClickAfterAListClosedWithEnterOpensAnot
     ASSERT_FALSE(server.strDisplay.empty()) << "Xvfb did not start";
     DisplayFor display(":" + server.strDisplay);
 
+    // Ready once it runs its start-up command: a window mapped while it
+    // still starts may be left unmapped, and SDL waits for the map forever.
+    char szReady[] = "/tmp/qv-wm-ready-XXXXXX";
+    int fdReady = mkstemp(szReady);
+    ASSERT_GE(fdReady, 0);
+    close(fdReady);
+    unlink(szReady);
     StartedProcess wm;
-    ASSERT_TRUE(wm.Start({QV_WINDOW_MANAGER, "--sm-disable"})) << wm.Error();
-    ASSERT_TRUE(PollUntil(
-        [] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }, c_msStart))
-        << "the window manager did not start";
+    ASSERT_TRUE(wm.Start({QV_WINDOW_MANAGER, "--sm-disable", "--startup", std::string("touch ") + szReady}))
+        << wm.Error();
+    bool fReady = PollUntil([&] { return access(szReady, F_OK) == 0; }, c_msStart);
+    unlink(szReady);
+    ASSERT_TRUE(fReady) << "the window manager did not start";
     StartedProcess program;
     ProcessOptions options;
     options.rgstrUnset = {"WAYLAND_DISPLAY"};
