@@ -31,7 +31,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-i686 g++-mingw-w64-i686
-  libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps
+  libsdl2-dev libx11-dev xvfb x11-utils xdotool imagemagick x11-apps openbox
   libpng-dev chromium
   nlohmann-json3-dev libcli11-dev
   libwayland-dev weston libdecor-0-plugin-1-cairo fonts-wine

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include "process_run.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -444,6 +446,45 @@ TEST_F(SdlX11, TimeoutAndWake)
         }
     waker.join();
     EXPECT_TRUE(woke);
+}
+
+// USER reads a wait that ends empty before its time as the end of all
+// input, and ends the program's loop. Traffic that makes no event of its
+// own (here another client's property changes on the window) wakes the
+// wait in the middle; an empty wait must still have lasted the whole time
+// asked, by USER's clock.
+TEST_F(SdlX11, AWaitThatEndsEmptyHasLastedItsWholeTime)
+{
+    ASSERT_NE(Open("qv wait length test", 50, 50), nullptr);
+    Window xid = (Window)strtoul(m_xid.c_str(), nullptr, 10);
+    ASSERT_NE(xid, 0u);
+    std::atomic<bool> fStop{false};
+    std::thread traffic([&] {
+        Display* pDisplay = XOpenDisplay(NULL);
+        if (!pDisplay)
+            return;
+        Atom atom = XInternAtom(pDisplay, "_QV_WAIT_TEST", False);
+        for (long n = 0; !fStop; ++n) {
+            XChangeProperty(pDisplay, xid, atom, XA_INTEGER, 32, PropModeReplace, (unsigned char*)&n, 1);
+            XFlush(pDisplay);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        XCloseDisplay(pDisplay);
+    });
+    LayerDisplayEvent e;
+    int cEmpty = 0;
+    for (int round = 0; round < 20; ++round)
+        for (int ms : {2, 5, 16, 40}) {
+            DWORD dwStart = GetTickCount();
+            if (m_driver->waitEvent(&e, ms))
+                continue;
+            ++cEmpty;
+            DWORD dwTaken = GetTickCount() - dwStart;
+            EXPECT_GE(dwTaken, DWORD(ms)) << "an empty wait of " << ms << " ms ended after " << dwTaken << " ms";
+        }
+    fStop = true;
+    traffic.join();
+    EXPECT_GT(cEmpty, 0) << "every wait had an event";
 }
 
 TEST_F(SdlX11, ClipboardRoundTripInCodePage1252)

@@ -14,10 +14,15 @@ cleanup() {
 }
 trap cleanup EXIT
 socket=qv-weston
+# No screen blanking, no fade-in at start, and no key repeat: the client
+# repeats a held key by its own clock, so a client slowed by a loaded
+# machine would repeat a key that was only pressed and released.
+printf '[core]\nidle-time=0\n\n[shell]\nstartup-animation=none\n\n[keyboard]\nrepeat-rate=0\n' >"$dir/weston.ini"
 XDG_RUNTIME_DIR=$dir weston --backend=x11-backend.so --socket=$socket --use-pixman \
-  --width=1000 --height=800 --idle-time=0 --no-config >"$dir/log" 2>&1 &
+  --width=1000 --height=800 --config="$dir/weston.ini" >"$dir/log" 2>&1 &
 pid=$!
-for _ in $(seq 200); do
+# Bounded, and long enough for a loaded machine: a minute.
+for _ in $(seq 1200); do
   [ -S "$dir/$socket" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05

@@ -11,7 +11,8 @@ cleanup() {
 trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
 pid=$!
-for _ in $(seq 200); do
+# Bounded, and long enough for a loaded machine: a minute.
+for _ in $(seq 1200); do
   [ -s "$dir/display" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05

@@ -336,6 +336,42 @@ TEST(Dialog, ChoosingFromTheEscapementListRequestsARedraw)
     EXPECT_EQ(IDCANCEL, s.Run());
 }
 
+// A list closed from the keyboard leaves nothing behind: no capture in USER
+// or on the display, so the very next click on another box opens that one.
+TEST(Dialog, AfterAListClosesWithEnterTheNextClickOpensAnotherBox)
+{
+    DialogSession s;
+    s.Then([](DialogSession& s) {
+        ASSERT_EQ(cmb1, s.FocusId());
+        s.Key(VK_F4);
+    });
+    s.Then([](DialogSession& s) {
+        ASSERT_TRUE(SendDlgItemMessageA(s.Dialog(), cmb1, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_NE(nullptr, GetCapture());
+        s.Key(VK_RETURN);
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_FALSE(SendDlgItemMessageA(s.Dialog(), cmb1, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(nullptr, GetCapture());
+        EXPECT_EQ(nullptr, LayerNullCapture());
+        EXPECT_EQ(1, LayerNullWindowCount());
+        EXPECT_EQ(cmb1, s.FocusId());
+        EXPECT_TRUE(IsWindowVisible(s.Dialog()));
+        s.ClickItem(cmb4);
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_TRUE(SendDlgItemMessageA(s.Dialog(), cmb4, CB_GETDROPPEDSTATE, 0, 0)) << "the first click was lost";
+        EXPECT_EQ(cmb4, s.FocusId());
+        EXPECT_EQ(2, LayerNullWindowCount());
+        s.Key(VK_ESCAPE);
+    });
+    s.Then([](DialogSession& s) {
+        EXPECT_FALSE(SendDlgItemMessageA(s.Dialog(), cmb4, CB_GETDROPPEDSTATE, 0, 0));
+        s.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, s.Run());
+}
+
 TEST(Dialog, ADisabledFieldTakesNeitherFocusNorTyping)
 {
     DialogSession s;

@@ -2,7 +2,8 @@
 // that its window takes keys and clicks and can be photographed): it opens
 // and draws the scene, typing 900 turns the text, a list drops below the
 // dialog's edge and a click on an item changes the scene, a lost compositor
-// ends it with one line and status 1, and Escape ends it with 0.
+// ends it with one line and status 1, and Escape ends it with 0; a
+// compositor without a seat is refused in one line with status 1.
 #include <gtest/gtest.h>
 
 #include "process_run.h"
@@ -184,15 +185,56 @@ pid_t StartOnWayland(const std::string& strWaylandDisplay, int fdStderr)
     return err == 0 ? pid : -1;
 }
 
+// Deadlines of the waits: bounded, and long enough for a loaded machine.
+const int c_msStart = 60000;   // a compositor or the program to come up
+const int c_msChange = 30000;  // the scene to answer input
+
 std::string WestonWindow()
 {
-    std::string strXid = Shell("timeout 10 xdotool search --sync --classname '^weston' | head -1");
-    while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
-        strXid.pop_back();
+    std::string strXid;
+    PollUntil(
+        [&] {
+            strXid = Shell("xdotool search --classname '^weston' | head -1");
+            while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
+                strXid.pop_back();
+            return !strXid.empty();
+        },
+        c_msStart);
     return strXid;
 }
 
 const uint32_t c_yellow = 0xFFFF00;
+
+// Whether the program still runs, for a failure's message.
+std::string ProgramState(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return "the program runs";
+    return WIFEXITED(status) ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
+                             : "the program ended by signal " + std::to_string(WTERMSIG(status));
+}
+
+// The client origin once the dialog has settled: the same in two shots in a
+// row, as the compositor may still place the window or its frame may still
+// come (a frame moves the client area within the window).
+bool FindSettledOrigin(const std::string& strXid, int* px, int* py, int msTimeout)
+{
+    int xLast = -1, yLast = -1;
+    return PollUntil(
+        [&] {
+            Shot shot = TakeShot(strXid);
+            int x = 0, y = 0;
+            bool fFound = !shot.BoxOf(c_yellow).Empty() && FindClientOrigin(shot, &x, &y);
+            bool fSettled = fFound && x == xLast && y == yLast;
+            xLast = fFound ? x : -1;
+            yLast = fFound ? y : -1;
+            *px = x;
+            *py = y;
+            return fSettled;
+        },
+        msTimeout);
+}
 
 // weston's nested output takes the pointer's place from the X server's
 // crossing events alone: a pointer that was inside its window from the
@@ -215,17 +257,11 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
     pid_t pid = StartOnWayland(pszWayland, -1);
     ASSERT_GT(pid, 0);
 
-    Shot shot;
     int x0 = 0, y0 = 0;
     // Before its desktop is drawn the output is black all over.
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            shot = TakeShot(strXid);
-            return !shot.BoxOf(c_yellow).Empty() && FindClientOrigin(shot, &x0, &y0);
-        },
-        30000))
-        << "no scene on the compositor's output";
-    Box cell = shot.BoxOf(c_yellow);
+    ASSERT_TRUE(FindSettledOrigin(strXid, &x0, &y0, c_msStart))
+        << "no scene on the compositor's output; " << ProgramState(pid);
+    Box cell = TakeShot(strXid).BoxOf(c_yellow);
     ASSERT_FALSE(cell.Empty()) << "no yellow text background";
     EXPECT_GT(cell.right - cell.left, cell.bottom - cell.top) << "the text is not upright";
 
@@ -236,17 +272,18 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
             cell = TakeShot(strXid).BoxOf(c_yellow);
             return !cell.Empty() && cell.bottom - cell.top > cell.right - cell.left;
         },
-        10000))
-        << "typing 900 did not turn the text";
+        c_msChange))
+        << "typing 900 did not turn the text; " << ProgramState(pid);
     // TA_TOP: the turned cell lies right of the vertical axis.
     EXPECT_GE(cell.left, x0 + 249);
 
     // The alignment box's button: its list drops past the dialog's bottom
     // edge, as white rows under the box.
+    ASSERT_TRUE(FindSettledOrigin(strXid, &x0, &y0, c_msChange)) << "the dialog went; " << ProgramState(pid);
     ClickAt(x0 + 210, y0 + 518);
     EXPECT_TRUE(PollUntil(
-        [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) > 500; }, 10000))
-        << "no list below the dialog at " << x0 << "," << y0 << "";
+        [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) > 500; }, c_msChange))
+        << "no list below the dialog at " << x0 << "," << y0 << "; " << ProgramState(pid);
     // Its second item, TA_BASELINE, puts the baseline on the vertical axis:
     // the cell reaches left of it by the ascent.
     ClickAt(x0 + 160, y0 + 551);
@@ -255,14 +292,14 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
             cell = TakeShot(strXid).BoxOf(c_yellow);
             return !cell.Empty() && cell.left < x0 + 240;
         },
-        10000))
-        << "choosing TA_BASELINE did not move the text";
+        c_msChange))
+        << "choosing TA_BASELINE did not move the text; " << ProgramState(pid);
     EXPECT_TRUE(PollUntil(
-        [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) < 50; }, 10000))
+        [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) < 50; }, c_msChange))
         << "the list stayed open";
 
     Shell("xdotool key --clearmodifiers Escape");
-    EXPECT_EQ(0, WaitExit(pid, 5000));
+    EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
 // A compositor of the test's own in the same X server, so that the test may
@@ -279,7 +316,7 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     pid_t pidWeston = atoi(strPid.c_str());
     ASSERT_GT(pidWeston, 0);
     std::string strPath = std::string(pszRuntime) + "/" + strSocket;
-    ASSERT_TRUE(PollUntil([&] { return access(strPath.c_str(), F_OK) == 0; }, 20000)) << "weston did not start";
+    ASSERT_TRUE(PollUntil([&] { return access(strPath.c_str(), F_OK) == 0; }, c_msStart)) << "weston did not start";
 
     int fdErr = memfd_create("stderr", 0);
     ASSERT_GE(fdErr, 0);
@@ -298,12 +335,12 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
             }
             return false;
         },
-        30000))
-        << "no scene on the compositor's output";
+        c_msStart))
+        << "no scene on the compositor's output; " << ProgramState(pid);
 
     kill(pidWeston, SIGKILL);
     // A program that spins on the dead connection or hangs is killed here.
-    EXPECT_EQ(1, WaitExit(pid, 10000));
+    EXPECT_EQ(1, WaitExit(pid, c_msChange));
     std::string strErr(4096, '\0');
     strErr.resize((size_t)std::max<ssize_t>(0, pread(fdErr, &strErr[0], strErr.size(), 0)));
     close(fdErr);
@@ -311,6 +348,39 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     ASSERT_FALSE(strErr.empty());
     EXPECT_EQ(1, std::count(strErr.begin(), strErr.end(), '\n')) << strErr;
     EXPECT_NE(std::string::npos, strErr.find("WAYLAND_DISPLAY=" + strSocket)) << strErr;
+}
+
+// weston's headless backend offers no seat, on which SDL's Wayland driver
+// sets up its pointer without asking whether there is one: the program
+// refuses the compositor in one line and status 1, instead of crashing.
+TEST(ProgramOnWayland, ACompositorWithoutASeatIsRefusedWithOneLineAndStatusOne)
+{
+    const char* pszRuntime = getenv("XDG_RUNTIME_DIR");
+    if (!pszRuntime)
+        GTEST_SKIP() << "no XDG_RUNTIME_DIR for a compositor";
+    std::string strSocket = "qv-headless-" + std::to_string(getpid());
+    StartedProcess weston;
+    ASSERT_TRUE(weston.Start(
+        {"weston", "--backend=headless-backend.so", "--socket=" + strSocket, "--idle-time=0", "--no-config"}))
+        << weston.Error();
+    std::string strPath = std::string(pszRuntime) + "/" + strSocket;
+    ASSERT_TRUE(PollUntil([&] { return access(strPath.c_str(), F_OK) == 0; }, c_msStart)) << "weston did not start";
+
+    StartedProcess program;
+    ProcessOptions options;
+    options.rgstrSet = {"WAYLAND_DISPLAY=" + strSocket};
+    options.rgstrUnset = {"DISPLAY", "SDL_VIDEODRIVER"};
+    ASSERT_TRUE(program.Start({QV_PROGRAM}, options)) << program.Error();
+    ProcessRun run = program.Wait(c_msStart);
+    unlink(strPath.c_str());
+    EXPECT_FALSE(run.fTimedOut);
+    EXPECT_EQ(0, run.nSignal);
+    EXPECT_EQ(1, run.nExit);
+    ASSERT_FALSE(run.strErr.empty());
+    EXPECT_EQ(1, std::count(run.strErr.begin(), run.strErr.end(), '\n')) << run.strErr;
+    EXPECT_EQ('\n', run.strErr.back());
+    EXPECT_NE(std::string::npos, run.strErr.find("WAYLAND_DISPLAY=" + strSocket)) << run.strErr;
+    EXPECT_NE(std::string::npos, run.strErr.find("seat")) << run.strErr;
 }
 
 }  // namespace

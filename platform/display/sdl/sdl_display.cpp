@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -498,25 +499,34 @@ void CheckConnection()
             DisplayLost(nullptr);
 }
 
+// USER takes a wait that ends empty before its time for input that has
+// ended. SDL counts a wait on a millisecond clock of its own and may end it
+// up to a millisecond early when something it handles itself comes in the
+// meantime, so the wait goes on until its time is over by the steady clock,
+// GetTickCount's; a wait without limit ends only with an event.
 BOOL SdlWaitEvent(LayerDisplayEvent* pev, int msTimeout)
 {
     if (!pev || !s_wakeType)
         return FALSE;
-    Uint32 start = SDL_GetTicks();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(msTimeout, 0));
     for (;;) {
         SDL_Event e;
         int got;
         if (msTimeout < 0) {
             got = SDL_WaitEvent(&e);
         } else {
-            int left = msTimeout - int(SDL_GetTicks() - start);
+            int left = int(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count());
             got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
         }
         // SDL's Wayland driver reports its lost connection as a quit.
         if (!got || e.type == SDL_QUIT)
             CheckConnection();
-        if (!got)
-            return FALSE;
+        if (!got) {
+            if (msTimeout >= 0 && Clock::now() >= deadline)
+                return FALSE;
+            continue;
+        }
         if (Translate(e, pev))
             return TRUE;
     }
