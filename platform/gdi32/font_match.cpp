@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "font_match.h"
+#include "fonts_conf.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ Cache& TheCache()
 FcConfig* LoadLayerConfig()
 {
     FcConfig* c = FcConfigCreate();
-    if (c && FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(QV_FONTS_CONF), FcFalse) && FcConfigBuildFonts(c))
+    if (c && FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(c_szLayerFontsConf), FcFalse) &&
+        FcConfigBuildFonts(c))
         return c;
     if (c)
         FcConfigDestroy(c);
