@@ -573,9 +573,12 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     DcObject* dc = DcLookupOrFail(hdc);
     if (!dc)
         return FALSE;
-    if (!lpString || c <= 0) {
+    if (c < 0 || (c > 0 && !lpString)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // No characters is nothing to draw, not a failure (as for ExtTextOutA).
+    if (c == 0)
+        return TRUE;
     return TextOutRun(dc, x, y, lpString, c, nullptr, nullptr) ? TRUE : FALSE;
 }

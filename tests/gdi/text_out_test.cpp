@@ -244,10 +244,28 @@ TEST(TextOut, RejectsBadArgumentsWithoutDrawing)
     TextCanvas c(200, 100);
     ScopedFont f(c.hdc, -50);
     EXPECT_FALSE(TextOutA(c.hdc, 10, 10, NULL, 3));
-    EXPECT_FALSE(TextOutA(c.hdc, 10, 10, "abc", 0));
     EXPECT_FALSE(TextOutA(c.hdc, 10, 10, "abc", -5));
     EXPECT_FALSE(TextOutA(NULL, 10, 10, "abc", 3));
     EXPECT_FALSE(TextOutA((HDC)(uintptr_t)0x7FFF1234, 10, 10, "abc", 3));
+    EXPECT_EQ(c.Count(&TextCanvas::IsWhite), c.cx * c.cy);
+}
+
+// TextOut fails only when it cannot draw; a string of no characters draws
+// nothing and succeeds, and leaves the current position where it was.
+TEST(TextOut, SucceedsDrawingNothingForNoCharacters)
+{
+    TextCanvas c(200, 100);
+    ScopedFont f(c.hdc, -50);
+    SetBkMode(c.hdc, OPAQUE);
+    EXPECT_TRUE(TextOutA(c.hdc, 10, 10, "abc", 0));
+    EXPECT_TRUE(TextOutA(c.hdc, 10, 10, NULL, 0));
+    SetTextAlign(c.hdc, TA_UPDATECP | TA_TOP);
+    MoveToEx(c.hdc, 30, 20, NULL);
+    EXPECT_TRUE(TextOutA(c.hdc, 0, 0, "abc", 0));
+    POINT pt = {0, 0};
+    GetCurrentPositionEx(c.hdc, &pt);
+    EXPECT_EQ(pt.x, 30);
+    EXPECT_EQ(pt.y, 20);
     EXPECT_EQ(c.Count(&TextCanvas::IsWhite), c.cx * c.cy);
 }
 
