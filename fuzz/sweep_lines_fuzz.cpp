@@ -60,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pb, size_t cb)
         if (ParseReportLine(strLine, &report, &strWhy))
             rgReports.push_back(std::move(report));
     }
-    BuildContactSheet(rgReports);
+    // Labels as a sweep gives them, so the grouping by varying axes runs too.
+    std::vector<CaseLabels> rgLabels;
+    for (const SceneReport& report : rgReports)
+        rgLabels.push_back({{"escapement", report.settings.strEscapement}, {"align", report.settings.strAlign}});
+    BuildContactSheet(rgReports, rgLabels);
 
     RenderArgs args;
     args.fCompare = true;
