@@ -426,6 +426,8 @@ TEST_F(KnownClassTest, AMalformedClassFileExitsTwoNamingItsLine)
          ":7: member \"wrong\" given twice"},
         {"nested too deep", "{\"classes\": [\n{\"settings\": {\"a\": {\"in\": [[[[1]]]]}}}]}",
          ":2: nested deeper than a class file"},
+        {"number beyond a double", "{\"classes\": [\n  {\"name\": \"x\",\n   \"tolerance\": 1e400}]}",
+         ":3: a number beyond any a class can hold"},
     };
     for (const auto& c : rgCases) {
         SCOPED_TRACE(c.pszName);
