@@ -411,6 +411,8 @@ TEST_F(KnownClassTest, AMalformedClassFileExitsTwoNamingItsLine)
         const char* pszSaid;
     } rgCases[] = {
         {"not JSON", "{\n  \"classes\": [\n    {\"name\": \"x\",,\n", ":3: not JSON"},
+        {"number beyond a double", OneClass("      \"wrong\": \"A\",\n      \"tolerance\": 4e668,\n"),
+         ":7: not JSON: number overflow parsing '4e668'"},
         {"no reason", "{\"classes\": [\n\n  {\"name\": \"x\", \"parts\": [\"cell\"], \"wrong\": \"A\"}\n]}",
          ":3: the class has no \"reason\""},
         {"unknown member", OneClass("      \"wrong\": \"A\",\n      \"tolerence\": 3,\n"),

@@ -407,6 +407,17 @@ bool ReadKnownClasses(const std::string& strText, std::vector<KnownClass>* prgCl
         *pnLine = LineAt(strText, e.byte == 0 ? 0 : e.byte - 1);
         *pstrWhy = "not JSON: " + ParseMessage(e.what());
         return false;
+    } catch (const ReportJson::out_of_range& e) {
+        // A number beyond a double's range ("4e668"): the parser names the
+        // token, not where it stands, so the line is that of its first use.
+        std::string str = e.what();
+        const size_t iQuote = str.find('\'');
+        const size_t iEnd = iQuote == std::string::npos ? iQuote : str.find('\'', iQuote + 1);
+        const size_t iAt = iEnd == std::string::npos ? iEnd : strText.find(str.substr(iQuote + 1, iEnd - iQuote - 1));
+        *pnLine = LineAt(strText, iAt == std::string::npos ? 0 : iAt);
+        const size_t iSpace = str.find("] ");
+        *pstrWhy = "not JSON: " + EscapeForLine(iSpace == std::string::npos ? str : str.substr(iSpace + 2));
+        return false;
     }
     *pnLine = 1;
     if (!j.is_object() || !j.contains("classes") || !j["classes"].is_array()) {
