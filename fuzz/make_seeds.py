@@ -5,6 +5,9 @@ the input, strings from the front. Each seed is a scene the program really
 draws or a session a user really has with its dialog.
 
     fuzz/make_seeds.py     # rewrites fuzz/corpus/{text_path,controls}/seed-*
+
+A fault one of them found is written here too (regress-*), so the input
+keeps its meaning when the target's steps change.
 """
 import os
 import struct
@@ -36,6 +39,8 @@ class Seed:
 
     def number(self, value, small=300, signed=True):
         """PickNumber: a small value, or any value as it is."""
+        if not -(1 << 31) <= value < (1 << 32):
+            raise ValueError(value)
         if -small <= value <= small and (signed or value >= 0):
             self.in_range(0, 3, 0)
             self.in_range(-small if signed else 0, small, value)
@@ -65,11 +70,40 @@ class Seed:
 
 # The text path target's steps.
 (FONT, MAPMODE, EXTENT, ORIGIN, GRAPHICS, XFORM, ALIGN, COLOURS, MOVE, TEXTOUT, EXTENT_OF, METRICS, POINTS, SURFACE,
- CLIP, SAVE, DRAWTEXT) = range(17)
+ CLIP, SAVE, DRAWTEXT, GETTERS, EXTTEXTOUT, CHAR_EXTRA, JUSTIFY, OUTLINE, EXTENT_EX, EXTENT_EDGES, UPDATE_CP) = range(25)
+INT_MIN, INT_MAX = -(1 << 31), (1 << 31) - 1
+ETO_OPAQUE, ETO_CLIPPED = 2, 4
+SIZEOF_OUTLINETEXTMETRICA = 232
 
 
 def step(seed, n):
-    seed.in_range(0, 17, n)
+    seed.in_range(0, 24, n)
+
+
+def ext_text_out(seed, options, rect, text, dx=None, count=None):
+    """ExtTextOutFrom's choices: text None is an opaque fill alone; dx the
+    distances (the count is theirs), else count characters of the text."""
+    if options & ~(ETO_OPAQUE | ETO_CLIPPED):
+        seed.boolean(False)
+        seed.u32(options)
+    else:
+        seed.boolean(True)
+        seed.in_range(0, 3, options // ETO_OPAQUE)
+    seed.boolean(rect is not None)
+    for v in rect or ():
+        seed.number(v)
+    seed.string(text or '')
+    seed.boolean(text is None)
+    if text is None:
+        seed.boolean(False)  # an empty string, not NULL
+        return
+    seed.boolean(dx is not None)
+    if dx is not None:
+        seed.in_range(0, len(text), len(dx))
+        for v in dx:
+            seed.number(v, 100)
+    else:
+        seed.in_range(0, len(text), len(text) if count is None else count)
 
 
 def font(seed, height, escapement, face='Arial'):
@@ -186,6 +220,121 @@ def text_path_seeds():
         s.boolean(True)
         s.u32(fmt)
     seeds['drawtext-labels'] = s
+    s = Seed()  # the scene's text with an opaque and clipping rectangle, spaced by the caller
+    scene(s, 0, TA_BASELINE, 1, 1, 0)
+    step(s, EXTTEXTOUT)
+    s.number(4)
+    s.number(60)
+    ext_text_out(s, ETO_OPAQUE | ETO_CLIPPED, (0, 10, 90, 70), 'ABCabc,', dx=(30, 28, 30, 22, 22, 20, 10))
+    step(s, EXTTEXTOUT)
+    s.number(4)
+    s.number(90)
+    ext_text_out(s, ETO_CLIPPED, (10, 70, 40, 96), 'ABCabc,', count=5)
+    seeds['exttextout-rect-distances'] = s
+    s = Seed()  # distances at the ends of their range, backwards and past the surface
+    font(s, -50, 450)
+    step(s, EXTTEXTOUT)
+    s.number(48)
+    s.number(48)
+    ext_text_out(s, ETO_OPAQUE, (-300, -300, 300, 300), 'ABCabc,', dx=(-40, INT_MAX, INT_MIN, -1, 0x7FFF, -0x8000))
+    step(s, EXTTEXTOUT)
+    s.number(0)
+    s.number(0)
+    ext_text_out(s, ETO_OPAQUE, (INT_MIN, INT_MIN, INT_MAX, INT_MAX), None)
+    step(s, EXTTEXTOUT)
+    s.number(10)
+    s.number(10)
+    ext_text_out(s, 0xFFFFFFFF, (90, 90, 5, 5), 'Tahoma', dx=(-100, -100))
+    seeds['exttextout-extreme-distances'] = s
+    s = Seed()  # spacing set, then measured as the string fits and as the face describes itself
+    font(s, -12, 0, 'Tahoma')
+    step(s, CHAR_EXTRA)
+    s.number(3, 100)
+    step(s, JUSTIFY)
+    s.number(17)
+    s.number(2, 20)
+    step(s, EXTENT_EX)
+    s.string('Tahoma and Arial')
+    s.boolean(True)  # the whole string
+    s.number(60)  # the extent to fit
+    for f in (False, False, False, False):  # string, fit, distances, size all given
+        s.boolean(f)
+    step(s, TEXTOUT)
+    s.number(0)
+    s.number(20)
+    s.string('Tahoma and Arial')
+    s.boolean(True)
+    step(s, EXTENT_EX)
+    s.string('ABCabc,')
+    s.boolean(False)
+    s.in_range(-2, 7, 5)
+    s.number(-1)
+    for f in (False, True, False, True):  # no fit, no size
+        s.boolean(f)
+    step(s, OUTLINE)
+    s.in_range(0, 3, 0)  # the size it asks for
+    step(s, OUTLINE)
+    s.in_range(0, 3, 1)
+    s.in_range(0, SIZEOF_OUTLINETEXTMETRICA, 60)  # a buffer short of the whole
+    step(s, OUTLINE)
+    s.in_range(0, 3, 3)
+    s.number(0)  # NULL with no size
+    step(s, EXTENT_EDGES)
+    s.string('ABC')
+    s.in_range(-2, 3, -1)
+    s.boolean(False)
+    s.boolean(True)  # no size
+    step(s, CHAR_EXTRA)
+    s.number(INT_MIN, 100)
+    step(s, JUSTIFY)
+    s.number(INT_MAX)
+    s.number(-1, 20)
+    step(s, EXTENT_OF)
+    s.string('a b c')
+    s.in_range(-1, 5, 5)
+    seeds['spacing-and-measures'] = s
+    s = Seed()  # runs drawn from the current position, each carrying it on
+    font(s, -20, 0)
+    step(s, UPDATE_CP)
+    s.in_range(0, 2, 2)  # TA_CENTER
+    s.in_range(0, 2, 2)  # TA_BASELINE
+    s.boolean(False)
+    s.number(10)
+    s.number(40)
+    s.boolean(True)  # the old position wanted
+    s.in_range(1, 3, 3)
+    s.number(0)
+    s.number(0)
+    s.boolean(True)
+    s.string('ABC')
+    s.boolean(False)
+    s.number(0)
+    s.number(0)
+    s.boolean(False)
+    ext_text_out(s, ETO_OPAQUE, (0, 0, 50, 50), 'abc,', dx=(12, -5, 30))
+    s.boolean(False)
+    s.number(0)
+    s.number(0)
+    s.boolean(False)
+    ext_text_out(s, ETO_CLIPPED, (0, 0, 96, 96), 'Tahoma')
+    s.boolean(True)  # GetCurrentPositionEx with NULL
+    seeds['update-cp-text-and-ext'] = s
+    # DrawTextA once overflowed its arithmetic with rectangles at the ends of
+    # the coordinate range.
+    s = Seed()
+    font(s, -50, 0)
+    kmost, kleast = INT_MAX, INT_MIN
+    for rc in ((kmost - 10, kmost - 10, kmost, kmost), (kleast, kleast, kleast + 10, kleast + 10),
+               (kmost - 10, kleast, kmost, kleast + 10), (kleast, kmost - 10, kleast + 10, kmost)):
+        for text, fmt in (('&Two\nlines', 0x1), ('&Two\nlines', 0x2), ('X&FORM', 0x20 | 0x4 | 0x1),
+                          ('X&FORM', 0x20 | 0x8 | 0x2)):
+            step(s, DRAWTEXT)
+            for v in rc:
+                s.number(v)
+            s.string(text)
+            s.boolean(True)
+            s.u32(fmt)
+    seeds['regress-drawtext-at-the-coordinate-limit'] = s
     return seeds
 
 
@@ -295,7 +444,7 @@ def main():
         path = os.path.join(HERE, 'corpus', folder)
         os.makedirs(path, exist_ok=True)
         for name, seed in seeds.items():
-            with open(os.path.join(path, 'seed-' + name), 'wb') as f:
+            with open(os.path.join(path, name if name.startswith('regress-') else 'seed-' + name), 'wb') as f:
                 f.write(seed.data())
 
 

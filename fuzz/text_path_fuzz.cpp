@@ -1,10 +1,13 @@
 // The layer's text path: a font from the bytes' LOGFONT, the mapping, the
-// graphics mode and world transform, the alignment, colours, clipping and
-// surface the bytes choose, then text drawn (TextOutA, DrawTextA) and
-// measured on a memory DC, as many steps as the bytes hold.
+// graphics mode and world transform, the alignment, colours, clipping,
+// spacing and surface the bytes choose, then text drawn (TextOutA,
+// ExtTextOutA, DrawTextA, the current position carried along) and measured
+// on a memory DC, as many steps as the bytes hold.
 #include <windows.h>
 
 #include "fuzz_input.h"
+
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -85,10 +88,114 @@ HBITMAP BitmapFrom(FuzzedDataProvider& in)
     return CreateBitmap(cx, cy, 1, c_rgcBits[in.ConsumeIntegralInRange(0, 5)], NULL);
 }
 
+// The caller's distances between the cells: as many as the bytes give, up
+// to the text's length, each small, an edge or any value. The array holds
+// exactly that many, so reading one past them is caught.
+std::vector<INT> DistancesFrom(FuzzedDataProvider& in, size_t cchMax)
+{
+    std::vector<INT> rgdx(in.ConsumeIntegralInRange<size_t>(0, cchMax));
+    for (INT& dx : rgdx)
+        dx = PickNumber<INT>(in, 100);
+    return rgdx;
+}
+
+// ExtTextOutA as the bytes call it: the options, the rectangle or none,
+// the text or none (an opaque fill alone), the distances or none.
+void ExtTextOutFrom(HDC hdc, FuzzedDataProvider& in, int x, int y)
+{
+    UINT options =
+        in.ConsumeBool() ? in.ConsumeIntegralInRange<UINT>(0, 3) * ETO_OPAQUE : in.ConsumeIntegral<uint32_t>();
+    RECT rc;
+    const RECT* prc = NULL;
+    if (in.ConsumeBool()) {
+        rc = RECT{PickNumber<LONG>(in), PickNumber<LONG>(in), PickNumber<LONG>(in), PickNumber<LONG>(in)};
+        prc = &rc;
+    }
+    std::string str = in.ConsumeRandomLengthString(80);
+    if (in.ConsumeBool()) {
+        ExtTextOutA(hdc, x, y, options, prc, in.ConsumeBool() ? NULL : str.c_str(), 0, NULL);
+        return;
+    }
+    if (in.ConsumeBool()) {
+        std::vector<INT> rgdx = DistancesFrom(in, str.size());
+        ExtTextOutA(hdc, x, y, options, prc, str.c_str(), UINT(rgdx.size()), rgdx.data());
+    } else {
+        ExtTextOutA(hdc, x, y, options, prc, str.c_str(), in.ConsumeIntegralInRange<UINT>(0, UINT(str.size())), NULL);
+    }
+}
+
+// A buffer of exactly cb bytes, so a write past a short one is caught.
+void OutlineMetricsFrom(HDC hdc, FuzzedDataProvider& in)
+{
+    const UINT cbNeeded = GetOutlineTextMetricsA(hdc, 0, NULL);
+    UINT cb;
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+        cb = cbNeeded;
+        break;
+    case 1:
+        cb = in.ConsumeIntegralInRange<UINT>(0, UINT(sizeof(OUTLINETEXTMETRICA)));
+        break;
+    case 2:
+        cb = in.ConsumeIntegralInRange<UINT>(0, cbNeeded + 64);
+        break;
+    default:
+        GetOutlineTextMetricsA(hdc, PickNumber<UINT>(in), NULL);
+        return;
+    }
+    std::vector<char> buf(cb);
+    if (GetOutlineTextMetricsA(hdc, cb, cb ? reinterpret_cast<OUTLINETEXTMETRICA*>(buf.data()) : NULL) > cbNeeded)
+        abort();  // no more than the whole is ever given
+}
+
+void TextExtentExFrom(HDC hdc, FuzzedDataProvider& in)
+{
+    std::string str = in.ConsumeRandomLengthString(80);
+    const int cch = in.ConsumeBool() ? (int)str.size() : in.ConsumeIntegralInRange<int>(-2, (int)str.size());
+    const int nMaxExtent = PickNumber<int>(in);
+    INT nFit;
+    std::vector<INT> rgdx(cch > 0 ? size_t(cch) : 0);
+    SIZE sz;
+    // One after another: the order of a call's arguments is the compiler's.
+    const char* psz = in.ConsumeBool() ? NULL : str.c_str();
+    INT* pnFit = in.ConsumeBool() ? NULL : &nFit;
+    INT* pdx = in.ConsumeBool() ? NULL : rgdx.data();
+    SIZE* psize = in.ConsumeBool() ? NULL : &sz;
+    if (GetTextExtentExPointA(hdc, psz, cch, nMaxExtent, pnFit, pdx, psize) && pnFit && (nFit < 0 || nFit > cch))
+        abort();  // what fits is some of the string
+}
+
+// Text drawn from the current position, which each call carries on.
+void UpdateCpFrom(HDC hdc, FuzzedDataProvider& in)
+{
+    static const UINT c_rgAlign[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
+    static const UINT c_rgVAlign[] = {TA_TOP, TA_BOTTOM, TA_BASELINE};
+    UINT align = TA_UPDATECP | c_rgAlign[in.ConsumeIntegralInRange(0, 2)];
+    align |= c_rgVAlign[in.ConsumeIntegralInRange(0, 2)];
+    align |= in.ConsumeBool() ? TA_RTLREADING : 0;
+    SetTextAlign(hdc, align);
+    POINT ptOld;
+    const int xFrom = PickNumber<int>(in), yFrom = PickNumber<int>(in);
+    MoveToEx(hdc, xFrom, yFrom, in.ConsumeBool() ? &ptOld : NULL);
+    for (int i = in.ConsumeIntegralInRange(1, 3); i > 0; i--) {
+        const int x = PickNumber<int>(in), y = PickNumber<int>(in);
+        if (in.ConsumeBool()) {
+            std::string str = in.ConsumeRandomLengthString(40);
+            TextOutA(hdc, x, y, str.c_str(), (int)str.size());
+        } else {
+            ExtTextOutFrom(hdc, in, x, y);
+        }
+        POINT pt;
+        GetCurrentPositionEx(hdc, in.ConsumeBool() ? NULL : &pt);
+    }
+}
+
 // One step: a setting changed or a text call made.
 void Step(HDC hdc, Made* pMade, FuzzedDataProvider& in)
 {
-    switch (in.ConsumeIntegralInRange(0, 17)) {
+    // New steps go at the end, so the seeds, whose step bytes are the steps'
+    // numbers, keep their meaning.
+    switch (in.ConsumeIntegralInRange(0, 24)) {
     case 0: {
         LOGFONTA lf;
         FontFrom(in, &lf);
@@ -200,7 +307,7 @@ void Step(HDC hdc, Made* pMade, FuzzedDataProvider& in)
         DrawTextA(hdc, str.c_str(), c, &rc, in.ConsumeIntegral<uint32_t>());
         break;
     }
-    default: {
+    case 17: {
         XFORM xf;
         GetWorldTransform(hdc, &xf);
         SIZE sz;
@@ -208,6 +315,38 @@ void Step(HDC hdc, Made* pMade, FuzzedDataProvider& in)
         GetViewportExtEx(hdc, &sz);
         break;
     }
+    case 18: {
+        const int x = PickNumber<int>(in), y = PickNumber<int>(in);
+        ExtTextOutFrom(hdc, in, x, y);
+        break;
+    }
+    case 19:
+        SetTextCharacterExtra(hdc, PickNumber<int>(in, 100));
+        GetTextCharacterExtra(hdc);
+        break;
+    case 20: {
+        const int nExtra = PickNumber<int>(in), cBreaks = PickNumber<int>(in, 20);
+        SetTextJustification(hdc, nExtra, cBreaks);
+        break;
+    }
+    case 21:
+        OutlineMetricsFrom(hdc, in);
+        break;
+    case 22:
+        TextExtentExFrom(hdc, in);
+        break;
+    case 23: {
+        // GetTextExtentPoint32A's edges: no string, no size, a count below none.
+        std::string str = in.ConsumeRandomLengthString(80);
+        const int c = in.ConsumeIntegralInRange<int>(-2, (int)str.size());
+        SIZE sz;
+        const char* psz = in.ConsumeBool() ? NULL : str.c_str();
+        GetTextExtentPoint32A(hdc, psz, c, in.ConsumeBool() ? NULL : &sz);
+        break;
+    }
+    default:
+        UpdateCpFrom(hdc, in);
+        break;
     }
 }
 

@@ -411,6 +411,8 @@ TEST_F(KnownClassTest, AMalformedClassFileExitsTwoNamingItsLine)
         const char* pszSaid;
     } rgCases[] = {
         {"not JSON", "{\n  \"classes\": [\n    {\"name\": \"x\",,\n", ":3: not JSON"},
+        {"number beyond a double", OneClass("      \"wrong\": \"A\",\n      \"tolerance\": 4e668,\n"),
+         ":7: not JSON: number overflow parsing '4e668'"},
         {"no reason", "{\"classes\": [\n\n  {\"name\": \"x\", \"parts\": [\"cell\"], \"wrong\": \"A\"}\n]}",
          ":3: the class has no \"reason\""},
         {"unknown member", OneClass("      \"wrong\": \"A\",\n      \"tolerence\": 3,\n"),
@@ -426,8 +428,6 @@ TEST_F(KnownClassTest, AMalformedClassFileExitsTwoNamingItsLine)
          ":7: member \"wrong\" given twice"},
         {"nested too deep", "{\"classes\": [\n{\"settings\": {\"a\": {\"in\": [[[[1]]]]}}}]}",
          ":2: nested deeper than a class file"},
-        {"number beyond a double", "{\"classes\": [\n  {\"name\": \"x\",\n   \"tolerance\": 1e400}]}",
-         ":3: a number beyond any a class can hold"},
     };
     for (const auto& c : rgCases) {
         SCOPED_TRACE(c.pszName);

@@ -1,9 +1,7 @@
 // The class file: read, checked against the reports, and applied to a case.
-#include <ctype.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <algorithm>
 #include <fstream>
@@ -400,35 +398,6 @@ const std::vector<std::pair<std::string, std::string>>& KnownConditions(void)
     return s_rg;
 }
 
-// The line of the first number in strText whose digits no double can hold
-// (more than 308 of them, or an exponent beyond 308); 1 when none is found.
-static int LineOfHugeNumber(const std::string& strText)
-{
-    bool fInString = false;
-    for (size_t i = 0; i < strText.size(); i++) {
-        char ch = strText[i];
-        if (fInString) {
-            if (ch == '\\')
-                i++;
-            else if (ch == '"')
-                fInString = false;
-            continue;
-        }
-        if (ch == '"') {
-            fInString = true;
-            continue;
-        }
-        if (!isdigit((unsigned char)ch))
-            continue;
-        size_t iStart = i;
-        while (i < strText.size() && strchr("0123456789.eE+-", strText[i]) != nullptr)
-            i++;
-        if (!isfinite(strtod(strText.substr(iStart, i - iStart).c_str(), nullptr)))
-            return LineAt(strText, iStart);
-    }
-    return 1;
-}
-
 bool ReadKnownClasses(const std::string& strText, std::vector<KnownClass>* prgClasses, int* pnLine,
                       std::string* pstrWhy)
 {
@@ -449,11 +418,16 @@ bool ReadKnownClasses(const std::string& strText, std::vector<KnownClass>* prgCl
         *pnLine = LineAt(strText, e.byte == 0 ? 0 : e.byte - 1);
         *pstrWhy = "not JSON: " + ParseMessage(e.what());
         return false;
-    } catch (const ReportJson::out_of_range&) {
-        // The parser tells a number no double holds without its place: the
-        // first number of more digits than a double's range is that one.
-        *pnLine = LineOfHugeNumber(strText);
-        *pstrWhy = "a number beyond any a class can hold";
+    } catch (const ReportJson::out_of_range& e) {
+        // A number beyond a double's range ("4e668"): the parser names the
+        // token, not where it stands, so the line is that of its first use.
+        std::string str = e.what();
+        const size_t iQuote = str.find('\'');
+        const size_t iEnd = iQuote == std::string::npos ? iQuote : str.find('\'', iQuote + 1);
+        const size_t iAt = iEnd == std::string::npos ? iEnd : strText.find(str.substr(iQuote + 1, iEnd - iQuote - 1));
+        *pnLine = LineAt(strText, iAt == std::string::npos ? 0 : iAt);
+        const size_t iSpace = str.find("] ");
+        *pstrWhy = "not JSON: " + EscapeForLine(iSpace == std::string::npos ? str : str.substr(iSpace + 2));
         return false;
     }
     *pnLine = 1;
