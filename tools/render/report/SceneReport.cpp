@@ -49,6 +49,20 @@ static VerticalAlign VerticalAlignOf(UINT uAlign)
     return (uAlign & TA_BASELINE) == TA_BASELINE ? VALIGN_BASELINE : (uAlign & TA_BOTTOM) ? VALIGN_BOTTOM : VALIGN_TOP;
 }
 
+// GetTextMetricsA's answers as the report gives them.
+static ReportMetrics MetricsOf(const TEXTMETRICA& tm)
+{
+    ReportMetrics m;
+    m.nHeight = tm.tmHeight;
+    m.nAscent = tm.tmAscent;
+    m.nDescent = tm.tmDescent;
+    m.nInternalLeading = tm.tmInternalLeading;
+    m.nExternalLeading = tm.tmExternalLeading;
+    m.nAveCharWidth = tm.tmAveCharWidth;
+    m.nMaxCharWidth = tm.tmMaxCharWidth;
+    return m;
+}
+
 // A memory device context holding the surface, set up by the paint's own
 // set-up routines; the answers, and the mapping, transform and alignment
 // the model takes, are what that device context then holds.
@@ -105,15 +119,7 @@ static void QueryGdi(HWND hDlg, const SURFACE* pSurface, ReportGdi* pGdi, TextCe
         char szFace[LF_FACESIZE + 1];
         szFace[0] = '\0';
         int cch = GetTextFaceA(hDC, LF_FACESIZE, szFace);
-        ReportMetrics m;
-        m.nHeight = tm.tmHeight;
-        m.nAscent = tm.tmAscent;
-        m.nDescent = tm.tmDescent;
-        m.nInternalLeading = tm.tmInternalLeading;
-        m.nExternalLeading = tm.tmExternalLeading;
-        m.nAveCharWidth = tm.tmAveCharWidth;
-        m.nMaxCharWidth = tm.tmMaxCharWidth;
-        pGdi->metrics = m;
+        pGdi->metrics = MetricsOf(tm);
         pGdi->extent = std::array<int, 2>{(int)size.cx, (int)size.cy};
         pGdi->strFace = std::string(szFace, cch > 0 && cch <= LF_FACESIZE ? strnlen(szFace, LF_FACESIZE) : 0);
         SelectObject(hDC, hFontOld);
@@ -216,15 +222,7 @@ void BuildTextSceneReport(const TextScene& scene, bool fKnobs, const SURFACE* pS
     gdi.fWorldTransform = answers.fWorldTransform;
     if (answers.fFont) {
         const TEXTMETRICA& tm = answers.tm;
-        ReportMetrics m;
-        m.nHeight = tm.tmHeight;
-        m.nAscent = tm.tmAscent;
-        m.nDescent = tm.tmDescent;
-        m.nInternalLeading = tm.tmInternalLeading;
-        m.nExternalLeading = tm.tmExternalLeading;
-        m.nAveCharWidth = tm.tmAveCharWidth;
-        m.nMaxCharWidth = tm.tmMaxCharWidth;
-        gdi.metrics = m;
+        gdi.metrics = MetricsOf(tm);
         gdi.extent = std::array<int, 2>{(int)answers.sizeExtent.cx, (int)answers.sizeExtent.cy};
         gdi.strFace = answers.strFace;
     }
