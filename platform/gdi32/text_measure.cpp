@@ -71,27 +71,11 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     return TRUE;
 }
 
+// The whole run's extent is the last of GetTextExtentExPointA's partial
+// ones, with the DC's character extra and justification as TextOutA spaces.
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
 {
-    DcObject* dc = DcLookupOrFail(hdc);
-    if (!dc)
-        return FALSE;
-    if (!psizl || c < 0 || (c > 0 && !lpString)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    TextSpace ts;
-    if (!Realize(dc, &ts))
-        return FALSE;
-    // With the DC's character extra and justification, as TextOutA spaces.
-    std::vector<double> adv;
-    TextAdvances(dc, ts, lpString, c, nullptr, false, &adv);
-    double width = 0;
-    for (double a : adv)
-        width += a;
-    psizl->cx = TextRoundLong(width * ts.logPerS);
-    psizl->cy = TextRoundLong(ts.px.height * ts.logPerT);
-    return TRUE;
+    return GetTextExtentExPointA(hdc, lpString, c, 0, nullptr, nullptr, psizl);
 }
 
 BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
