@@ -337,6 +337,26 @@ TEST_F(KnownClassTest, AChangeAClassCoversExitsZeroAndCountsTheClass)
     EXPECT_NE(run.strOut.find("     0  never (A wrong): unused\n"), std::string::npos) << run.strOut;
 }
 
+// A setting whose value is a list (the surface's size, the ETO flags, an
+// lpDx) is matched whole against the list a test names.
+TEST_F(KnownClassTest, AListValuedSettingMatchesAWholeList)
+{
+    EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });
+    struct {
+        const char* pszTest;
+        int nExit;
+    } rgCases[] = {
+        {"{\"in\": [[1, 1], [600, 600]]}", 0}, {"{\"is\": [600, 600]}", 0},       {"[600, 600]", 0},
+        {"{\"in\": [[600], [600, 1]]}", 1},    {"{\"not_in\": [[600, 600]]}", 1}, {"{\"not\": [600, 600]}", 1},
+    };
+    for (const auto& c : rgCases) {
+        SCOPED_TRACE(c.pszTest);
+        RenderRun run = CompareWith(
+            OneClass("      \"wrong\": \"B\",\n      \"settings\": {\"size\": " + std::string(c.pszTest) + "},\n"));
+        EXPECT_EQ(run.nExit, c.nExit) << run.strOut << run.strErr;
+    }
+}
+
 TEST_F(KnownClassTest, AChangeNoClassCoversExitsOneNamingTheCase)
 {
     EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });

@@ -17,8 +17,9 @@ const size_t c_cbMaxKnownFile = 1024 * 1024;
 namespace {
 
 // The file is an object, its classes an array of objects, their members at
-// most an object of settings holding an object of a test holding a list.
-const int c_cMaxDepth = 6;
+// most an object of settings holding an object of a test holding a list of
+// values, each of which may be a list itself (an lpDx, the ETO flags).
+const int c_cMaxDepth = 7;
 
 const char* const c_rgpszRelations[] = {"any", "greater", "less", "moved_by_untransformed_step"};
 const char* const c_rgpszOps[] = {"is", "not", "in", "not_in"};
@@ -249,10 +250,11 @@ struct ClassReader {
                                                 Listed(c_rgpszOps) + " and its value");
                 test.strOp = value.begin().key();
                 const ReportJson& operand = value.begin().value();
+                // "is" and "not" take one value, which may itself be a list.
                 bool fList = test.strOp == "in" || test.strOp == "not_in";
-                if (fList != operand.is_array())
+                if (fList && !operand.is_array())
                     return Fail("settings", "setting \"" + EscapeForLine(test.strField) + "\": \"" + test.strOp +
-                                                "\" takes " + (fList ? "a list" : "one value"));
+                                                "\" takes a list");
                 if (fList)
                     test.rgValues.assign(operand.begin(), operand.end());
                 else
