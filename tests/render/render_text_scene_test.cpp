@@ -182,6 +182,28 @@ TEST_F(TextSceneTest, TheKnobsChangeThePicture)
     EXPECT_GE(wide.pixels.cell.right - wide.pixels.cell.left, plain.pixels.cell.right - plain.pixels.cell.left + 60);
 }
 
+// In large type on a metric or English page the cell hides half of each
+// short axis and a glyph's stem is longer than what shows of one: the
+// crossing is still where GDI drew the axes.
+TEST_F(TextSceneTest, LargeTypeBesideShortAxesLeavesTheCrossingWhereTheAxesMeet)
+{
+    const std::vector<std::vector<std::string>> rgrgstrCases = {
+        {"--map-mode", "MM_HIENGLISH", "--height", "-500", "--escapement", "900"},
+        {"--map-mode", "MM_HIENGLISH", "--height", "-500", "--escapement", "0"},
+        {"--map-mode", "MM_HIENGLISH", "--height", "-500", "--halign", "center"},
+        {"--map-mode", "MM_TWIPS", "--height", "-720", "--escapement", "2700", "--halign", "right"},
+    };
+    for (std::vector<std::string> rgstr : rgrgstrCases) {
+        rgstr.insert(rgstr.end(), {"--window-org", "0,0", "--viewport-org", "500,500", "--size", "1000x1000"});
+        SCOPED_TRACE(::testing::PrintToString(rgstr));
+        SceneReport report = ReportOf(rgstr);
+        EXPECT_EQ(report.model.ptCrossing.x, 500);
+        EXPECT_EQ(report.model.ptCrossing.y, 500);
+        EXPECT_EQ(report.pixels.xAxisColumn, 500);
+        EXPECT_EQ(report.pixels.yAxisRow, 500);
+    }
+}
+
 struct BadKnob {
     std::vector<std::string> rgstrArgs;
     const char* pszNamed;

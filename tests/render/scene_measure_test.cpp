@@ -189,6 +189,71 @@ TEST(MeasureScene, FindsTheAxesTheCellAndTheInk)
     EXPECT_EQ(m.rInkInside, 1.0);
 }
 
+// The text's cell hides part of each axis, and a glyph's stroke may run
+// longer than what shows of one. The axes are the one-pixel lines that meet;
+// a stroke, thicker, is not taken for one.
+TEST(MeasureScene, AStrokeLongerThanWhatShowsOfAnAxisIsNotTheAxis)
+{
+    struct Fill {
+        int left, top, right, bottom;
+        uint32_t rgb;
+    };
+    const uint32_t c_rgbInk = 0x000000, c_rgbCell = 0xFFFF00;
+    struct Case {
+        const char* pszName;
+        int cHalf;  // the axes run this far either way from (100, 100)
+        std::vector<Fill> rgFills;
+        int xAxisColumn, yAxisRow;
+    } rgCases[] = {
+        {"the horizontal axis's right half hidden, a longer stem along it",
+         30,
+         {{101, 60, 170, 140, c_rgbCell}, {120, 110, 159, 113, c_rgbInk}},
+         100,
+         100},
+        {"the vertical axis's lower half hidden, a longer stem along it",
+         30,
+         {{60, 101, 140, 170, c_rgbCell}, {110, 115, 113, 154, c_rgbInk}},
+         100,
+         100},
+        // The stem and the bar of one glyph meet each other too.
+        {"both hidden from the crossing on, a glyph's corner longer both ways",
+         30,
+         {{100, 100, 179, 179, c_rgbCell}, {120, 120, 123, 159, c_rgbInk}, {120, 156, 159, 159, c_rgbInk}},
+         100,
+         100},
+        {"the vertical axis hidden whole",
+         30,
+         {{90, 60, 170, 140, c_rgbCell}, {120, 110, 137, 113, c_rgbInk}, {150, 90, 153, 108, c_rgbInk}},
+         -1,
+         100},
+        {"the horizontal axis hidden whole",
+         30,
+         {{60, 90, 140, 170, c_rgbCell}, {110, 120, 113, 137, c_rgbInk}, {90, 150, 108, 153, c_rgbInk}},
+         100,
+         -1},
+        // The crossing lies deep under the cell, so no two lines meet: a
+        // thick stroke across what shows of the vertical axis is no axis,
+        // and the longest runs stand.
+        {"a stroke across an axis, the crossing deep under the cell",
+         50,
+         {{80, 80, 119, 119, c_rgbCell}, {88, 125, 112, 128, c_rgbInk}},
+         100,
+         100},
+    };
+    for (const Case& c : rgCases) {
+        SCOPED_TRACE(c.pszName);
+        Canvas canvas(200, 200);
+        canvas.Fill(100 - c.cHalf, 100, 100 + c.cHalf - 1, 100, c_rgbInk);
+        canvas.Fill(100, 100 - c.cHalf, 100, 100 + c.cHalf - 1, c_rgbInk);
+        for (const Fill& f : c.rgFills)
+            canvas.Fill(f.left, f.top, f.right, f.bottom, f.rgb);
+        SceneMeasurement m;
+        MeasureScene(canvas.Image(), SceneColors(), nullptr, 1.0, &m);
+        EXPECT_EQ(m.xAxisColumn, c.xAxisColumn);
+        EXPECT_EQ(m.yAxisRow, c.yAxisRow);
+    }
+}
+
 TEST(MeasureScene, FractionsCountWhatLiesOutsideTheModel)
 {
     Canvas canvas(200, 200);

@@ -396,6 +396,114 @@ struct InkCandidate {
     bool fAxisColour;
 };
 
+// An unbroken run of the axis colour along a row (at y from first to
+// last) or a column (at x).
+struct AxisRun {
+    int xy = -1;
+    int first = -1, last = -2;  // none, and next to no pixel
+    int Length() const { return last - first + 1; }
+};
+
+// The row run and the column run cross, or would at the one pixel the cell
+// hides where they meet.
+bool RunsMeet(const AxisRun& row, const AxisRun& column)
+{
+    return column.xy >= row.first - 1 && column.xy <= row.last + 1 && row.xy >= column.first - 1 &&
+           row.xy <= column.last + 1;
+}
+
+// The axis pen draws lines one pixel wide; a glyph's stroke is as long but
+// thicker, the axis colour beside it on one side or both. A run is a line
+// when at most half of its pixels have the axis colour beside them.
+bool IsLine(const PixelImage& image, uint32_t rgbAxis, const AxisRun& run, bool fRow)
+{
+    auto fAxis = [&](int x, int y) {
+        return x >= 0 && x < image.cx && y >= 0 && y < image.cy &&
+               (image.pFirstRow[(ptrdiff_t)y * image.cStride + x] & 0xFFFFFF) == rgbAxis;
+    };
+    int cBeside = 0;
+    for (int i = run.first; i <= run.last; i++) {
+        int x = fRow ? i : run.xy, y = fRow ? run.xy : i;
+        int dx = fRow ? 0 : 1, dy = fRow ? 1 : 0;
+        cBeside += fAxis(x - dx, y - dy) || fAxis(x + dx, y + dy) ? 1 : 0;
+    }
+    return 2 * cBeside <= run.Length();
+}
+
+// Finds the axes among the runs of the axis colour. The longest row run and
+// the longest column run are the axes when they are lines that meet. The
+// text's cell hides a part of each axis, and a glyph's stroke may outrun
+// what is left of one; then the longest pair of lines that meet is taken,
+// and with none the longest runs stay.
+class AxisFinder {
+public:
+    explicit AxisFinder(int cx) : m_rgColumn(cx > 0 ? cx : 0) {}
+
+    // Called for each axis-coloured pixel, rows top to bottom and each row
+    // left to right.
+    void Add(int x, int y)
+    {
+        if (m_row.xy != y || m_row.last != x - 1) {
+            Keep(m_row, &m_rgRowRuns);
+            m_row = AxisRun{y, x, x};
+        } else {
+            m_row.last = x;
+        }
+        if (m_row.Length() > m_bestRow.Length())
+            m_bestRow = m_row;
+        AxisRun& column = m_rgColumn[x];
+        if (column.last != y - 1) {
+            Keep(column, &m_rgColumnRuns);
+            column = AxisRun{x, y, y};
+        } else {
+            column.last = y;
+        }
+        if (column.Length() > m_bestColumn.Length())
+            m_bestColumn = column;
+    }
+
+    void Finish(const PixelImage& image, uint32_t rgbAxis, int* pyAxisRow, int* pxAxisColumn)
+    {
+        Keep(m_row, &m_rgRowRuns);
+        for (const AxisRun& column : m_rgColumn)
+            Keep(column, &m_rgColumnRuns);
+        AxisRun row = m_bestRow, column = m_bestColumn;
+        bool fBoth = row.Length() >= c_cMinAxisRun && column.Length() >= c_cMinAxisRun;
+        if (fBoth &&
+            !(RunsMeet(row, column) && IsLine(image, rgbAxis, row, true) && IsLine(image, rgbAxis, column, false))) {
+            std::vector<AxisRun> rgRowLines, rgColumnLines;
+            for (const AxisRun& r : m_rgRowRuns)
+                if (IsLine(image, rgbAxis, r, true))
+                    rgRowLines.push_back(r);
+            for (const AxisRun& c : m_rgColumnRuns)
+                if (IsLine(image, rgbAxis, c, false))
+                    rgColumnLines.push_back(c);
+            int cBest = 0;
+            for (const AxisRun& r : rgRowLines)
+                for (const AxisRun& c : rgColumnLines)
+                    if (r.Length() + c.Length() > cBest && RunsMeet(r, c)) {
+                        cBest = r.Length() + c.Length();
+                        row = r;
+                        column = c;
+                    }
+        }
+        *pyAxisRow = row.Length() >= c_cMinAxisRun ? row.xy : -1;
+        *pxAxisColumn = column.Length() >= c_cMinAxisRun ? column.xy : -1;
+    }
+
+private:
+    static void Keep(const AxisRun& run, std::vector<AxisRun>* prgRuns)
+    {
+        if (run.Length() >= c_cMinAxisRun)
+            prgRuns->push_back(run);
+    }
+
+    AxisRun m_row;
+    std::vector<AxisRun> m_rgColumn;  // each column's latest run
+    AxisRun m_bestRow, m_bestColumn;  // the first of the longest, in scanning order
+    std::vector<AxisRun> m_rgRowRuns, m_rgColumnRuns;
+};
+
 // Where the measured pixels are expected. A null quad is not there.
 struct ExpectedPlaces {
     const MeasurePoint* rgptCell = nullptr;  // null: no shares at all
@@ -495,33 +603,18 @@ void MeasurePlaces(const PixelImage& image, const SceneColors& colors, const Exp
     const bool fPlaces = places.rgptCell != nullptr;
     const uint32_t rgbFace = colors.rgbFace & 0xFFFFFF, rgbCell = colors.rgbCell & 0xFFFFFF;
     const uint32_t rgbAxis = colors.rgbAxis & 0xFFFFFF;
-    // Runs of the axis colour: per column the row where its run last grew,
-    // so that only axis-coloured pixels cost a store.
-    std::vector<int> rgcColumnRun(image.cx > 0 ? image.cx : 0, 0), rgyColumnLast(image.cx > 0 ? image.cx : 0, -2);
-    int cBestRowRun = 0, cBestColumnRun = 0;
+    // Only axis-coloured pixels cost the finder work.
+    AxisFinder axes(image.cx);
     std::vector<InkCandidate> rgInk;
     for (int y = 0; y < image.cy; y++) {
         const uint32_t* pRow = image.pFirstRow + (ptrdiff_t)y * image.cStride;
-        int cRowRun = 0, xRowLast = -2;
         for (int x = 0; x < image.cx; x++) {
             uint32_t rgb = pRow[x] & 0xFFFFFF;
             // The face, most of the surface, is passed over at once.
             if (rgb == rgbFace)
                 continue;
-            if (rgb == rgbAxis) {
-                cRowRun = xRowLast == x - 1 ? cRowRun + 1 : 1;
-                xRowLast = x;
-                if (cRowRun > cBestRowRun) {
-                    cBestRowRun = cRowRun;
-                    pMeasurement->yAxisRow = y;
-                }
-                rgcColumnRun[x] = rgyColumnLast[x] == y - 1 ? rgcColumnRun[x] + 1 : 1;
-                rgyColumnLast[x] = y;
-                if (rgcColumnRun[x] > cBestColumnRun) {
-                    cBestColumnRun = rgcColumnRun[x];
-                    pMeasurement->xAxisColumn = x;
-                }
-            }
+            if (rgb == rgbAxis)
+                axes.Add(x, y);
             if (rgb == rgbCell) {
                 AddToBox(&pMeasurement->cell, x, y);
                 if (fPlaces && IsExpectedCell(places, MeasurePoint{x + 0.5, y + 0.5}, margin, pCounts))
@@ -531,10 +624,7 @@ void MeasurePlaces(const PixelImage& image, const SceneColors& colors, const Exp
             }
         }
     }
-    if (cBestRowRun < c_cMinAxisRun)
-        pMeasurement->yAxisRow = -1;
-    if (cBestColumnRun < c_cMinAxisRun)
-        pMeasurement->xAxisColumn = -1;
+    axes.Finish(image, rgbAxis, &pMeasurement->yAxisRow, &pMeasurement->xAxisColumn);
     for (const InkCandidate& ink : rgInk) {
         if (ink.fAxisColour && IsAxisPixel(places, *pMeasurement, ink.x, ink.y))
             continue;

@@ -189,8 +189,10 @@ struct SceneColors {
 };
 
 struct SceneMeasurement {
-    // Rows and columns holding the longest unbroken run of the axis colour,
-    // at least c_cMinAxisRun long; -1 when no such run shows.
+    // The row and the column of the axes: the longest unbroken runs of the
+    // axis colour, at least c_cMinAxisRun long, or, when those are not one
+    // pixel wide lines that meet, the longest such lines that do; -1 when
+    // no run that long shows.
     int yAxisRow = -1;
     int xAxisColumn = -1;
     PixelBox cell;  // pixels of exactly the cell colour
