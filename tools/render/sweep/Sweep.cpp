@@ -133,7 +133,10 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
             std::string strName = CaseImageName(i + 1, ImageExtension());
             std::string strPath = JoinPath(args.strSweep, strName);
             const uint32_t* pTop = (const uint32_t*)surface.pBits + (ptrdiff_t)(cy - 1) * cx;
-            if (!WriteImage(strPath, pTop, -(ptrdiff_t)cx, cx, cy)) {
+            // The folder is the sweep's own and new: each image is made under
+            // its own name, without a temporary file's extra calls.
+            std::string strFile;
+            if (!EncodeImage(pTop, -(ptrdiff_t)cx, cx, cy, &strFile) || !WriteNewFile(strPath, strFile)) {
                 *pstrError = "cannot write '" + EscapeForLine(strPath) + "'";
                 fOk = false;
                 break;
