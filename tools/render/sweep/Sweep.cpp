@@ -86,14 +86,19 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
                         int cy, Progress* pProgress, std::vector<SceneReport>* prgReports, std::string* pstrError)
 {
     InitCommonControls();
-    HWND hDlg = CreateSceneDialog();
-    if (hDlg == NULL) {
+    // The text scene paints without the dialog, whose making is a good part
+    // of a worker's start.
+    bool fDialog = std::any_of(rgCases.begin() + iFirst, rgCases.begin() + iEnd,
+                               [](const SweepCase& c) { return !(c.fKnobs || c.fTextScene); });
+    HWND hDlg = fDialog ? CreateSceneDialog() : NULL;
+    if (fDialog && hDlg == NULL) {
         *pstrError = "cannot create the dialog";
         return false;
     }
     SURFACE surface;
     if (!CreateSurface(&surface, cx, cy)) {
-        DestroyWindow(hDlg);
+        if (hDlg != NULL)
+            DestroyWindow(hDlg);
         *pstrError = "cannot create a " + std::to_string(cx) + "x" + std::to_string(cy) + " bitmap";
         return false;
     }
@@ -148,7 +153,8 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
             pProgress->Show(i + 1 - iFirst, false);
     }
     DestroySurface(&surface);
-    DestroyWindow(hDlg);
+    if (hDlg != NULL)
+        DestroyWindow(hDlg);
     return fOk;
 }
 
