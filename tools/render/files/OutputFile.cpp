@@ -83,6 +83,24 @@ bool WriteOwnFile(const std::string& strPath, const std::string& strData)
     return f;
 }
 
+bool WriteNewFile(const std::string& strPath, const std::string& strData)
+{
+    if (strData.size() > 0xFFFFFFFFu)
+        return false;
+    std::string strHost = HostPath(strPath);
+    HANDLE hFile =
+        CreateFileA(strHost.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    bool f = WriteStringTo(hFile, (LPVOID)&strData);
+    if (!CloseHandle(hFile))
+        f = false;
+    // What was made of it is no file of the folder.
+    if (!f)
+        DeleteFileA(strHost.c_str());
+    return f;
+}
+
 bool WriteStandardOutput(const std::string& strData)
 {
     bool f = fwrite(strData.data(), 1, strData.size(), stdout) == strData.size();

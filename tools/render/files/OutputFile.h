@@ -25,6 +25,12 @@ bool WriteOutputFile(const std::string& strPath, const std::string& strData);
 // outside the folder is touched.
 bool WriteOwnFile(const std::string& strPath, const std::string& strData);
 
+// A file that must not exist yet, in a folder this run made and holds for
+// itself (a sweep's staging folder): created under its own name, since a
+// reader of the folder comes only once it is whole. Nothing standing there
+// is followed or replaced: an existing entry fails the write.
+bool WriteNewFile(const std::string& strPath, const std::string& strData);
+
 // All of it, flushed; false when any of it could not be written.
 bool WriteStandardOutput(const std::string& strData);
 

@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "ImageFile.h"
 
@@ -51,17 +53,55 @@ static void PutHeaders(std::string* pstr, int cx, int cy, int cBits, uint32_t uC
     Put32(pstr, 0);
 }
 
-// RLE8 rows: runs of one index as (count, index); the end of each row as (0, 0).
-static void EncodeRle8Row(const uint8_t* pb, int cx, std::string* pstr)
+// The picture as runs of one colour, row by row from the top, and its
+// colours in the order of their first pixels; false past 256 colours. A
+// flat scene has a few runs a row, so each run, not each pixel, is looked up.
+struct Run {
+    uint32_t cPixels;
+    uint8_t iColor;
+};
+
+static bool BuildRuns(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                      std::vector<Run>* prgRuns, std::vector<size_t>* prgiRowStart)
 {
-    int x = 0;
-    while (x < cx) {
-        int cRun = 1;
-        while (x + cRun < cx && cRun < 255 && pb[x + cRun] == pb[x])
-            cRun++;
-        pstr->push_back((char)cRun);
-        pstr->push_back((char)pb[x]);
-        x += cRun;
+    std::map<uint32_t, uint8_t> mapIndex;
+    prgColors->clear();
+    prgRuns->clear();
+    prgiRowStart->assign(1, 0);
+    for (int y = 0; y < cy; y++) {
+        const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
+        int x = 0;
+        while (x < cx) {
+            uint32_t rgb = pRow[x] & 0xFFFFFF;
+            int xEnd = x + 1;
+            while (xEnd < cx && (pRow[xEnd] & 0xFFFFFF) == rgb)
+                xEnd++;
+            auto it = mapIndex.find(rgb);
+            if (it == mapIndex.end()) {
+                if (prgColors->size() == 256)
+                    return false;
+                it = mapIndex.emplace(rgb, (uint8_t)prgColors->size()).first;
+                prgColors->push_back(rgb);
+            }
+            prgRuns->push_back(Run{(uint32_t)(xEnd - x), it->second});
+            x = xEnd;
+        }
+        prgiRowStart->push_back(prgRuns->size());
+    }
+    return true;
+}
+
+// RLE8 rows: runs of one index as (count, index), at most 255 pixels a code;
+// the end of each row as (0, 0).
+static void EncodeRle8Row(const Run* pRun, const Run* pRunEnd, std::string* pstr)
+{
+    for (; pRun < pRunEnd; pRun++) {
+        for (uint32_t c = pRun->cPixels; c > 0;) {
+            uint32_t cCode = c < 255 ? c : 255;
+            pstr->push_back((char)cCode);
+            pstr->push_back((char)pRun->iColor);
+            c -= cCode;
+        }
     }
     pstr->push_back(0);
     pstr->push_back(0);
@@ -70,14 +110,16 @@ static void EncodeRle8Row(const uint8_t* pb, int cx, std::string* pstr)
 bool EncodeBmpImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile)
 {
     std::vector<uint32_t> rgColors;
-    std::vector<uint8_t> rgbIndex;
-    bool fPalette = BuildPalette(pFirstRow, cStride, cx, cy, &rgColors, &rgbIndex);
+    std::vector<Run> rgRuns;
+    std::vector<size_t> rgiRowStart;
+    bool fPalette = BuildRuns(pFirstRow, cStride, cx, cy, &rgColors, &rgRuns, &rgiRowStart);
     std::string& strFile = *pstrFile;
     strFile.clear();
     if (fPalette) {
         std::string strBits;
+        strBits.reserve(rgRuns.size() * 2 + (size_t)cy * 2 + 2);
         for (int y = cy - 1; y >= 0; y--)
-            EncodeRle8Row(&rgbIndex[(size_t)y * cx], cx, &strBits);
+            EncodeRle8Row(rgRuns.data() + rgiRowStart[y], rgRuns.data() + rgiRowStart[y + 1], &strBits);
         strBits.push_back(0);
         strBits.push_back(1);
         PutHeaders(&strFile, cx, cy, 8, 1 /* BI_RLE8 */, (uint32_t)rgColors.size(), (uint32_t)strBits.size());

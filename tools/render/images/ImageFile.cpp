@@ -32,6 +32,15 @@ bool WritePngImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdif
 }
 #endif
 
+bool EncodeImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile)
+{
+#ifdef QV_HAVE_PNG
+    return EncodePngImage(pFirstRow, cStride, cx, cy, pstrFile);
+#else
+    return EncodeBmpImage(pFirstRow, cStride, cx, cy, pstrFile);
+#endif
+}
+
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy)
 {
 #ifdef QV_HAVE_PNG

@@ -22,6 +22,8 @@ const char* ImageExtension(void);
 // Pixels 0x00RRGGBB from pFirstRow (the top row), cStride pixels apart,
 // written as a file of the renderer's own folder (WriteOwnFile).
 bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy);
+// The file WriteImage writes, made in memory.
+bool EncodeImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile);
 
 // Top-down 0x00RRGGBB pixels of a PNG (where this build reads them) or a BMP
 // file; false, with the reason in *pstrWhy when asked, for anything else.

@@ -677,6 +677,29 @@ bool ParseReportLine(const std::string& strLine, SceneReport* pReport, std::stri
     return true;
 }
 
+namespace {
+
+// The stream's bytes a block at a time: getc takes the stream's lock for
+// each one, which costs the most of a read where that lock is a system call.
+struct BlockReader {
+    FILE* pFile;
+    std::vector<char> rgch = std::vector<char>(65536);
+    size_t ib = 0, cb = 0;
+
+    int Next()
+    {
+        if (ib == cb) {
+            cb = fread(rgch.data(), 1, rgch.size(), pFile);
+            ib = 0;
+            if (cb == 0)
+                return EOF;
+        }
+        return (unsigned char)rgch[ib++];
+    }
+};
+
+}  // namespace
+
 bool ReadReportFile(const std::string& strPath, std::vector<SceneReport>* prgReports, int* pnLine, std::string* pstrWhy)
 {
     prgReports->clear();
@@ -691,12 +714,13 @@ bool ReadReportFile(const std::string& strPath, std::vector<SceneReport>* prgRep
     int nLine = 0;
     std::string strLine;
     bool fEnd = false;
+    BlockReader reader{pFile};
     while (fOk && !fEnd) {
         nLine++;
         strLine.clear();
         int ch;
         bool fLong = false;
-        while ((ch = getc(pFile)) != EOF && ch != '\n') {
+        while ((ch = reader.Next()) != EOF && ch != '\n') {
             if (strLine.size() <= c_cbMaxReportLine)
                 strLine += (char)ch;
             else

@@ -86,14 +86,19 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
                         int cy, Progress* pProgress, std::vector<SceneReport>* prgReports, std::string* pstrError)
 {
     InitCommonControls();
-    HWND hDlg = CreateSceneDialog();
-    if (hDlg == NULL) {
+    // The text scene paints without the dialog, whose making is a good part
+    // of a worker's start.
+    bool fDialog = std::any_of(rgCases.begin() + iFirst, rgCases.begin() + iEnd,
+                               [](const SweepCase& c) { return !(c.fKnobs || c.fTextScene); });
+    HWND hDlg = fDialog ? CreateSceneDialog() : NULL;
+    if (fDialog && hDlg == NULL) {
         *pstrError = "cannot create the dialog";
         return false;
     }
     SURFACE surface;
     if (!CreateSurface(&surface, cx, cy)) {
-        DestroyWindow(hDlg);
+        if (hDlg != NULL)
+            DestroyWindow(hDlg);
         *pstrError = "cannot create a " + std::to_string(cx) + "x" + std::to_string(cy) + " bitmap";
         return false;
     }
@@ -133,7 +138,10 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
             std::string strName = CaseImageName(i + 1, ImageExtension());
             std::string strPath = JoinPath(args.strSweep, strName);
             const uint32_t* pTop = (const uint32_t*)surface.pBits + (ptrdiff_t)(cy - 1) * cx;
-            if (!WriteImage(strPath, pTop, -(ptrdiff_t)cx, cx, cy)) {
+            // The folder is the sweep's own and new: each image is made under
+            // its own name, without a temporary file's extra calls.
+            std::string strFile;
+            if (!EncodeImage(pTop, -(ptrdiff_t)cx, cx, cy, &strFile) || !WriteNewFile(strPath, strFile)) {
                 *pstrError = "cannot write '" + EscapeForLine(strPath) + "'";
                 fOk = false;
                 break;
@@ -145,7 +153,8 @@ static bool RenderCases(const RenderArgs& args, const std::vector<SweepCase>& rg
             pProgress->Show(i + 1 - iFirst, false);
     }
     DestroySurface(&surface);
-    DestroyWindow(hDlg);
+    if (hDlg != NULL)
+        DestroyWindow(hDlg);
     return fOk;
 }
 
@@ -215,12 +224,32 @@ static std::string FirstLine(const std::string& str)
     return strLine;
 }
 
+// A worker's part, read back as soon as the worker ends, while the others
+// still run: its reports and their lines for the sweep's file.
+struct Part {
+    std::vector<SceneReport> rgReports;
+    std::string strLines;
+};
+
+static bool ReadPart(const std::string& strDir, int iWorker, Part* pPart, std::string* pstrError)
+{
+    std::string strPath = JoinPath(strDir, PartName(iWorker)), strWhy;
+    int nLine = 0;
+    if (!ReadReportFile(strPath, &pPart->rgReports, &nLine, &strWhy)) {
+        *pstrError = nLine == 0 ? "cannot read '" + EscapeForLine(strPath) + "'"
+                                : EscapeForLine(strPath) + ":" + std::to_string(nLine) + ": " + strWhy;
+        return false;
+    }
+    pPart->strLines = ReportLines(pPart->rgReports);
+    return true;
+}
+
 // Runs the cases in chunks, two per worker so that the progress moves and
-// a slow chunk does not hold the rest; collects the parts' lines in order.
-// At the first failure the other workers are stopped, so that the cause is
-// told once.
+// a slow chunk does not hold the rest; collects the parts' reports and
+// lines in order. At the first failure the other workers are stopped, so
+// that the cause is told once.
 static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cCases, int cJobs, Progress* pProgress,
-                       std::vector<SceneReport>* prgReports, std::string* pstrError)
+                       std::vector<SceneReport>* prgReports, std::string* pstrLines, std::string* pstrError)
 {
     char szExe[MAX_PATH];
     DWORD cchExe = GetModuleFileNameA(NULL, szExe, MAX_PATH);
@@ -240,10 +269,19 @@ static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cC
         cChunk = 8;
     int cChunks = (cCases + cChunk - 1) / cChunk;
     std::vector<Worker> rgWorkers;
+    std::vector<Part> rgParts(cChunks);
     std::string strSaid;
     int iNextChunk = 0, cDone = 0, cRunning = 0;
     bool fOk = true;
-    while (cRunning > 0 || (fOk && iNextChunk < cChunks)) {
+    std::vector<int> rgFinished;  // chunks whose parts are still to be read
+    auto StopAll = [&]() {
+        for (Worker& other : rgWorkers)
+            if (other.fRunning) {
+                CloseWorker(&other);
+                cRunning--;
+            }
+    };
+    while (cRunning > 0 || (fOk && (iNextChunk < cChunks || !rgFinished.empty()))) {
         while (fOk && cRunning < cJobs && iNextChunk < cChunks) {
             Worker worker;
             worker.iWorker = iNextChunk;
@@ -275,38 +313,41 @@ static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cC
                                  : "a worker failed (exit status " + std::to_string(dwExit) + ")" +
                                        (strSaid.empty() ? std::string() : ": " + FirstLine(strSaid));
                 fOk = false;
-                for (Worker& other : rgWorkers)
-                    if (other.fRunning) {
-                        CloseWorker(&other);
-                        cRunning--;
-                    }
+                StopAll();
                 break;
             }
-            cDone += worker.iEnd - worker.iFirst;
-            pProgress->Show(cDone, false);
+            rgFinished.push_back(worker.iWorker);
         }
-        if (cRunning > 0)
+        // One part at a time, so that a free worker's place is filled soon.
+        if (fOk && !rgFinished.empty()) {
+            int iPart = rgFinished.front();
+            rgFinished.erase(rgFinished.begin());
+            if (!ReadPart(strDir, iPart, &rgParts[iPart], pstrError)) {
+                fOk = false;
+                StopAll();
+                continue;
+            }
+            cDone += (int)rgParts[iPart].rgReports.size();
+            pProgress->Show(cDone, false);
+        } else if (cRunning > 0) {
             Sleep(2);
+        }
     }
     ReadWorkerErrors(&errors, &strSaid);
     CloseWorkerErrors(&errors);
     // What workers that succeeded said (a warning of a library's) is passed on.
     if (fOk && !strSaid.empty())
         fputs(strSaid.c_str(), stderr);
-    for (int i = 0; i < iNextChunk; i++) {
-        std::string strPath = JoinPath(strDir, PartName(i)), strWhy;
-        std::vector<SceneReport> rgPart;
-        int nLine = 0;
-        if (fOk && !ReadReportFile(strPath, &rgPart, &nLine, &strWhy)) {
-            *pstrError = nLine == 0 ? "cannot read '" + EscapeForLine(strPath) + "'"
-                                    : EscapeForLine(strPath) + ":" + std::to_string(nLine) + ": " + strWhy;
-            fOk = false;
-        }
-        for (SceneReport& report : rgPart)
+    for (int i = 0; i < iNextChunk; i++)
+        DeleteFileA(JoinPath(strDir, PartName(i)).c_str());
+    if (!fOk)
+        return false;
+    for (Part& part : rgParts) {
+        for (SceneReport& report : part.rgReports)
             prgReports->push_back(std::move(report));
-        DeleteFileA(strPath.c_str());
+        *pstrLines += part.strLines;
     }
-    return fOk;
+    return true;
 }
 
 static int DefaultJobs(void)
@@ -385,13 +426,17 @@ int RunSweep(const RenderArgs& args)
     RenderArgs argsStaged = args;
     argsStaged.strSweep = folder.strStaging;
     // A worker costs a start-up; below a few dozen cases one process is quicker.
-    if (cJobs <= 1 || cCases < 32)
+    std::string strLines;
+    if (cJobs <= 1 || cCases < 32) {
         fOk = RenderCases(argsStaged, rgCases, 0, cCases, cx, cy, &progress, &rgReports, &strError);
-    else
-        fOk = RunWorkers(args, folder.strStaging, cCases, cJobs, &progress, &rgReports, &strError);
+        if (fOk)
+            strLines = ReportLines(rgReports);
+    } else {
+        fOk = RunWorkers(args, folder.strStaging, cCases, cJobs, &progress, &rgReports, &strLines, &strError);
+    }
     if (fOk) {
         std::string strPath = JoinPath(folder.strStaging, c_szLines);
-        if (!WriteOwnFile(strPath, ReportLines(rgReports))) {
+        if (!WriteOwnFile(strPath, strLines)) {
             strError = "cannot write '" + EscapeForLine(strPath) + "'";
             fOk = false;
         }
