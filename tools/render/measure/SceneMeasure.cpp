@@ -434,7 +434,7 @@ bool IsLine(const PixelImage& image, uint32_t rgbAxis, const AxisRun& run, bool 
 // the longest column run are the axes when they are lines that meet. The
 // text's cell hides a part of each axis, and a glyph's stroke may outrun
 // what is left of one; then the longest pair of lines that meet is taken,
-// and with none the longest runs stay.
+// and with none each axis is the longest line its way, or none.
 class AxisFinder {
 public:
     explicit AxisFinder(int cx) : m_rgColumn(cx > 0 ? cx : 0) {}
@@ -468,9 +468,7 @@ public:
         for (const AxisRun& column : m_rgColumn)
             Keep(column, &m_rgColumnRuns);
         AxisRun row = m_bestRow, column = m_bestColumn;
-        bool fBoth = row.Length() >= c_cMinAxisRun && column.Length() >= c_cMinAxisRun;
-        if (fBoth &&
-            !(RunsMeet(row, column) && IsLine(image, rgbAxis, row, true) && IsLine(image, rgbAxis, column, false))) {
+        if (!(RunsMeet(row, column) && IsLine(image, rgbAxis, row, true) && IsLine(image, rgbAxis, column, false))) {
             std::vector<AxisRun> rgRowLines, rgColumnLines;
             for (const AxisRun& r : m_rgRowRuns)
                 if (IsLine(image, rgbAxis, r, true))
@@ -486,12 +484,26 @@ public:
                         row = r;
                         column = c;
                     }
+            // No two lines meet: each axis is the longest line its way, and
+            // a glyph's stroke is never taken for one.
+            if (cBest == 0) {
+                row = Longest(rgRowLines);
+                column = Longest(rgColumnLines);
+            }
         }
         *pyAxisRow = row.Length() >= c_cMinAxisRun ? row.xy : -1;
         *pxAxisColumn = column.Length() >= c_cMinAxisRun ? column.xy : -1;
     }
 
 private:
+    static AxisRun Longest(const std::vector<AxisRun>& rgRuns)
+    {
+        AxisRun longest;
+        for (const AxisRun& run : rgRuns)
+            if (run.Length() > longest.Length())
+                longest = run;
+        return longest;
+    }
     static void Keep(const AxisRun& run, std::vector<AxisRun>* prgRuns)
     {
         if (run.Length() >= c_cMinAxisRun)
