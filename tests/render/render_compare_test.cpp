@@ -357,6 +357,33 @@ TEST_F(KnownClassTest, AListValuedSettingMatchesAWholeList)
     }
 }
 
+// An axis one side's text hides is explained by crossing_hidden; an axis
+// both sides see in different places is not.
+TEST_F(KnownClassTest, AnAxisHiddenOnOneSideOnlyIsTheHiddenCrossing)
+{
+    const std::string strKnown = "{\"classes\": [\n"
+                                 " {\"name\": \"hidden\", \"parts\": [\"crossing\"], \"wrong\": \"B\",\n"
+                                 "  \"if\": [\"crossing_hidden\"], \"reason\": \"made for the test\"}\n"
+                                 "]}\n";
+    struct {
+        const char* pszCrossing;
+        int nExit;
+    } rgCases[] = {
+        {"[null,250]", 0}, {"[250,null]", 0}, {"[null,null]", 0}, {"[255,250]", 1}, {"[null,255]", 1},
+    };
+    for (const auto& c : rgCases) {
+        SCOPED_TRACE(c.pszCrossing);
+        fs::remove(b / "sweep.jsonl");
+        fs::copy_file(a / "sweep.jsonl", b / "sweep.jsonl");
+        EditLine(2, [&](const std::string& str) {
+            return Replaced(str, "\"pixels\":{\"crossing\":[250,250]",
+                            std::string("\"pixels\":{\"crossing\":") + c.pszCrossing);
+        });
+        RenderRun run = CompareWith(strKnown);
+        EXPECT_EQ(run.nExit, c.nExit) << run.strOut << run.strErr;
+    }
+}
+
 TEST_F(KnownClassTest, AChangeNoClassCoversExitsOneNamingTheCase)
 {
     EditLine(2, [](const std::string& str) { return MoveCell(str, 3); });

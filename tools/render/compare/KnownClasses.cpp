@@ -307,6 +307,22 @@ bool InkCut(const SceneReport& report)
                            box.bottom >= report.settings.cy - 1);
 }
 
+// Whether one side sees an axis the other's text hides, the axes both see
+// lying alike: the axes are drawn first, and a cell or glyphs over them hide
+// what is under.
+bool CrossingHidden(const SceneReport& wrong, const SceneReport& right)
+{
+    bool fOneSided = false;
+    for (auto [a, b] : {std::pair{wrong.pixels.xAxisColumn, right.pixels.xAxisColumn},
+                        std::pair{wrong.pixels.yAxisRow, right.pixels.yAxisRow}}) {
+        if ((a < 0) != (b < 0))
+            fOneSided = true;
+        else if (a >= 0 && std::abs(a - b) > 1)
+            return false;
+    }
+    return fOneSided;
+}
+
 bool Condition(const std::string& strName, const SceneReport& wrong, const SceneReport& right)
 {
     Turning t = TurningOf(right);
@@ -322,6 +338,8 @@ bool Condition(const std::string& strName, const SceneReport& wrong, const Scene
         return t.Rotates();
     if (strName == "ink_cut")
         return InkCut(wrong) && InkCut(right);
+    if (strName == "crossing_hidden")
+        return CrossingHidden(wrong, right);
     if (strName == "shrunk") {
         if (!wrong.gdi.metrics || !right.gdi.metrics)
             return false;
@@ -396,6 +414,7 @@ const std::vector<std::pair<std::string, std::string>>& KnownConditions(void)
         {"rotates", "the world transform in force is a rotation"},
         {"shrunk", "the wrong side's tmHeight is at most 90% of the right side's"},
         {"ink_cut", "both sides' ink reaches the surface's border, so the surface cuts it"},
+        {"crossing_hidden", "one side sees an axis the other's text hides, and the axes both see lie alike"},
     };
     return s_rg;
 }
