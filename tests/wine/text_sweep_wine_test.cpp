@@ -15,9 +15,10 @@
 
 namespace {
 
-// The slice's cases: 58 groups of knobs, 8 turns each (the text space's
-// groups, tools/render/sweep/SweepSpace.cpp).
-const int c_cSliceCases = 464;
+// The slice's cases: the text space's 61 groups of knobs
+// (tools/render/sweep/SweepSpace.cpp), 8 turns each, and the 3 cases at 450
+// and 2700 where a turned underline and a clipped corner are seen.
+const int c_cSliceCases = 491;
 
 class WineTextSweep : public ::testing::Test {
 protected:
