@@ -16,9 +16,10 @@
 namespace {
 
 // The slice's cases: the text space's 61 groups of knobs
-// (tools/render/sweep/SweepSpace.cpp), 8 turns each, and the 3 cases at 450
-// and 2700 where a turned underline and a clipped corner are seen.
-const int c_cSliceCases = 491;
+// (tools/render/sweep/SweepSpace.cpp), 8 turns each, and the 4 cases at 450
+// and 2700 where a turned underline, a clipped corner and a widened text
+// cut by the surface are seen.
+const int c_cSliceCases = 492;
 
 class WineTextSweep : public ::testing::Test {
 protected:
