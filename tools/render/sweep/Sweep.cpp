@@ -244,8 +244,10 @@ static bool ReadPart(const std::string& strDir, int iWorker, Part* pPart, std::s
     return true;
 }
 
-// Runs the cases in chunks, two per worker so that the progress moves and
-// a slow chunk does not hold the rest; collects the parts' reports and
+// Runs the cases in chunks, one per worker place: a worker's start (the
+// process, its libraries, its dialog) is the dearest part of a chunk where
+// processes start slowly, and two per place paid it twice on the longest
+// path for little balance gained. Collects the parts' reports and
 // lines in order. At the first failure the other workers are stopped, so
 // that the cause is told once.
 static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cCases, int cJobs, Progress* pProgress,
@@ -264,7 +266,7 @@ static bool RunWorkers(const RenderArgs& args, const std::string& strDir, int cC
     }
     RenderArgs argsWorker = args;
     argsWorker.strSweep = strDir;
-    int cChunk = (cCases + cJobs * 2 - 1) / (cJobs * 2);
+    int cChunk = (cCases + cJobs - 1) / cJobs;
     if (cChunk < 8)
         cChunk = 8;
     int cChunks = (cCases + cChunk - 1) / cChunk;
