@@ -53,47 +53,9 @@ static void PutHeaders(std::string* pstr, int cx, int cy, int cBits, uint32_t uC
     Put32(pstr, 0);
 }
 
-// The picture as runs of one colour, row by row from the top, and its
-// colours in the order of their first pixels; false past 256 colours. A
-// flat scene has a few runs a row, so each run, not each pixel, is looked up.
-struct Run {
-    uint32_t cPixels;
-    uint8_t iColor;
-};
-
-static bool BuildRuns(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
-                      std::vector<Run>* prgRuns, std::vector<size_t>* prgiRowStart)
-{
-    std::map<uint32_t, uint8_t> mapIndex;
-    prgColors->clear();
-    prgRuns->clear();
-    prgiRowStart->assign(1, 0);
-    for (int y = 0; y < cy; y++) {
-        const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
-        int x = 0;
-        while (x < cx) {
-            uint32_t rgb = pRow[x] & 0xFFFFFF;
-            int xEnd = x + 1;
-            while (xEnd < cx && (pRow[xEnd] & 0xFFFFFF) == rgb)
-                xEnd++;
-            auto it = mapIndex.find(rgb);
-            if (it == mapIndex.end()) {
-                if (prgColors->size() == 256)
-                    return false;
-                it = mapIndex.emplace(rgb, (uint8_t)prgColors->size()).first;
-                prgColors->push_back(rgb);
-            }
-            prgRuns->push_back(Run{(uint32_t)(xEnd - x), it->second});
-            x = xEnd;
-        }
-        prgiRowStart->push_back(prgRuns->size());
-    }
-    return true;
-}
-
 // RLE8 rows: runs of one index as (count, index), at most 255 pixels a code;
 // the end of each row as (0, 0).
-static void EncodeRle8Row(const Run* pRun, const Run* pRunEnd, std::string* pstr)
+static void EncodeRle8Row(const ColourRun* pRun, const ColourRun* pRunEnd, std::string* pstr)
 {
     for (; pRun < pRunEnd; pRun++) {
         for (uint32_t c = pRun->cPixels; c > 0;) {
@@ -110,9 +72,9 @@ static void EncodeRle8Row(const Run* pRun, const Run* pRunEnd, std::string* pstr
 bool EncodeBmpImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::string* pstrFile)
 {
     std::vector<uint32_t> rgColors;
-    std::vector<Run> rgRuns;
+    std::vector<ColourRun> rgRuns;
     std::vector<size_t> rgiRowStart;
-    bool fPalette = BuildRuns(pFirstRow, cStride, cx, cy, &rgColors, &rgRuns, &rgiRowStart);
+    bool fPalette = BuildColourRuns(pFirstRow, cStride, cx, cy, &rgColors, &rgRuns, &rgiRowStart);
     std::string& strFile = *pstrFile;
     strFile.clear();
     if (fPalette) {

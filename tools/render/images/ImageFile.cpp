@@ -50,34 +50,47 @@ bool WriteImage(const std::string& strPath, const uint32_t* pFirstRow, ptrdiff_t
 #endif
 }
 
-bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
-                  std::vector<uint8_t>* prgbIndex)
+bool BuildColourRuns(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                     std::vector<ColourRun>* prgRuns, std::vector<size_t>* prgiRowStart)
 {
     std::map<uint32_t, uint8_t> mapIndex;
     prgColors->clear();
-    prgbIndex->resize((size_t)cx * cy);
+    prgRuns->clear();
+    prgiRowStart->assign(1, 0);
     for (int y = 0; y < cy; y++) {
         const uint32_t* pRow = pFirstRow + (ptrdiff_t)y * cStride;
-        uint8_t* pbIndex = prgbIndex->data() + (size_t)y * cx;
-        // Runs of one colour are the most of the scene: look up only a change.
-        uint32_t rgbLast = 0xFFFFFFFF;
-        uint8_t iLast = 0;
-        for (int x = 0; x < cx; x++) {
+        int x = 0;
+        while (x < cx) {
             uint32_t rgb = pRow[x] & 0xFFFFFF;
-            if (rgb != rgbLast) {
-                auto it = mapIndex.find(rgb);
-                if (it == mapIndex.end()) {
-                    if (prgColors->size() == 256)
-                        return false;
-                    it = mapIndex.emplace(rgb, (uint8_t)prgColors->size()).first;
-                    prgColors->push_back(rgb);
-                }
-                rgbLast = rgb;
-                iLast = it->second;
+            int xEnd = x + 1;
+            while (xEnd < cx && (pRow[xEnd] & 0xFFFFFF) == rgb)
+                xEnd++;
+            auto it = mapIndex.find(rgb);
+            if (it == mapIndex.end()) {
+                if (prgColors->size() == 256)
+                    return false;
+                it = mapIndex.emplace(rgb, (uint8_t)prgColors->size()).first;
+                prgColors->push_back(rgb);
             }
-            pbIndex[x] = iLast;
+            prgRuns->push_back(ColourRun{(uint32_t)(xEnd - x), it->second});
+            x = xEnd;
         }
+        prgiRowStart->push_back(prgRuns->size());
     }
+    return true;
+}
+
+bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                  std::vector<uint8_t>* prgbIndex)
+{
+    std::vector<ColourRun> rgRuns;
+    std::vector<size_t> rgiRowStart;
+    if (!BuildColourRuns(pFirstRow, cStride, cx, cy, prgColors, &rgRuns, &rgiRowStart))
+        return false;
+    prgbIndex->resize((size_t)cx * cy);
+    uint8_t* pbIndex = prgbIndex->data();
+    for (const ColourRun& run : rgRuns)
+        pbIndex = std::fill_n(pbIndex, run.cPixels, run.iColor);
     return true;
 }
 

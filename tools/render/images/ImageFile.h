@@ -44,6 +44,18 @@ bool EncodePngImage(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy
 bool ReadPngImage(const std::string& strData, std::vector<uint32_t>* prgPixels, int* pcx, int* pcy,
                   std::string* pstrWhy, int cyRows = MAX_IMAGE_SIDE);
 
+// The picture as runs of one colour, row by row from the top, with the
+// index of each row's first run and, last, the count of runs in
+// prgiRowStart; and its colours in the order of their first pixels; false
+// past 256 colours. A flat scene has a few runs a row, so each run, not each
+// pixel, is looked up.
+struct ColourRun {
+    uint32_t cPixels;
+    uint8_t iColor;
+};
+bool BuildColourRuns(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
+                     std::vector<ColourRun>* prgRuns, std::vector<size_t>* prgiRowStart);
+
 // The colours of a picture when there are at most 256 of them, and each
 // pixel's index into them, rows top down; false when there are more.
 bool BuildPalette(const uint32_t* pFirstRow, ptrdiff_t cStride, int cx, int cy, std::vector<uint32_t>* prgColors,
