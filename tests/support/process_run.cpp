@@ -227,6 +227,25 @@ ProcessRun RunShell(const std::string& strCommand, const ProcessOptions& options
     return RunProcess({"/bin/sh", "-c", strCommand}, options);
 }
 
+std::string ShellOutput(const std::string& strCommand)
+{
+    return RunShell(strCommand).strOut;
+}
+
+int WaitExit(pid_t pid, int msTimeout)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
 StartedProcess::~StartedProcess()
 {
     if (m_pid > 0)

@@ -31,6 +31,15 @@ ProcessRun RunProcess(const std::vector<std::string>& rgstrArgv, const ProcessOp
 // Runs a command line with /bin/sh -c.
 ProcessRun RunShell(const std::string& strCommand, const ProcessOptions& options = {});
 
+// What a command line run with /bin/sh -c wrote on standard output, for a
+// test that drives a program through command-line tools and reads only that.
+std::string ShellOutput(const std::string& strCommand);
+
+// Waits for pid, a child the caller started, to end within msTimeout: its
+// exit status, -2 when a signal ended it, and -1 when it did not end in time
+// (it is killed then).
+int WaitExit(pid_t pid, int msTimeout);
+
 // A process that runs while the caller goes on (a program to drive from
 // outside), then is waited for within a deadline. Its output goes to
 // memory-backed files, so it never blocks on output nobody reads yet. A
