@@ -6,7 +6,9 @@
 // compositor without a seat is refused in one line with status 1.
 #include <gtest/gtest.h>
 
+#include "poll_until.h"
 #include "process_run.h"
+#include "xwd_dump.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -16,20 +18,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-std::string Shell(const std::string& strCmd)
-{
-    return RunShell(strCmd).strOut;
-}
 
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
@@ -37,10 +32,7 @@ struct Box {
 };
 
 // The compositor's output as weston's window shows it.
-struct Shot {
-    int cx = 0, cy = 0;
-    std::vector<uint32_t> px;  // 0x00RRGGBB
-    uint32_t At(int x, int y) const { return px[(size_t)y * (size_t)cx + (size_t)x]; }
+struct Shot : XwdImage {
     Box BoxOf(uint32_t rgb) const
     {
         Box b;
@@ -64,36 +56,11 @@ struct Shot {
     }
 };
 
-uint32_t Be32(const std::string& s, size_t i)
-{
-    return (uint32_t)(uint8_t)s[i] << 24 | (uint32_t)(uint8_t)s[i + 1] << 16 | (uint32_t)(uint8_t)s[i + 2] << 8 |
-           (uint32_t)(uint8_t)s[i + 3];
-}
-
-// A window dump in the X window dump format, 24-bit TrueColor at 32 or 24
-// bits a pixel.
+// The output's pixels; none when xwd gave no dump of them.
 Shot TakeShot(const std::string& strXid)
 {
     Shot shot;
-    std::string s = Shell("xwd -silent -id " + strXid);
-    if (s.size() < 100)
-        return shot;
-    uint32_t cbHeader = Be32(s, 0), cx = Be32(s, 16), cy = Be32(s, 20), byteOrder = Be32(s, 28);
-    uint32_t bpp = Be32(s, 44), cbLine = Be32(s, 48), cColors = Be32(s, 76);
-    size_t iPixels = cbHeader + (size_t)cColors * 12;
-    size_t cbPixel = bpp / 8;
-    if ((bpp != 32 && bpp != 24) || s.size() < iPixels + (size_t)cbLine * cy)
-        return shot;
-    shot.cx = (int)cx;
-    shot.cy = (int)cy;
-    for (uint32_t y = 0; y < cy; y++)
-        for (uint32_t x = 0; x < cx; x++) {
-            size_t i = iPixels + (size_t)y * cbLine + (size_t)x * cbPixel;
-            uint32_t v = 0;
-            for (size_t k = 0; k < cbPixel; k++)
-                v |= (uint32_t)(uint8_t)s[i + k] << (8 * (byteOrder ? cbPixel - 1 - k : k));
-            shot.px.push_back(v & 0xFFFFFF);
-        }
+    DumpWindow(strXid, &shot);
     return shot;
 }
 
@@ -131,34 +98,6 @@ bool FindClientOrigin(const Shot& shot, int* px, int* py)
     return cBestColumn >= 200 && cBestRow >= 200;  // the axes break each other
 }
 
-template <class F>
-bool PollUntil(F pfn, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    for (;;) {
-        if (pfn())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// Waits for the process to end; -1 when it did not in time, -2 for a signal.
-int WaitExit(pid_t pid, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 // The program on the compositor alone: without DISPLAY it cannot fall back
 // to the X server that shows the compositor.
 pid_t StartOnWayland(const std::string& strWaylandDisplay, int fdStderr)
@@ -194,7 +133,7 @@ std::string WestonWindow()
     std::string strXid;
     PollUntil(
         [&] {
-            strXid = Shell("xdotool search --classname '^weston' | head -1");
+            strXid = ShellOutput("xdotool search --classname '^weston' | head -1");
             while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
                 strXid.pop_back();
             return !strXid.empty();
@@ -243,8 +182,8 @@ bool FindSettledOrigin(const std::string& strXid, int* px, int* py, int msTimeou
 // delivers the crossing before the click.
 void ClickAt(int x, int y)
 {
-    Shell("xdotool mousemove --sync 1012 10 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
-          " click 1");
+    ShellOutput("xdotool mousemove --sync 1012 10 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+                " click 1");
 }
 
 TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
@@ -266,7 +205,7 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
     EXPECT_GT(cell.right - cell.left, cell.bottom - cell.top) << "the text is not upright";
 
     // The escapement field has the focus, its text selected.
-    Shell("xdotool key --clearmodifiers 9 0 0");
+    ShellOutput("xdotool key --clearmodifiers 9 0 0");
     EXPECT_TRUE(PollUntil(
         [&] {
             cell = TakeShot(strXid).BoxOf(c_yellow);
@@ -298,7 +237,7 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
         [&] { return TakeShot(strXid).CountIn(0xFFFFFF, x0 + 120, y0 + 545, x0 + 218, y0 + 560) < 50; }, c_msChange))
         << "the list stayed open";
 
-    Shell("xdotool key --clearmodifiers Escape");
+    ShellOutput("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
@@ -310,9 +249,9 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     if (!getenv("WAYLAND_DISPLAY") || !getenv("DISPLAY") || !pszRuntime)
         GTEST_SKIP() << "no nested compositor";
     std::string strSocket = "qv-lost-" + std::to_string(getpid());
-    std::string strPid = Shell("weston --backend=x11-backend.so --socket=" + strSocket +
-                               " --use-pixman --width=700 --height=700 --idle-time=0 --no-config"
-                               " >/dev/null 2>&1 </dev/null & echo $!");
+    std::string strPid = ShellOutput("weston --backend=x11-backend.so --socket=" + strSocket +
+                                     " --use-pixman --width=700 --height=700 --idle-time=0 --no-config"
+                                     " >/dev/null 2>&1 </dev/null & echo $!");
     pid_t pidWeston = atoi(strPid.c_str());
     ASSERT_GT(pidWeston, 0);
     std::string strPath = std::string(pszRuntime) + "/" + strSocket;
@@ -325,7 +264,7 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     // The program's scene on some weston window: no other program runs.
     EXPECT_TRUE(PollUntil(
         [&] {
-            std::string strXids = Shell("xdotool search --classname '^weston'");
+            std::string strXids = ShellOutput("xdotool search --classname '^weston'");
             for (size_t i = 0, j; i < strXids.size(); i = j + 1) {
                 j = strXids.find('\n', i);
                 if (j == std::string::npos)

@@ -5,7 +5,9 @@
 // with Enter opens another box.
 #include <gtest/gtest.h>
 
+#include "poll_until.h"
 #include "process_run.h"
+#include "xwd_dump.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -15,80 +17,32 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::string Shell(const std::string& strCmd)
-{
-    return RunShell(strCmd).strOut;
-}
-
-struct Shot {
-    int cx = 0, cy = 0;
-    std::vector<uint32_t> px;  // 0x00RRGGBB
+struct Shot : XwdImage {
     size_t Count(uint32_t rgb) const
     {
         size_t c = 0;
-        for (uint32_t p : px)
+        for (uint32_t p : rgPixels)
             c += p == rgb;
         return c;
     }
     bool Has(uint32_t rgb) const { return Count(rgb) > 0; }
 };
 
-uint32_t Be32(const std::string& s, size_t i)
-{
-    return (uint32_t)(uint8_t)s[i] << 24 | (uint32_t)(uint8_t)s[i + 1] << 16 | (uint32_t)(uint8_t)s[i + 2] << 8 |
-           (uint32_t)(uint8_t)s[i + 3];
-}
-
-// A window dump in the X window dump format, 24-bit TrueColor at 32 bits a
-// pixel, or at 24 (xwd's choice when windows of another visual are shown).
+// The window's pixels; none when xwd gave no dump of them.
 Shot TakeShot(const std::string& strXid)
 {
     Shot shot;
-    std::string s = Shell("xwd -silent -id " + strXid);
-    if (s.size() < 100)
-        return shot;
-    uint32_t cbHeader = Be32(s, 0), cx = Be32(s, 16), cy = Be32(s, 20), byteOrder = Be32(s, 28);
-    uint32_t bpp = Be32(s, 44), cbLine = Be32(s, 48), cColors = Be32(s, 76);
-    size_t iPixels = cbHeader + (size_t)cColors * 12;
-    size_t cbPixel = bpp / 8;
-    if ((bpp != 32 && bpp != 24) || s.size() < iPixels + (size_t)cbLine * cy)
-        return shot;
-    shot.cx = (int)cx;
-    shot.cy = (int)cy;
-    for (uint32_t y = 0; y < cy; y++)
-        for (uint32_t x = 0; x < cx; x++) {
-            size_t i = iPixels + (size_t)y * cbLine + (size_t)x * cbPixel;
-            uint32_t v = 0;
-            for (size_t k = 0; k < cbPixel; k++)
-                v |= (uint32_t)(uint8_t)s[i + k] << (8 * (byteOrder ? cbPixel - 1 - k : k));
-            shot.px.push_back(v & 0xFFFFFF);
-        }
+    DumpWindow(strXid, &shot);
     return shot;
-}
-
-// Polls pfn until it holds, within msTimeout.
-template <class F>
-bool PollUntil(F pfn, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    for (;;) {
-        if (pfn())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 // Deadlines of the waits: bounded, and long enough for a loaded machine.
@@ -102,29 +56,14 @@ std::string FindWindowNamed(const std::string& strName, const std::string& strDi
     std::string strXid;
     PollUntil(
         [&] {
-            strXid = Shell((strDisplay.empty() ? "" : "DISPLAY=" + strDisplay + " ") + "xdotool search --name '" +
-                           strName + "' | head -1");
+            strXid = ShellOutput((strDisplay.empty() ? "" : "DISPLAY=" + strDisplay + " ") + "xdotool search --name '" +
+                                 strName + "' | head -1");
             while (!strXid.empty() && (strXid.back() == '\n' || strXid.back() == '\r'))
                 strXid.pop_back();
             return !strXid.empty();
         },
         c_msStart);
     return strXid;
-}
-
-// Waits for the process to end; -1 when it did not in time.
-int WaitExit(pid_t pid, int msTimeout)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
@@ -137,7 +76,7 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
 
     std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
-    Shell("xdotool windowfocus --sync " + strXid);
+    ShellOutput("xdotool windowfocus --sync " + strXid);
 
     // 328 x 308 dialog units of 9-point Tahoma's 7 x 14 base units.
     Shot before;
@@ -149,15 +88,15 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
 
     // Into eM11, which stretches the text ("12" or "21" for "1") and its
     // yellow background with it.
-    Shell("xdotool mousemove --window " + strXid + " 346 484 click 1");
-    Shell("xdotool key --clearmodifiers 2");
+    ShellOutput("xdotool mousemove --window " + strXid + " 346 484 click 1");
+    ShellOutput("xdotool key --clearmodifiers 2");
     size_t cYellowBefore = before.Count(0xFFFF00);
     Shot after;
     PollUntil([&] { return (after = TakeShot(strXid)).Count(0xFFFF00) > cYellowBefore * 3 / 2; }, c_msChange);
     ASSERT_EQ(before.cx, after.cx);
     EXPECT_GT(after.Count(0xFFFF00), cYellowBefore * 3 / 2);
 
-    Shell("xdotool key --clearmodifiers Escape");
+    ShellOutput("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
@@ -175,12 +114,12 @@ int InfoValue(const std::string& strInfo, const std::string& strKey)
 std::vector<XGeometry> OtherShownWindows(const std::string& strXid)
 {
     std::vector<XGeometry> windows;
-    std::string strTree = Shell("xwininfo -root -children");
+    std::string strTree = ShellOutput("xwininfo -root -children");
     for (size_t i = strTree.find("\n     0x"); i != std::string::npos; i = strTree.find("\n     0x", i + 1)) {
         std::string strId = strTree.substr(i + 6, strTree.find(' ', i + 6) - (i + 6));
         if (strtoul(strId.c_str(), nullptr, 16) == strtoul(strXid.c_str(), nullptr, 10))
             continue;
-        std::string strInfo = Shell("xwininfo -id " + strId);
+        std::string strInfo = ShellOutput("xwininfo -id " + strId);
         if (strInfo.find("Map State: IsViewable") == std::string::npos)
             continue;
         windows.push_back(XGeometry{InfoValue(strInfo, "Absolute upper-left X:"),
@@ -202,14 +141,14 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
     ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
     std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
-    Shell("xdotool windowfocus --sync " + strXid);
-    std::string strInfo = Shell("xwininfo -id " + strXid);
+    ShellOutput("xdotool windowfocus --sync " + strXid);
+    std::string strInfo = ShellOutput("xwininfo -id " + strXid);
     XGeometry dlg = {InfoValue(strInfo, "Absolute upper-left X:"), InfoValue(strInfo, "Absolute upper-left Y:"),
                      InfoValue(strInfo, "Width:"), InfoValue(strInfo, "Height:")};
     ASSERT_TRUE(PollUntil([&] { return TakeShot(strXid).Has(0xFFFF00); }, c_msStart)) << "no scene";
 
     // The vertical-alignment box, at the bottom of the dialog.
-    Shell("xdotool mousemove --window " + strXid + " 150 520 click 1");
+    ShellOutput("xdotool mousemove --window " + strXid + " 150 520 click 1");
     std::vector<XGeometry> lists;
     ASSERT_TRUE(PollUntil([&] { return (lists = OtherShownWindows(strXid)).size() == 1; }, c_msChange))
         << lists.size() << " windows shown beside the dialog";
@@ -221,13 +160,14 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
     EXPECT_LT(list.x + list.cx, dlg.x + dlg.cx);
 
     Shot before = TakeShot(strXid);
-    Shell("xdotool key --clearmodifiers Down");
-    EXPECT_TRUE(PollUntil([&] { return TakeShot(strXid).px != before.px; }, c_msChange)) << "the scene did not change";
+    ShellOutput("xdotool key --clearmodifiers Down");
+    EXPECT_TRUE(PollUntil([&] { return TakeShot(strXid).rgPixels != before.rgPixels; }, c_msChange))
+        << "the scene did not change";
     EXPECT_EQ(1u, OtherShownWindows(strXid).size());
 
-    Shell("xdotool mousemove 1000 750 click 1");
+    ShellOutput("xdotool mousemove 1000 750 click 1");
     EXPECT_TRUE(PollUntil([&] { return OtherShownWindows(strXid).empty(); }, c_msChange)) << "the list stayed open";
-    Shell("xdotool key --clearmodifiers Escape");
+    ShellOutput("xdotool key --clearmodifiers Escape");
     EXPECT_EQ(0, WaitExit(pid, c_msChange));
 }
 
@@ -241,12 +181,12 @@ struct OwnServer {
 OwnServer StartOwnXvfb(const std::string& strDir)
 {
     OwnServer server;
-    std::string strOut = Shell("Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>'" + strDir +
-                               "/display' >/dev/null 2>&1 </dev/null & echo $!");
+    std::string strOut = ShellOutput("Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>'" + strDir +
+                                     "/display' >/dev/null 2>&1 </dev/null & echo $!");
     server.pid = atoi(strOut.c_str());
     PollUntil(
         [&] {
-            server.strDisplay = Shell("cat '" + strDir + "/display' 2>/dev/null");
+            server.strDisplay = ShellOutput("cat '" + strDir + "/display' 2>/dev/null");
             while (!server.strDisplay.empty() && server.strDisplay.back() == '\n')
                 server.strDisplay.pop_back();
             return !server.strDisplay.empty();
@@ -275,7 +215,7 @@ TEST(ProgramOnX11, ALostServerEndsItWithOneLineAndStatusOne)
     kill(server.pid, SIGKILL);
     // A program that spins on the dead connection or hangs is killed here.
     ProcessRun run = program.Wait(c_msChange);
-    Shell(std::string("rm -rf '") + szDir + "'");
+    ShellOutput(std::string("rm -rf '") + szDir + "'");
     EXPECT_FALSE(run.fTimedOut) << "still running " << c_msChange / 1000 << " s after its display went";
     EXPECT_EQ(1, run.nExit);
     EXPECT_EQ(0, run.nSignal);
@@ -290,10 +230,10 @@ TEST(ProgramOnX11, ALostServerEndsItWithOneLineAndStatusOne)
 std::vector<std::string> ShownPopups()
 {
     std::vector<std::string> ids;
-    std::string strTree = Shell("xwininfo -root -children");
+    std::string strTree = ShellOutput("xwininfo -root -children");
     for (size_t i = strTree.find("\n     0x"); i != std::string::npos; i = strTree.find("\n     0x", i + 1)) {
         std::string strId = strTree.substr(i + 6, strTree.find(' ', i + 6) - (i + 6));
-        std::string strInfo = Shell("xwininfo -id " + strId);
+        std::string strInfo = ShellOutput("xwininfo -id " + strId);
         if (strInfo.find("Map State: IsViewable") != std::string::npos &&
             strInfo.find("Override Redirect State: yes") != std::string::npos)
             ids.push_back(strId);
@@ -344,7 +284,7 @@ TEST(ProgramOnX11, UnderAWindowManagerTheClickAfterAListClosedWithEnterOpensAnot
     char szDir[] = "/tmp/qv-wm-x-XXXXXX";
     ASSERT_TRUE(mkdtemp(szDir));
     OwnServer server = StartOwnXvfb(szDir);
-    Shell(std::string("rm -rf '") + szDir + "'");
+    ShellOutput(std::string("rm -rf '") + szDir + "'");
     std::unique_ptr<pid_t, void (*)(pid_t*)> killServer(&server.pid, [](pid_t* p) { kill(*p, SIGKILL); });
     ASSERT_GT(server.pid, 0);
     ASSERT_FALSE(server.strDisplay.empty()) << "Xvfb did not start";
@@ -373,21 +313,21 @@ TEST(ProgramOnX11, UnderAWindowManagerTheClickAfterAListClosedWithEnterOpensAnot
 
     // A click in the escapement field, as a user starts: the window manager
     // gives the dialog the focus.
-    Shell("xdotool mousemove --window " + strXid + " 40 515 click 1");
-    ASSERT_TRUE(PollUntil([&] { return Shell("xdotool getwindowfocus").find(strXid) == 0; }, c_msChange))
+    ShellOutput("xdotool mousemove --window " + strXid + " 40 515 click 1");
+    ASSERT_TRUE(PollUntil([&] { return ShellOutput("xdotool getwindowfocus").find(strXid) == 0; }, c_msChange))
         << "the dialog did not get the focus";
     std::vector<std::string> rgstrBefore = ShownPopups();
-    Shell("xdotool key --clearmodifiers F4");
+    ShellOutput("xdotool key --clearmodifiers F4");
     ASSERT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 1; }, c_msChange)) << "F4 opened no list";
-    Shell("xdotool key --clearmodifiers Return");
+    ShellOutput("xdotool key --clearmodifiers Return");
     ASSERT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 0; }, c_msChange)) << "Enter left the list open";
 
     // The window-origin box's field, left of its button.
-    Shell("xdotool mousemove --window " + strXid + " 160 487 click 1");
+    ShellOutput("xdotool mousemove --window " + strXid + " 160 487 click 1");
     EXPECT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 1; }, c_msChange)) << "the first click was lost";
-    Shell("xdotool key --clearmodifiers Escape");
+    ShellOutput("xdotool key --clearmodifiers Escape");
     EXPECT_TRUE(PollUntil([&] { return NewPopups(rgstrBefore) == 0; }, c_msChange)) << "Escape left the list open";
-    Shell("xdotool key --clearmodifiers Escape");
+    ShellOutput("xdotool key --clearmodifiers Escape");
     ProcessRun run = program.Wait(c_msChange);
     EXPECT_FALSE(run.fTimedOut);
     EXPECT_EQ(0, run.nExit) << run.strErr;
