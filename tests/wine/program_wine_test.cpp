@@ -79,7 +79,7 @@ SceneShot Measure(const XwdImage& img)
     shot.fTaken = true;
     shot.cx = img.cx;
     shot.cy = img.cy;
-    PixelImage scene = img.Rows(c_cySceneRows);
+    PixelImage scene = TopRows(img, c_cySceneRows);
     SceneColors colors;
     colors.rgbFace = CommonestColour(scene);
     MeasureScene(scene, colors, nullptr, 0, &shot.m);
@@ -94,7 +94,7 @@ bool PollShot(const std::string& strXid, int msTimeout, SceneShot* pShot,
     auto tUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(msTimeout);
     for (;;) {
         XwdImage img;
-        if (ImageFromXwd(XTool({"xwd", "-silent", "-id", strXid}), &img)) {
+        if (DumpWindow(strXid, &img, 10000)) {
             *pShot = Measure(img);
             if (fDone(*pShot))
                 return true;
