@@ -195,6 +195,7 @@ TEST(ProgramOnWayland, DrawsTurnsChoosesFromAListAndEndsWithEscape)
     ASSERT_FALSE(strXid.empty()) << "no weston window";
     pid_t pid = StartOnWayland(pszWayland, -1);
     ASSERT_GT(pid, 0);
+    ChildGuard guard(pid);
 
     int x0 = 0, y0 = 0;
     // Before its desktop is drawn the output is black all over.
@@ -261,6 +262,7 @@ TEST(ProgramOnWayland, ALostCompositorEndsItWithOneLineAndStatusOne)
     ASSERT_GE(fdErr, 0);
     pid_t pid = StartOnWayland(strSocket, fdErr);
     ASSERT_GT(pid, 0);
+    ChildGuard guard(pid);
     // The program's scene on some weston window: no other program runs.
     EXPECT_TRUE(PollUntil(
         [&] {

@@ -73,6 +73,7 @@ TEST(ProgramOnX11, ShowsTheSceneTakesTypingAndEndsWithEscape)
     const char* rgszArgs[] = {QV_PROGRAM, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
+    ChildGuard guard(pid);
 
     std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
@@ -139,6 +140,7 @@ TEST(ProgramOnX11, ABottomBoxDropsItsListBelowTheDialogsEdge)
     const char* rgszArgs[] = {QV_PROGRAM, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(0, posix_spawn(&pid, QV_PROGRAM, nullptr, nullptr, (char* const*)rgszArgs, environ));
+    ChildGuard guard(pid);
     std::string strXid = FindWindowNamed("^Quorvina5$");
     ASSERT_FALSE(strXid.empty()) << "no window titled Quorvina5";
     ShellOutput("xdotool windowfocus --sync " + strXid);

@@ -246,6 +246,16 @@ int WaitExit(pid_t pid, int msTimeout)
     return -1;
 }
 
+ChildGuard::~ChildGuard()
+{
+    // Only a child not yet reaped: a pid WaitExit reaped may be another's.
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+    }
+}
+
 StartedProcess::~StartedProcess()
 {
     if (m_pid > 0)

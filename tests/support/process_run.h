@@ -40,6 +40,20 @@ std::string ShellOutput(const std::string& strCommand);
 // (it is killed then).
 int WaitExit(pid_t pid, int msTimeout);
 
+// A child the caller started by other means, killed and reaped if it still
+// runs when the guard goes: a failed assertion returns before the test
+// ends it, and the program must not outlive the test.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t pid) : m_pid(pid) {}
+    ~ChildGuard();
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
 // A process that runs while the caller goes on (a program to drive from
 // outside), then is waited for within a deadline. Its output goes to
 // memory-backed files, so it never blocks on output nobody reads yet. A

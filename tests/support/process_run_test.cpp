@@ -5,8 +5,10 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -188,3 +190,31 @@ TEST(StartedProcess, AProgramThatCannotStartSaysSoAndStartsNothing)
 }
 
 }  // namespace
+
+extern char** environ;
+
+namespace {
+
+pid_t SpawnSleep()
+{
+    const char* rgszArgs[] = {"/bin/sleep", "30", nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, (char* const*)rgszArgs, environ) != 0)
+        return 0;
+    return pid;
+}
+
+}  // namespace
+
+TEST(ChildGuard, KillsAndReapsAChildStillRunning)
+{
+    pid_t pid = SpawnSleep();
+    ASSERT_GT(pid, 0);
+    {
+        ChildGuard guard(pid);
+    }
+    // Reaped: no child of that pid is left, not even a zombie.
+    errno = 0;
+    EXPECT_EQ(-1, waitpid(pid, nullptr, WNOHANG));
+    EXPECT_EQ(ECHILD, errno);
+}
