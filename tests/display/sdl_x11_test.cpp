@@ -10,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -372,11 +373,59 @@ TEST_F(SdlX11, ShiftAndAltChordsCarryModifiersAndAltMakesNoText)
     }
 }
 
+// Gives 'é' a key of its own for the life of the object. Without one,
+// xdotool maps a spare key to it only while it types it and maps it back at
+// once, and a client that reads the key after that finds no symbol: under
+// load the letter was lost.
+class EacuteKey {
+public:
+    EacuteKey()
+    {
+        m_pDisplay = XOpenDisplay(NULL);
+        if (!m_pDisplay)
+            return;
+        int kcMin = 0, kcMax = 0, cPerCode = 0;
+        XDisplayKeycodes(m_pDisplay, &kcMin, &kcMax);
+        KeySym* rgSyms = XGetKeyboardMapping(m_pDisplay, (KeyCode)kcMin, kcMax - kcMin + 1, &cPerCode);
+        if (!rgSyms)
+            return;
+        // The highest key that has no symbol at all.
+        for (int kc = kcMax; kc >= kcMin && m_kc == 0; kc--) {
+            bool fEmpty = true;
+            for (int i = 0; i < cPerCode; i++)
+                fEmpty = fEmpty && rgSyms[(kc - kcMin) * cPerCode + i] == NoSymbol;
+            if (fEmpty)
+                m_kc = kc;
+        }
+        XFree(rgSyms);
+        if (m_kc == 0)
+            return;
+        KeySym sym = XK_eacute;
+        XChangeKeyboardMapping(m_pDisplay, m_kc, 1, &sym, 1);
+        XSync(m_pDisplay, False);
+    }
+    ~EacuteKey()
+    {
+        if (m_kc != 0) {
+            KeySym sym = NoSymbol;
+            XChangeKeyboardMapping(m_pDisplay, m_kc, 1, &sym, 1);
+            XSync(m_pDisplay, False);
+        }
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    bool Mapped() const { return m_kc != 0; }
+
+private:
+    Display* m_pDisplay = nullptr;
+    int m_kc = 0;
+};
+
 TEST_F(SdlX11, TextOutsideAsciiArrivesInCodePage1252)
 {
+    EacuteKey eacute;
+    ASSERT_TRUE(eacute.Mapped()) << "no spare key for the letter";
     ASSERT_NE(Open("qv text test", 200, 100), nullptr);
-    // In the background: xdotool maps a spare key to 'é' only while typing it,
-    // so the events must be read while it runs.
     Shell("xdotool type --delay 50 'caf\xC3\xA9' >/dev/null 2>&1 &");
     std::string typed;
     LayerDisplayEvent e;
